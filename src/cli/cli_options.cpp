@@ -1,0 +1,84 @@
+#include "cli/cli_options.h"
+
+#include <charconv>
+
+namespace mocheng::cli {
+
+const char* const kUsageText =
+    "usage: mocheng-cli [options] COMMAND [ARGS]\n"
+    "  --data PATH             data file (default: kelu.dll beside the executable)\n"
+    "  --date YYYY-MM-DD       travel date (default: today)\n"
+    "  --format table|json|csv output (default table)\n"
+    "  --detail N              the stop list of listed row N (1-based)\n"
+    "  --export                also write the export CSV file\n"
+    "  --export-text           also write kelubcx.txt\n"
+    "  --origin-only --terminal-only --kind normal,emu,hsr --running-only --exact\n"
+    "  --keep-duplicates --no-up --no-down\n"
+    "commands:\n"
+    "  query FROM TO           reverse FROM TO\n"
+    "  train NUMBER [--from A --to B]\n"
+    "  fares NUMBER [--from A] [--to B]\n"
+    "  station NAME            transfer FROM TO [--via S]\n"
+    "  suggest TEXT            info\n";
+
+ParseResult parseCommandLine(const std::vector<std::string>& words) {
+    ParseResult r;
+    CliOptions& o = r.options;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        auto value = [&](std::string& target) -> bool {
+            if (i + 1 >= words.size()) {
+                r.error = "option " + w + " needs a value";
+                return false;
+            }
+            target = words[++i];
+            return true;
+        };
+        if (w == "--data") { if (!value(o.dataPath)) return r; }
+        else if (w == "--date") { if (!value(o.date)) return r; }
+        else if (w == "--format") {
+            std::string f;
+            if (!value(f)) return r;
+            if (f == "table") o.format = Format::Table;
+            else if (f == "json") o.format = Format::Json;
+            else if (f == "csv") o.format = Format::Csv;
+            else { r.error = "unknown format: " + f; return r; }
+        } else if (w == "--detail") {
+            std::string n;
+            if (!value(n)) return r;
+            auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), o.detailRow);
+            if (ec != std::errc() || p != n.data() + n.size() || o.detailRow < 1) {
+                r.error = "--detail takes a row number from 1";
+                return r;
+            }
+        } else if (w == "--kind") {
+            std::string k;
+            if (!value(k)) return r;
+            o.kinds = k;
+        } else if (w == "--from") { if (!value(o.from)) return r; o.hasFrom = true; }
+        else if (w == "--to") { if (!value(o.to)) return r; o.hasTo = true; }
+        else if (w == "--via") { if (!value(o.via)) return r; o.hasVia = true; }
+        else if (w == "--export") o.exportCsv = true;
+        else if (w == "--export-text") o.exportText = true;
+        else if (w == "--origin-only") o.originOnly = true;
+        else if (w == "--terminal-only") o.terminalOnly = true;
+        else if (w == "--running-only") o.runningOnly = true;
+        else if (w == "--exact") o.exact = true;
+        else if (w == "--keep-duplicates") o.keepDuplicates = true;
+        else if (w == "--no-up") o.noUp = true;
+        else if (w == "--no-down") o.noDown = true;
+        else if (w == "--help" || w == "-h") { r.error = "help"; return r; }
+        else if (w.size() > 2 && w.rfind("--", 0) == 0) { r.error = "unknown option: " + w; return r; }
+        else positional.push_back(w);
+    }
+    if (positional.empty()) {
+        r.error = "no command given";
+        return r;
+    }
+    o.command = positional.front();
+    o.args.assign(positional.begin() + 1, positional.end());
+    return r;
+}
+
+} // namespace mocheng::cli

@@ -1,0 +1,58 @@
+#pragma once
+// Reading fields out of a record text. A record may be shorter than its width (its text
+// ends at a NUL), so a field past the end is cut, as a substring would be.
+
+#include "data/record_layout.h"
+
+#include <climits>
+#include <string_view>
+
+namespace mocheng::data {
+
+constexpr std::string_view field(std::string_view record, Field f) {
+    if (f.offset >= record.size()) return {};
+    return record.substr(f.offset, f.width);
+}
+
+// The C library's lenient decimal reading: leading blanks skipped, an optional sign, then
+// digits up to the first non-digit; nothing gives 0. Saturates instead of overflowing.
+constexpr long long toNumber64(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    long long value = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        if (value < LLONG_MAX / 10 - 10) value = value * 10 + (s[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+constexpr int toNumber(std::string_view s) {
+    const long long v = toNumber64(s);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+constexpr int numberField(std::string_view record, Field f) { return toNumber(field(record, f)); }
+
+constexpr bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+constexpr std::string_view trimRight(std::string_view s) {
+    while (!s.empty() && isAsciiSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+constexpr std::string_view trimLeft(std::string_view s) {
+    while (!s.empty() && isAsciiSpace(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+// One trailing full-width blank removed, as the display of station names does.
+constexpr std::string_view withoutFullWidthBlank(std::string_view s) {
+    if (s.size() >= 2 && s.substr(s.size() - 2) == kFullWidthBlank) s.remove_suffix(2);
+    return s;
+}
+
+} // namespace mocheng::data

@@ -1,0 +1,79 @@
+#include "data/records.h"
+
+#include "data/record.h"
+
+namespace mocheng::data {
+
+void parseStop(const TimetableDb& db, std::string_view rec, StopInfo& s) {
+    namespace S = StopsLayout;
+    s.stationIndex = field(rec, S::stationIndex);
+    s.trainIndex = field(rec, S::trainIndex);
+    s.stopSeq = field(rec, S::stopSeq);
+    s.km = numberField(rec, S::km);
+    s.arriveTime = field(rec, S::arriveTime);
+    s.departTime = field(rec, S::departTime);
+    s.dayOffset = field(rec, S::dayOffset);
+    s.stopTrainNumber = trimLeft(field(rec, S::stopTrainNumber));
+    s.tariffKmIndex = field(rec, S::tariffKmIndex);
+    if (s.tariffKmIndex != kNone5) {
+        const std::string_view km = db.readRecord(Table::StopTariffKm, toNumber(s.tariffKmIndex));
+        for (int c = 0; c < StopTariffKmLayout::kCategoryCount; ++c)
+            s.tariffKm[c] = numberField(km, StopTariffKmLayout::tariffKm(c));
+    } else {
+        s.tariffKm = {s.km, 0, 0, 0, 0, 0, 0};
+    }
+}
+
+void parseTrain(const TimetableDb& db, std::string_view rec, TrainInfo& t) {
+    namespace T = TrainsLayout;
+    using S = TrainInfo::Slot;
+    t.slots = {};
+    t.slots[S::TrainNumbers] = field(rec, T::trainNumbers);
+    t.slots[S::ClassCode] = field(rec, T::classCode);
+    t.slots[S::ClassAvailability] = field(rec, T::classAvailability);
+    t.slots[S::AirConditioned] = field(rec, T::airConditioned);
+    t.slots[S::OriginStation] = field(rec, T::originStation);
+    t.slots[S::TerminalStation] = field(rec, T::terminalStation);
+    t.slots[S::TariffCode0] = field(rec, T::tariffCode);
+    t.slots[S::AdjustPercent1_0] = field(rec, T::adjustPercent1);
+    t.slots[S::AdjustPercent2_0] = field(rec, T::adjustPercent2);
+    t.slots[S::RouteFirst] = field(rec, T::routeFirst);
+    t.slots[S::RouteLast] = field(rec, T::routeLast);
+    t.slots[S::OriginStop] = field(rec, T::originStop);
+    t.slots[S::TerminalStop] = field(rec, T::terminalStop);
+    t.cycleDays = numberField(rec, T::cycleDays);
+    t.slots[S::DayPattern] = field(rec, T::dayPattern);
+    t.slots[S::ValidFrom] = field(rec, T::validFrom);
+    t.slots[S::ValidTo] = field(rec, T::validTo);
+    t.slots[S::DayRuleFirst] = field(rec, T::dayRuleFirst);
+    t.slots[S::DayRuleLast] = field(rec, T::dayRuleLast);
+    t.slots[S::FareRuleFirst] = field(rec, T::fareRuleFirst);
+    t.slots[S::FareRuleLast] = field(rec, T::fareRuleLast);
+
+    if (t.slots[S::TariffCode0] == std::string_view(&T::kExtrasMarker, 1)) {
+        namespace X = TrainExtrasLayout;
+        const std::string_view extras =
+            db.readRecord(Table::TrainExtras, numberField(rec, T::extrasIndex));
+        for (int j = 0; j <= 5; ++j) {
+            t.slots[S::TariffCode0 + j] = field(extras, X::tariffCode(j));
+            t.slots[S::AdjustPercent1_0 + j] = field(extras, X::adjustPercent1(j));
+            t.slots[S::AdjustPercent2_0 + j] = field(extras, X::adjustPercent2(j));
+            if (j >= 1) t.slots[S::LineCodeBase + j] = field(extras, X::lineCode(j));
+        }
+    }
+}
+
+std::string_view stationNameOf(const TimetableDb& db, int stationIndex) {
+    return trimRight(field(db.readRecord(Table::Stations, stationIndex), StationsLayout::stationName));
+}
+
+std::string_view stationNameOf(const TimetableDb& db, std::string_view stationIndexText) {
+    return stationNameOf(db, toNumber(stationIndexText));
+}
+
+std::string_view trainNumbersOf(const TimetableDb& db, std::string_view trainIndexText) {
+    return trimRight(
+        field(db.readRecord(Table::Trains, toNumber(trainIndexText)), TrainsLayout::trainNumbers));
+}
+
+} // namespace mocheng::data

@@ -1,0 +1,102 @@
+#pragma once
+// The nineteen record tables of kelu.dll, held as one block of bytes and sliced by index.
+// Loaded once at start-up and read-only afterwards.
+
+#include "data/record_layout.h"
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mocheng::data {
+
+inline constexpr std::string_view kProgramVersion = "331";
+inline constexpr std::string_view kDefaultDataVersion = "20070323";
+inline constexpr std::string_view kDataFileName = "kelu.dll";
+
+// Why a data file cannot be used. `message` is one line, fit to show as it is.
+struct LoadError {
+    enum class Kind { None, Missing, Unreadable, Short, Damaged };
+    Kind kind = Kind::None;
+    std::string message;
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
+class TimetableDb {
+public:
+    TimetableDb() = default;
+
+    // Parses a whole data file image. On failure the store stays empty (every table has
+    // no records) and the error says why.
+    LoadError loadBytes(std::span<const std::byte> bytes);
+    LoadError loadBytes(std::string_view bytes);
+
+    // Reads and parses the file at `path`.
+    LoadError loadFile(const std::filesystem::path& path);
+
+    // The text of record `index` of `table`: its bytes up to the first NUL. Empty for a
+    // table or an index outside the store, whatever a damaged link asks for.
+    std::string_view readRecord(Table table, long long index) const {
+        const auto t = static_cast<int>(table);
+        if (t < 0 || t >= kTableCount) return {};
+        const TableSlice& s = tables_[t];
+        if (index < 0 || index >= s.count) return {};
+        const char* p = bytes_.data() + s.offset + static_cast<std::size_t>(index) * kRecordSize[t];
+        return textOf(p, static_cast<std::size_t>(kRecordSize[t]));
+    }
+    std::string_view readRecord(int table, long long index) const {
+        if (table < 0 || table >= kTableCount) return {};
+        return readRecord(static_cast<Table>(table), index);
+    }
+
+    int recordCount(Table table) const {
+        const auto t = static_cast<int>(table);
+        return t >= 0 && t < kTableCount ? tables_[t].count : 0;
+    }
+    int recordCount(int table) const {
+        return table >= 0 && table < kTableCount ? tables_[table].count : 0;
+    }
+
+    // The header's length of a table, as declared (may not be a multiple of the size).
+    int declaredLength(Table table) const { return declared_[static_cast<int>(table)]; }
+
+    // The data version formatted with "%ld"; "20070323" until a file is loaded.
+    const std::string& dataVersion() const { return dataVersion_; }
+    int dataVersionNumber() const { return dataVersionNumber_; }
+
+    bool empty() const { return bytes_.empty(); }
+    // The whole file image, for tools that copy it.
+    std::string_view image() const { return {bytes_.data(), bytes_.size()}; }
+
+private:
+    struct TableSlice {
+        std::size_t offset = 0; // from the start of the file image
+        int count = 0;
+    };
+
+    static std::string_view textOf(const char* p, std::size_t width) {
+        for (std::size_t i = 0; i < width; ++i)
+            if (p[i] == '\0') return {p, i};
+        return {p, width};
+    }
+    void clear();
+
+    std::vector<char> bytes_;
+    std::array<TableSlice, kTableCount> tables_{};
+    std::array<int, kTableCount> declared_{};
+    std::string dataVersion_{kDefaultDataVersion};
+    int dataVersionNumber_ = 20070323;
+};
+
+// The data file beside the running program (`programDir` / kelu.dll).
+std::filesystem::path dataFilePath(const std::filesystem::path& programDir);
+
+// Reads only the int32 at offset 76 of `file` formatted with "%ld"; the default
+// "20070323" when the file cannot be read that far.
+std::string readDataVersion(const std::filesystem::path& file);
+
+} // namespace mocheng::data

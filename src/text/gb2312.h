@@ -1,0 +1,27 @@
+#pragma once
+// The one place where GB2312 text of the core meets the UTF-8 of the terminal and the GUI.
+// Conversion goes through iconv's GB18030 converter: it is a superset of GB2312 and GBK
+// (some real station names need GBK), and it reports bad bytes instead of mangling them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mocheng::text {
+
+// GB2312/GBK bytes -> UTF-8. Bytes that do not form a character become U+FFFD.
+std::string toUtf8(std::string_view gb);
+
+// UTF-8 -> GB2312/GBK bytes. Only characters with a one- or two-byte form are accepted;
+// nullopt when any character has none (or the input is not valid UTF-8).
+std::optional<std::string> fromUtf8(std::string_view utf8);
+
+// Width of a GB2312 text on a terminal or in a fixed-pitch font: a two-byte character
+// counts two columns, an ASCII byte one.
+int displayWidth(std::string_view gb);
+
+// Literal helper for the system's own texts, which the sources keep in UTF-8:
+// converts once and aborts on a literal that has no GB2312 form (a programming error).
+std::string gb(std::string_view utf8Literal);
+
+} // namespace mocheng::text

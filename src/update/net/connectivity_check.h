@@ -1,0 +1,38 @@
+#pragma once
+// The start-up check whether the maker's web site can be reached, run on a worker
+// thread so that the window never waits for the network. The worker writes two flags,
+// each once from 0 to 1; the query page's timer reads them.
+
+#include <QUrl>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+class QThread;
+
+namespace mocheng::update {
+
+class ConnectivityCheck {
+public:
+    ConnectivityCheck();
+    // Waits for a running worker; its probe ends by itself within the timeout.
+    ~ConnectivityCheck();
+    ConnectivityCheck(const ConnectivityCheck&) = delete;
+    ConnectivityCheck& operator=(const ConnectivityCheck&) = delete;
+
+    // Starts the worker (once). An empty address gives "finished, offline" at once.
+    void start(const QUrl& siteRoot, std::chrono::milliseconds timeout);
+
+    bool online() const { return online_.load(std::memory_order_acquire) != 0; }
+    bool finished() const { return finished_.load(std::memory_order_acquire) != 0; }
+
+private:
+    void checkConnection(const QUrl& siteRoot, std::chrono::milliseconds timeout);
+
+    std::atomic<int> online_{0};
+    std::atomic<int> finished_{0};
+    std::unique_ptr<QThread> worker_;
+};
+
+} // namespace mocheng::update

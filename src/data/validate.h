@@ -1,0 +1,26 @@
+#pragma once
+// Checks a loaded data file for what the readers rely on: every link and range inside its
+// table, the sorted tables sorted, sentinels only where a field allows one, the counts that
+// must agree. Used by `mocheng-data check` and by the programs when they open a file.
+
+#include "data/timetable_db.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace mocheng::data {
+
+struct Problem {
+    Table table;
+    long long record = -1; // -1: the table as a whole
+    std::string reason;    // one line
+};
+
+// At most `maxProblems` problems, in table order; empty when the file is clean.
+std::vector<Problem> validateTables(const TimetableDb& db, std::size_t maxProblems = 20);
+
+// "Stops record 12: trainIndex 00345 is past the end of Trains (120 records)".
+std::string describe(const Problem& p);
+
+} // namespace mocheng::data

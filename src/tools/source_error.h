@@ -1,0 +1,29 @@
+#pragma once
+// A refusal of the sources: "file:line: reason", fit to print as it is.
+
+#include <stdexcept>
+#include <string>
+
+namespace mocheng::tools {
+
+// Where a source value was read; empty for a network made in code or dumped from a file.
+struct SourcePlace {
+    std::string file;
+    int line = 0;
+};
+
+class SourceError : public std::runtime_error {
+public:
+    SourceError(const SourcePlace& at, const std::string& reason)
+        : std::runtime_error(format(at, reason)) {}
+    explicit SourceError(const std::string& reason) : std::runtime_error(reason) {}
+
+private:
+    static std::string format(const SourcePlace& at, const std::string& reason) {
+        if (at.file.empty()) return reason;
+        if (at.line <= 0) return at.file + ": " + reason;
+        return at.file + ":" + std::to_string(at.line) + ": " + reason;
+    }
+};
+
+} // namespace mocheng::tools

@@ -1,0 +1,130 @@
+#include "data/record.h"
+#include "data/records.h"
+#include "data/station_lookup.h"
+#include "hand_image.h"
+#include "text/gb2312.h"
+
+#include <gtest/gtest.h>
+
+namespace mocheng::data {
+namespace {
+
+using text::gb;
+
+class SmallNetwork : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(db.loadBytes(testing::smallNetwork().bytes())); }
+    TimetableDb db;
+};
+
+TEST_F(SmallNetwork, StationNamesAreFoundByTheirPaddedTenByteKey) {
+    struct Case {
+        const char* typed;
+        int station; // -1: not found
+    };
+    const Case cases[] = {
+        {"乌鲁木齐南", 3},   // five characters fill the field, no padding
+        {"乌鲁木齐南站", 3}, // six are cut to the first five
+        {"乌鲁木齐", 2},     // a prefix of a longer name is its own station
+        {"乌鲁木齐西站", -1},
+        {"abc", 0},          // ASCII letters compare without case
+        {"北京西", 1},
+        {"北京", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        const auto hit = findStationByName(db, gb(c.typed));
+        if (c.station < 0) {
+            EXPECT_FALSE(hit) << c.typed;
+            continue;
+        }
+        ASSERT_TRUE(hit) << c.typed;
+        EXPECT_EQ(hit->stationIndex, c.station) << c.typed;
+    }
+    const auto beijing = findStationByName(db, gb("北京西"));
+    EXPECT_EQ(beijing->firstStop, 1);
+    EXPECT_EQ(beijing->lastStop, 2);
+}
+
+TEST_F(SmallNetwork, APlainTrainAfterOneWithExtrasHasEmptyCategorySlots) {
+    TrainInfo t;
+    parseTrain(db, db.readRecord(Table::Trains, 0), t);
+    // Byte 32 "-": bytes 33..36 name the TrainExtras record, they are no percentages.
+    EXPECT_EQ(t.tariffCode(0), "1");
+    EXPECT_EQ(t.tariffCode(1), "4");
+    EXPECT_EQ(t.adjustPercent1(0), "  ");
+    EXPECT_EQ(t.adjustPercent1(1), "20");
+    EXPECT_EQ(t.adjustPercent2(1), "30");
+    EXPECT_EQ(t.lineCode(1), "301");
+    EXPECT_EQ(t.slot(TrainInfo::LineCodeBase + 1), "301");
+    EXPECT_EQ(t.cycleDays, 1);
+
+    parseTrain(db, db.readRecord(Table::Trains, 1), t);
+    EXPECT_EQ(t.tariffCode(0), "1");
+    EXPECT_EQ(toNumber(t.adjustPercent1(0)), 5);
+    EXPECT_EQ(toNumber(t.adjustPercent2(0)), 0); // blank counts 0
+    for (int slot = 7; slot <= 28; ++slot) {
+        if (slot == 12 || slot == 18) continue;
+        EXPECT_TRUE(t.slot(slot).empty()) << "slot " << slot;
+    }
+    EXPECT_EQ(t.cycleDays, 2);
+    EXPECT_EQ(trainNumbersOf(db, "00001"), "K123");
+}
+
+TEST_F(SmallNetwork, StopsTakeTheirTariffKilometresOrTheirKm) {
+    StopInfo s;
+    parseStop(db, db.readRecord(Table::Stops, 3), s);
+    EXPECT_EQ(s.tariffKmIndex, "99999");
+    EXPECT_EQ(s.km, 1234);
+    EXPECT_EQ(s.tariffKm, (std::array<int, 7>{1234, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(s.stopTrainNumber, "K123"); // right-aligned in the record
+    EXPECT_EQ(s.departTime, "    ");
+
+    parseStop(db, db.readRecord(Table::Stops, 4), s);
+    EXPECT_EQ(s.tariffKm, (std::array<int, 7>{300, 200, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(s.stopTrainNumber, "G1");
+    EXPECT_EQ(stationNameOf(db, s.stationIndex), gb("乌鲁木齐南"));
+}
+
+TEST_F(SmallNetwork, BerthFeeExemptKeysAreSearchedWithoutCaseAfterTrailingBlanks) {
+    EXPECT_TRUE(isBerthFeeExempt(db, "145", gb("北京西")));
+    EXPECT_TRUE(isBerthFeeExempt(db, "150", "abc"));
+    EXPECT_FALSE(isBerthFeeExempt(db, "145", "ABC"));
+    EXPECT_FALSE(isBerthFeeExempt(db, "145", gb("北京")));
+}
+
+TEST(DamagedLinks, ReadersStayInsideTheirTables) {
+    // The train names TrainExtras record 0007 and StopTariffKm 00099, neither of which exists.
+    auto image = testing::smallNetwork();
+    image.patch(Table::Trains, 0, TrainsLayout::extrasIndex.offset, "0007");
+    image.patch(Table::Stops, 4, StopsLayout::tariffKmIndex.offset, "00099");
+    image.patch(Table::Stops, 4, StopsLayout::stationIndex.offset, "0042");
+    TimetableDb db;
+    ASSERT_FALSE(db.loadBytes(image.bytes()));
+    TrainInfo t;
+    parseTrain(db, db.readRecord(Table::Trains, 0), t);
+    for (int j = 0; j <= 5; ++j) EXPECT_TRUE(t.tariffCode(j).empty());
+    StopInfo s;
+    parseStop(db, db.readRecord(Table::Stops, 4), s);
+    EXPECT_EQ(s.tariffKm, (std::array<int, 7>{}));
+    EXPECT_TRUE(stationNameOf(db, s.stationIndex).empty());
+}
+
+TEST(EmptyNetwork, EveryLookupFails) {
+    TimetableDb db;
+    ASSERT_FALSE(db.loadBytes(testing::rawImage({}, 20261218, "")));
+    EXPECT_FALSE(findStationByName(db, gb("北京西")));
+    EXPECT_FALSE(isBerthFeeExempt(db, "145", gb("北京西")));
+}
+
+TEST(RecordFields, NumbersAreReadLeniently) {
+    EXPECT_EQ(toNumber("00012"), 12);
+    EXPECT_EQ(toNumber("  7"), 7);
+    EXPECT_EQ(toNumber("  "), 0);
+    EXPECT_EQ(toNumber("12 4"), 12);
+    EXPECT_EQ(field("abc", {2, 5}), "c"); // a field past a short record is cut
+    EXPECT_EQ(field("abc", {5, 2}), "");
+}
+
+} // namespace
+} // namespace mocheng::data

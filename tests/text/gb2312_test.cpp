@@ -1,0 +1,66 @@
+#include "text/gb2312.h"
+
+#include <gtest/gtest.h>
+
+namespace mocheng::text {
+namespace {
+
+struct RoundTrip {
+    const char* name;
+    const char* utf8;
+    const char* gb; // the bytes the data file holds
+};
+
+void PrintTo(const RoundTrip& r, std::ostream* os) { *os << r.name; }
+
+class Gb2312RoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(Gb2312RoundTrip, EncodesToTheDataFileBytesAndBack) {
+    const auto encoded = fromUtf8(GetParam().utf8);
+    ASSERT_TRUE(encoded.has_value());
+    EXPECT_EQ(*encoded, GetParam().gb);
+    EXPECT_EQ(toUtf8(*encoded), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Gb2312RoundTrip,
+    ::testing::Values(RoundTrip{"Station", "北京西", "\xB1\xB1\xBE\xA9\xCE\xF7"},
+                      RoundTrip{"Ascii", "G1/K54", "G1/K54"},
+                      // The full-width blank that may end a station name, and the full-width dash
+                      // of a class the train does not carry.
+                      RoundTrip{"FullWidthBlank", "拉萨　", "\xC0\xAD\xC8\xF8\xA1\xA1"},
+                      RoundTrip{"FullWidthDash", "－", "\xA3\xAD"},
+                      // GBK-only: 鄌郚 is a real station whose characters are outside GB2312.
+                      RoundTrip{"GbkOnly", "鄌郚", "\xE0\x6F\xE0\x4E"},
+                      RoundTrip{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Gb2312Decode, BadBytesBecomeReplacementCharactersAndTheRestSurvives) {
+    struct Case {
+        const char* name;
+        std::string gb;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"lone lead byte at the end", "\xB1\xB1\xB1", "北\xEF\xBF\xBD"},
+        {"byte that starts nothing", "A\xFF" "B", "A\xEF\xBF\xBD" "B"},
+        {"lead byte before a blank", "\x81 B", "\xEF\xBF\xBD B"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(toUtf8(c.gb), c.utf8) << c.name;
+}
+
+TEST(Gb2312Encode, RefusesWhatHasNoTwoByteForm) {
+    EXPECT_FALSE(fromUtf8("\xF0\x9F\x98\x80").has_value());      // an emoji
+    EXPECT_FALSE(fromUtf8("\xF0\xA0\xAE\xB7" "站").has_value()); // 𠮷, CJK extension B
+    EXPECT_FALSE(fromUtf8("\xE2\x82").has_value());              // cut UTF-8
+    EXPECT_FALSE(fromUtf8("\xFF").has_value());                  // not UTF-8 at all
+}
+
+TEST(Gb2312Width, ChineseCharactersTakeTwoColumns) {
+    EXPECT_EQ(displayWidth(gb("北京西")), 6);
+    EXPECT_EQ(displayWidth(gb("G1 北京")), 7);
+    EXPECT_EQ(displayWidth(""), 0);
+}
+
+} // namespace
+} // namespace mocheng::text

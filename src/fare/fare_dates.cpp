@@ -1,0 +1,34 @@
+#include "fare/fare_dates.h"
+
+#include "data/record.h"
+
+#include <cstdio>
+
+namespace mocheng::fare {
+
+using namespace std::chrono;
+
+sys_days originDate(year_month_day travelDate, std::string_view dayOffset) {
+    return sys_days{travelDate} - days{data::toNumber(dayOffset)};
+}
+
+std::string dateText(sys_days date) {
+    const year_month_day ymd{date};
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d%02u%02u", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+    return buffer;
+}
+
+std::optional<sys_days> parseDateText(std::string_view text) {
+    if (text.size() != 8) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    const year_month_day ymd{year{data::toNumber(text.substr(0, 4))},
+                             month{static_cast<unsigned>(data::toNumber(text.substr(4, 2)))},
+                             day{static_cast<unsigned>(data::toNumber(text.substr(6, 2)))}};
+    if (!ymd.ok()) return std::nullopt;
+    return sys_days{ymd};
+}
+
+} // namespace mocheng::fare

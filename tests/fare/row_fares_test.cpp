@@ -1,0 +1,353 @@
+// Whole rows as the row builder prices them: merging, levies, deduction, the "－" of
+// missing classes and the shown texts.
+
+#include "fare_fixture.h"
+#include "table_records.h"
+#include "text/gb2312.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace mocheng::fare::testing {
+namespace {
+
+// The shown columns 硬座, 软座, 二等, 一等, 硬卧, 软卧 (UTF-8 in the tables below).
+struct Shown {
+    std::string hardSeat, softSeat, secondClass, firstClass, hardSleeper, softSleeper;
+};
+
+Shown shownOf(const query::ResultRow& r) {
+    return {text::toUtf8(r.fareHardSeat),    text::toUtf8(r.fareSoftSeat),    text::toUtf8(r.fareSecondClass),
+            text::toUtf8(r.fareFirstClass),  text::toUtf8(r.fareHardSleeper), text::toUtf8(r.fareSoftSleeper)};
+}
+
+void expectShown(const query::ResultRow& r, const Shown& e, const std::string& context = {}) {
+    const Shown a = shownOf(r);
+    EXPECT_EQ(a.hardSeat, e.hardSeat) << context;
+    EXPECT_EQ(a.softSeat, e.softSeat) << context;
+    EXPECT_EQ(a.secondClass, e.secondClass) << context;
+    EXPECT_EQ(a.firstClass, e.firstClass) << context;
+    EXPECT_EQ(a.hardSleeper, e.hardSleeper) << context;
+    EXPECT_EQ(a.softSleeper, e.softSleeper) << context;
+}
+
+// A row of train 0 from station 0 to station 1, with a fare scale "201" and StationFares.
+class RowFares : public ::testing::Test {
+protected:
+    void build(const TrainSpec& spec) {
+        addScale(f.image, "201",
+                 {{1, 200, {10, 18, 3, 20, 22, 24, 35, 38, 4}},
+                  {201, 500, {30, 50, 8, 60, 65, 70, 100, 110, 9}},
+                  {501, 9999, {60, 100, 15, 110, 120, 130, 190, 210, 18}}});
+        addStationFare(f.image, 1, 0, {235, 372, 410, 425, 440, 630, 660, 500, 800});
+        f.addStation("甲站", {0, 0});
+        f.addStation("乙站");
+        f.addTrain(spec);
+        f.build();
+    }
+    Shown price(std::array<int, 7> km, int distance = -1) {
+        f.journey(km, distance);
+        f.price();
+        return shownOf(f.row);
+    }
+    FareFixture f; // express factor 2
+};
+
+TEST_F(RowFares, WorkedExample500KmOnTheMainDistance) {
+    TrainSpec spec; // class "2", "1011", air-conditioned, code "1"
+    build(spec);
+    price({500, 0, 0, 0, 0, 0, 0});
+    expectShown(f.row, {"48", "－", "－", "－", "89/91/94", "134/139"});
+    EXPECT_EQ(f.row.fareHardSleeperUpper, "89");
+    EXPECT_EQ(f.row.fareSoftSleeperLower, "139");
+    EXPECT_EQ(f.row.hardSeatValue, 28);
+    EXPECT_EQ(f.engine.seatDeduction, 1.0);
+}
+
+TEST_F(RowFares, LongDistanceLevyFrom201KmOnHardClassesOnly) {
+    build({});
+    price({500, 0, 0, 0, 0, 0, 0}, 200);
+    expectShown(f.row, {"47", "－", "－", "－", "88/90/93", "134/139"});
+    price({500, 0, 0, 0, 0, 0, 0}, 201);
+    expectShown(f.row, {"48", "－", "－", "－", "89/91/94", "134/139"});
+}
+
+TEST_F(RowFares, HalfYuanLeviesShowOneDecimal) {
+    TrainSpec spec;
+    spec.availability = "1111";
+    build(spec);
+    price({200, 0, 0, 0, 0, 0, 0});
+    expectShown(f.row, {"19.5", "30.5", "－", "－", "53.5/56.5/58.5", "79.5/83.5"});
+    price({201, 0, 0, 0, 0, 0, 0});
+    expectShown(f.row, {"21.5", "32.5", "－", "－", "55.5/58.5/60.5", "81.5/85.5"});
+}
+
+TEST_F(RowFares, SupplementOfCategory6) {
+    TrainSpec spec;
+    spec.availability = "1111";
+    build(spec);
+    // 100 km of category 6: seats + 9, hard berths + 10, soft berths + 16; hard seat none.
+    price({500, 0, 0, 0, 0, 0, 100});
+    expectShown(f.row, {"48", "84", "－", "－", "99/101/104", "150/155"});
+}
+
+struct AvailabilityCase {
+    const char* name;
+    const char* availability;
+    Shown shown;
+};
+
+class Availability : public RowFares, public ::testing::WithParamInterface<AvailabilityCase> {};
+
+TEST_P(Availability, ClassesTheTrainCarries) {
+    TrainSpec spec;
+    spec.availability = GetParam().availability;
+    build(spec);
+    price({500, 0, 0, 0, 0, 0, 0});
+    expectShown(f.row, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, Availability,
+    ::testing::Values(AvailabilityCase{"noHardSeat", "0011", {"－", "－", "－", "－", "89/91/94", "134/139"}},
+                      AvailabilityCase{"secondOnly", "1211", {"48", "－", "117", "－", "89/91/94", "134/139"}},
+                      AvailabilityCase{"allSeats", "1711", {"48", "75", "117", "140", "89/91/94", "134/139"}},
+                      AvailabilityCase{"digitNotASeatClass", "1811", {"48", "－", "－", "－", "89/91/94", "134/139"}},
+                      AvailabilityCase{"noHardSleeper", "1001", {"48", "－", "－", "－", "－", "134/139"}},
+                      AvailabilityCase{"noSoftSleeper", "1010", {"48", "－", "－", "－", "89/91/94", "－"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RowFares, MissingHardSleeperKeepsTheBerthTexts) {
+    TrainSpec spec;
+    spec.availability = "1001";
+    build(spec);
+    price({500, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(f.row.fareHardSleeperUpper, "88");
+    EXPECT_EQ(f.row.fareHardSleeperLower, "93");
+}
+
+TEST_F(RowFares, LowerBerthOf10OrLessHidesTheSleeperColumn) {
+    TrainSpec spec;
+    spec.codes = {"3", "", "", "", "", ""}; // the main distance adds no fare
+    build(spec);
+    price({100, 0, 0, 0, 0, 0, 0});
+    expectShown(f.row, {"－", "－", "－", "－", "－", "－"});
+    EXPECT_EQ(f.row.fareHardSleeperUpper, "10");
+    EXPECT_EQ(f.row.fareHardSleeperLower, "10");
+    EXPECT_EQ(f.row.fareSoftSleeperLower, "10");
+}
+
+TEST_F(RowFares, MergedDistanceReplacesTheMainKilometres) {
+    TrainSpec spec;
+    spec.codes = {"1", "2", "6", "5", "", ""};
+    spec.lineCodes = {"", "", "", "201", "", ""};
+    build(spec);
+    f.journey({300, 40, 30, 20, 10, 0, 0});
+    f.price();
+    EXPECT_EQ(f.row.tariffKm[0], 370);
+    EXPECT_EQ(f.row.tariffKm[1], 0);
+    EXPECT_EQ(f.row.tariffKm[2], 0);
+    EXPECT_EQ(f.row.tariffKm[3], 20) << "seat-only categories keep their kilometres";
+    EXPECT_EQ(f.row.tariffKm[4], 10);
+    EXPECT_EQ(f.engine.mergedKm, 370);
+    EXPECT_EQ(f.engine.seatOnlyKm, 20);
+}
+
+// ---- every tariff code on the main distance and on categories 1..5 -------------------
+
+struct CodeCase {
+    std::string name;
+    char code;
+    int category;
+    Shown shown;
+};
+
+class TariffCodes : public RowFares, public ::testing::WithParamInterface<CodeCase> {};
+
+// Train class "2", seat classes "1311" (soft seat and second class), air-conditioned,
+// express factor 2, no percentages. On the main distance: 300 km with the code. On a
+// category j: 300 km main distance (code "1") and 100 km on j with the code, scale "201".
+TEST_P(TariffCodes, PricesTheCategory) {
+    const CodeCase& c = GetParam();
+    TrainSpec spec;
+    spec.availability = "1311";
+    spec.codes[c.category] = std::string(1, c.code);
+    std::array<int, 7> km{300, 0, 0, 0, 0, 0, 0};
+    if (c.category > 0) {
+        spec.lineCodes[c.category] = "201";
+        km[c.category] = 100;
+    }
+    build(spec);
+    price(km);
+    expectShown(f.row, c.shown);
+}
+
+std::vector<CodeCase> mainDistanceCases() {
+    const std::pair<char, Shown> cases[] = {
+        {'0', {"24.5", "36.5", "0.5", "－", "48.5/50.5/51.5", "69.5/71.5"}},
+        {'1', {"28.5", "43.5", "70.5", "－", "62.5/65.5/67.5", "92.5/96.5"}},
+        {'2', {"1", "－", "－", "－", "11/11/11", "－"}},
+        {'3', {"1", "－", "－", "－", "11/11/11", "－"}},
+        {'4', {"36.5", "57.5", "0.5", "－", "80.5/83.5/85.5", "116.5/120.5"}}, // no scale: the tariff
+        {'5', {"28", "43", "－", "－", "38/38/38", "53/53"}},
+        {'6', {"24.5", "36.5", "0.5", "－", "48.5/50.5/51.5", "69.5/71.5"}},
+        {'7', {"25.5", "38.2", "51", "－", "53/54.5/56", "74/77"}},
+        {'8', {"25", "37.7", "50.5", "－", "52.5/54/55.5", "73.5/76.5"}},
+    };
+    std::vector<CodeCase> v;
+    for (const auto& [code, shown] : cases) v.push_back({std::string("main") + code, code, 0, shown});
+    return v;
+}
+
+std::vector<CodeCase> categoryCases() {
+    const std::pair<char, Shown> cases[] = {
+        {'0', {"38.5", "58.5", "70.5", "－", "72.5/75.5/77.5", "107.5/111.5"}},
+        {'1', {"37.5", "57.5", "94.5", "－", "71.5/74.5/76.5", "106.5/110.5"}},
+        {'2', {"36.5", "57.5", "94.5", "－", "70.5/73.5/75.5", "106.5/110.5"}},
+        {'3', {"28.5", "43.5", "70.5", "－", "56.5/58.5/60.5", "82.5/85.5"}},
+        {'4', {"48.5", "71.5", "70.5", "－", "96.5/100.5/104.5", "145.5/151.5"}},
+        {'5', {"48.5", "71.5", "70.5", "－", "76.5/78.5/80.5", "110.5/113.5"}},
+        {'6', {"36.5", "58.5", "70.5", "－", "70.5/73.5/75.5", "107.5/111.5"}},
+        {'7', {"25", "37.7", "50.5", "－", "42.5/44/45.5", "63.5/66.5"}},
+        {'8', {"25", "37.7", "50.5", "－", "42.5/44/45.5", "63.5/66.5"}},
+    };
+    std::vector<CodeCase> v;
+    for (const auto& [code, shown] : cases) {
+        for (int j = 1; j <= 5; ++j) {
+            Shown expected = shown;
+            if (code == '7' && j == 1) // a "7" on category 1 also takes the levies away
+                expected = {"23.5", "37.2", "50", "－", "41/42.5/44", "63/66"};
+            v.push_back({std::string("code") + code + "OnCategory" + std::to_string(j), code, j, expected});
+        }
+    }
+    return v;
+}
+
+const auto caseName = [](const auto& info) { return info.param.name; };
+INSTANTIATE_TEST_SUITE_P(MainDistance, TariffCodes, ::testing::ValuesIn(mainDistanceCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Categories, TariffCodes, ::testing::ValuesIn(categoryCases()), caseName);
+
+// ---- train tables and levies -------------------------------------------------------------
+
+// Class "2", soft seat and second class, main code "7": fares from StationFares.
+TrainSpec codeTrain() {
+    TrainSpec spec;
+    spec.availability = "1311";
+    return spec;
+}
+
+struct TableLevyCase {
+    const char* name;
+    const char* classCode;
+    const char* number;
+    Shown shown;
+};
+
+class TrainTableLevies : public RowFares, public ::testing::WithParamInterface<TableLevyCase> {};
+
+TEST_P(TrainTableLevies, MainCode7) {
+    TrainSpec spec = codeTrain();
+    spec.codes[0] = "7";
+    spec.classCode = GetParam().classCode;
+    spec.number = GetParam().number;
+    build(spec);
+    price({300, 0, 0, 0, 0, 0, 0});
+    expectShown(f.row, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trains, TrainTableLevies,
+    ::testing::Values(
+        // Levy and 10 on the berths, but no deduction.
+        TableLevyCase{"ordinary", "2", "T1", {"25.5", "38.2", "51", "－", "53/54.5/56", "74/77"}},
+        // Multiple-unit and S trains: the table's fares as they are.
+        TableLevyCase{"emu", "D", "D1", {"23.5", "37.2", "50", "－", "41/42.5/44", "63/66"}},
+        TableLevyCase{"highSpeed", "G", "G1", {"23.5", "37.2", "50", "－", "41/42.5/44", "63/66"}},
+        TableLevyCase{"sTrain", "2", "S101", {"23.5", "37.2", "50", "－", "41/42.5/44", "63/66"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TrainTableRow, StationFareInTenthsShownWithItsDecimal) {
+    FareFixture f;
+    f.addStation("甲站", {0, 0});
+    f.addStation("乙站");
+    addStationFare(f.image, 1, 0, {125, 0, 0, 0, 0, 0, 0, 0, 0});
+    TrainSpec spec;
+    spec.classCode = "D";
+    spec.codes[0] = "7";
+    spec.availability = "1000";
+    f.addTrain(spec);
+    f.build();
+    f.journey({300, 0, 0, 0, 0, 0, 0});
+    f.price();
+    EXPECT_EQ(f.row.fareHardSeat, "12.5");
+}
+
+TEST_F(RowFares, TrainTableWithoutMainDistancePricesCategory1Once) {
+    TrainSpec spec;
+    spec.codes = {"7", "0", "", "", "", ""};
+    build(spec);
+    f.fromStation = "0001"; // no table fares from here: category 1 by difference
+    f.toStation = "0000";
+    price({0, 100, 0, 0, 0, 0, 0});
+    expectShown(f.row, {"11", "－", "－", "－", "27/28/28", "36/37"});
+}
+
+// ---- dated adjustment in a row ----------------------------------------------------------
+
+TEST_F(RowFares, AdjustedRowShowsNoFareForAMissingSoftSeat) {
+    addAdjustment(f.image, {0, "20261201", "20261231", "120"});
+    TrainSpec spec;
+    spec.availability = "1211"; // second class, no soft seat
+    build(spec);
+    price({500, 0, 0, 0, 0, 0, 0});
+    // Hard seat 47 x 1.2 = 56.4 -> 56, then levies.
+    expectShown(f.row, {"57", "－", "117", "－", "107/109/113", "161/167"});
+}
+
+// ---- soft classes by difference ("6" on a category) ----------------------------------------
+
+TEST_F(RowFares, SoftClassesByDifferenceHardClassesMerged) {
+    TrainSpec spec = codeTrain();
+    spec.codes = {"1", "", "6", "", "", ""};
+    build(spec);
+    price({300, 0, 100, 0, 0, 0, 0});
+    expectShown(f.row, {"36.5", "58.5", "70.5", "－", "70.5/73.5/75.5", "107.5/111.5"});
+    // Merging for the hard classes: the main distance 400, the "6" category folded in.
+    EXPECT_EQ(f.row.tariffKm[0], 400);
+    EXPECT_EQ(f.row.tariffKm[2], 0);
+}
+
+} // namespace
+} // namespace mocheng::fare::testing
+
+namespace mocheng::fare::testing {
+namespace {
+
+// Air-conditioned express trains of the new type carry a first percentage of 50; with it
+// the tariff gives today's published fares of the long-distance trains.
+TEST_F(RowFares, PublishedFaresOfAirConditionedExpressTrains) {
+    struct Case {
+        int km;
+        Shown shown;
+    };
+    const Case cases[] = {
+        {1463, {"177.5", "－", "－", "－", "304.5/315.5/325.5", "476.5/497.5"}}, // Beijing - Shanghai
+        {2294, {"251", "－", "－", "－", "426/441/456", "673/703"}},             // Beijing West - Guangzhou
+    };
+    for (const Case& c : cases) {
+        FareFixture g;
+        g.addStation("甲站");
+        g.addStation("乙站");
+        TrainSpec spec;
+        spec.percent1[0] = "50";
+        g.addTrain(spec);
+        g.build();
+        g.journey({c.km, 0, 0, 0, 0, 0, 0});
+        g.price();
+        expectShown(g.row, c.shown, std::to_string(c.km) + " km");
+    }
+}
+
+} // namespace
+} // namespace mocheng::fare::testing

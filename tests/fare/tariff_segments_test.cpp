@@ -1,0 +1,164 @@
+// Categories priced by the distance tariff alone: by difference on top of 900 km, on their
+// own, and the merged main distance.
+
+#include "fare_fixture.h"
+#include "text/gb2312.h"
+
+#include <gtest/gtest.h>
+
+namespace mocheng::fare::testing {
+namespace {
+
+using query::ResultRow;
+
+struct Fields {
+    std::string hardSeat, softSeat, secondClass, upper, middle, lower, softUpper, softLower;
+};
+
+Fields fieldsOf(const ResultRow& r) {
+    return {r.fareHardSeat, r.fareSoftSeat, r.fareSecondClass, r.fareHardSleeperUpper, r.fareHardSleeperMiddle,
+            r.fareHardSleeperLower, r.fareSoftSleeperUpper, r.fareSoftSleeperLower};
+}
+
+void expectFields(const ResultRow& r, const Fields& e) {
+    const Fields a = fieldsOf(r);
+    EXPECT_EQ(a.hardSeat, e.hardSeat);
+    EXPECT_EQ(a.softSeat, e.softSeat);
+    EXPECT_EQ(a.secondClass, e.secondClass);
+    EXPECT_EQ(a.upper, e.upper);
+    EXPECT_EQ(a.middle, e.middle);
+    EXPECT_EQ(a.lower, e.lower);
+    EXPECT_EQ(a.softUpper, e.softUpper);
+    EXPECT_EQ(a.softLower, e.softLower);
+}
+
+class TariffSegments : public ::testing::Test {
+protected:
+    void build(const TrainSpec& spec = {}) {
+        f.addStation("甲站");
+        f.addStation("乙站");
+        f.addTrain(spec);
+        f.build();
+    }
+    FareFixture f;
+};
+
+TEST_F(TariffSegments, DifferenceOf100KmOnTopOf900) {
+    build();
+    f.engine.addDifferenceSegment(f.row, f.input(), 100, 0, 0);
+    // Differences 6, 11, express 1, air-conditioning 2, berths 6, 7, 7, 10, 11; E = C = 2.
+    expectFields(f.row, {"10", "15", "", "16", "17", "17", "25", "26"});
+    EXPECT_EQ(f.row.hardSeatValue, 6);
+    EXPECT_EQ(f.row.softSeatValue, 11);
+    // The differences stay in the working set.
+    EXPECT_EQ(f.engine.workFareSet.hardSeat, 6);
+    EXPECT_EQ(f.engine.workFareSet.softLower, 11);
+}
+
+TEST_F(TariffSegments, DifferenceAddsToTheCurrentFields) {
+    build();
+    f.row.fareHardSeat = "40";
+    f.row.fareHardSleeperMiddle = "50.5";
+    f.row.hardSeatValue = 30;
+    f.engine.addDifferenceSegment(f.row, f.input(), 100, 0, 0);
+    EXPECT_EQ(f.row.fareHardSeat, "50");
+    EXPECT_EQ(f.row.fareHardSleeperMiddle, "67");
+    EXPECT_EQ(f.row.hardSeatValue, 36);
+}
+
+TEST_F(TariffSegments, DifferenceUpTo40KmTakesTheExpressFactorAsExpress) {
+    TrainSpec plain;
+    plain.airConditioned = "0";
+    build(plain);
+    f.expressFactor = 1;
+    // The tariff difference of the express supplement is 0 at 30 km; E is the factor.
+    f.engine.addDifferenceSegment(f.row, f.input(), 30, 0, 0);
+    expectFields(f.row, {"3", "4", "", "5", "6", "6", "8", "8"});
+}
+
+TEST_F(TariffSegments, DifferenceRaisesALowerBerthBelowTheMiddleOne) {
+    build();
+    // 901 km against 900 km: middle berth difference 3, lower 2, raised to 3.
+    f.engine.addDifferenceSegment(f.row, f.input(), 1, 0, 0);
+    EXPECT_EQ(f.row.fareHardSleeperMiddle, "8");
+    EXPECT_EQ(f.row.fareHardSleeperLower, "8");
+}
+
+TEST_F(TariffSegments, FullSegmentPricesTheCategoryOnItsOwn) {
+    TrainSpec spec;
+    spec.availability = "1311";
+    build(spec);
+    f.engine.addFullSegment(f.row, f.input(), 150, 0, 0);
+    // Berths share half of their supplement at 150 km; second class takes no supplements.
+    expectFields(f.row, {"15", "23", "35", "27", "29", "30", "43", "45"});
+    EXPECT_EQ(f.row.hardSeatValue, 9);
+    EXPECT_EQ(f.row.softSeatValue, 52); // soft seat 17 plus second class 35
+}
+
+TEST_F(TariffSegments, FullSegmentTakesTheMainPercentageWhenItHasNone) {
+    TrainSpec spec;
+    spec.availability = "1311";
+    spec.codes = {"1", "1", "", "", "", ""};
+    spec.percent1 = {"50", "", "", "", "", ""};
+    build(spec);
+    f.journey({0, 150, 0, 0, 0, 0, 0});
+    f.engine.priceCategory(f.row, f.input(), 1);
+    expectFields(f.row, {"23", "35", "35", "41", "44", "45", "65", "68"});
+}
+
+TEST_F(TariffSegments, MergedDistancePricesSeatOnlyBerthsOverTheLongerDistance) {
+    build();
+    f.journey({500, 100, 0, 0, 0, 0, 0});
+    f.engine.mergedKm = 500;
+    f.engine.seatOnlyKm = 100;
+    f.engine.priceMergedDistance(f.row, f.input());
+    // Seats of 500 km (47), berths of 600 km (45, 48, 52, 66, 72) with C, H, E of 500 km.
+    EXPECT_EQ(f.row.fareHardSeat, "47");
+    expectFields(f.row, {"47", "", "", "92", "95", "99", "141", "147"});
+}
+
+TEST_F(TariffSegments, MergedDistanceSharesBerthsWhenOtherCategoriesRemain) {
+    build();
+    f.journey({150, 100, 0, 0, 0, 0, 0});
+    f.engine.mergedKm = 150;
+    f.engine.seatOnlyKm = 0;
+    f.engine.priceMergedDistance(f.row, f.input());
+    // Berth supplement 24 shared by half: 10 + 12, plus C 2, H 9, E 4.
+    EXPECT_EQ(f.row.fareHardSleeperUpper, "37");
+    EXPECT_EQ(f.row.fareSoftSleeperLower, "55");
+}
+
+TEST_F(TariffSegments, MergedDistanceWaivesTheBerthAmountBetweenExemptStations) {
+    const auto exempt = [&](const char* code, const char* station) {
+        put(f.image.add(data::Table::FeeExemptStations), data::FeeExemptStationsLayout::exemptKey,
+            code + text::gb(station));
+    };
+    exempt("145", "甲站");
+    exempt("150", "乙站"); // "150" lists stations exempt on every such line
+    TrainSpec spec;
+    spec.codes = {"1", "3", "", "", "", ""};
+    spec.lineCodes = {"", "145", "", "", "", ""};
+    build(spec);
+    f.journey({500, 0, 0, 0, 0, 0, 0});
+    f.engine.mergedKm = 500;
+    f.engine.seatOnlyKm = 0;
+    f.engine.priceMergedDistance(f.row, f.input());
+    // The worked example's berths 88, 90, 93, 134, 139 without the 10-yuan amount.
+    expectFields(f.row, {"47", "", "", "78", "80", "83", "124", "129"});
+}
+
+TEST_F(TariffSegments, MergedDistanceKeepsTheBerthAmountWhenOneEndIsNotExempt) {
+    put(f.image.add(data::Table::FeeExemptStations), data::FeeExemptStationsLayout::exemptKey,
+        "145" + text::gb("甲站"));
+    TrainSpec spec;
+    spec.codes = {"1", "3", "", "", "", ""};
+    spec.lineCodes = {"", "145", "", "", "", ""};
+    build(spec);
+    f.journey({500, 0, 0, 0, 0, 0, 0});
+    f.engine.mergedKm = 500;
+    f.engine.priceMergedDistance(f.row, f.input());
+    EXPECT_EQ(f.row.fareHardSleeperUpper, "88");
+}
+
+} // namespace
+} // namespace mocheng::fare::testing

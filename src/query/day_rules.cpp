@@ -1,0 +1,127 @@
+#include "data/record.h"
+#include "query/calendar.h"
+#include "query/query_texts.h"
+#include "query/row_format.h"
+#include "query/running_days.h"
+
+#include <algorithm>
+
+namespace mocheng::query {
+namespace {
+
+namespace R = data::RunningDayRulesLayout;
+
+bool within(std::string_view from, std::string_view date, std::string_view to) {
+    return from <= date && date <= to;
+}
+
+// Day r of the rule's cycle, counted from its fromDate to `date`, is marked.
+bool ruleDayMarked(std::string_view rule, Day date) {
+    const std::optional<Day> from = parseDate(data::field(rule, R::fromDate));
+    if (!from) return false;
+    const int cycle = cycleLength(data::numberField(rule, R::ruleCycleDays));
+    const long long d = daysBetween(*from, date);
+    if (d < 0) return false;
+    return cycleDayMarked(cycle, data::field(rule, R::ruleDayPattern), d % cycle);
+}
+
+void writeRuleTime(std::string& out, std::string_view rule, data::Field hours, data::Field minutes) {
+    out.assign(data::field(rule, hours));
+    out += ':';
+    out += data::field(rule, minutes);
+}
+
+} // namespace
+
+void recomputeDuration(ResultRow& row) {
+    const long long days = data::toNumber(row.toDay) - data::toNumber(row.fromDay);
+    const std::string_view dep = row.departTime, arr = row.arriveTime;
+    writeDuration(row.duration,
+                  journeyMinutes(days, data::field(dep, {0, 2}), data::field(dep, {3, 2}),
+                                 data::field(arr, {0, 2}), data::field(arr, {3, 2})));
+}
+
+void applyDayRules(const data::TimetableDb& db, ResultRow& row,
+                   std::chrono::year_month_day travelDate, int queryMode) {
+    if (row.dayRuleFirst == data::kNone5 || row.runStatus == 0 || row.runStatus == 2) return;
+    const QueryTexts& t = queryTexts();
+
+    const int fromDay = data::toNumber(row.fromDay);
+    const Day travel{travelDate};
+    const Day originDate = travel - std::chrono::days{fromDay};
+    const Day arrivalDate = originDate + std::chrono::days{data::toNumber(row.toDay)};
+    const DateText travelText = compactDate(travel);
+    const DateText originText = compactDate(originDate);
+    const DateText arrivalText = compactDate(arrivalDate);
+
+    bool activated = false, decided = false;
+    bool timeDepDone = false, timeArrDone = false;
+    bool stopDepDone = false, stopArrDone = false;
+
+    const int first = std::max(0, data::toNumber(row.dayRuleFirst));
+    const int last = std::min(data::toNumber(row.dayRuleLast),
+                              db.recordCount(data::Table::RunningDayRules) - 1);
+    for (int i = first; i <= last; ++i) {
+        const std::string_view rule = db.readRecord(data::Table::RunningDayRules, i);
+        if (rule.empty()) continue;
+        const std::string_view from = data::field(rule, R::fromDate);
+        const std::string_view to = data::field(rule, R::toDate);
+        const std::string_view kind = data::field(rule, R::kind);
+        const auto ruleStation = [&] { return data::stationNameOf(db, data::field(rule, R::stationIndex)); };
+
+        if (kind == "0") {
+            if (decided || !within(from, originText, to)) continue;
+            if (cycleLength(data::numberField(rule, R::ruleCycleDays)) == 1) {
+                const std::optional<Day> toDate = parseDate(to);
+                if (!toDate) continue;
+                const Day resume = *toDate + std::chrono::days{fromDay + 1};
+                row.remark.assign(compactDate(resume));
+                row.remark += t.runsFrom;
+                row.runStatus = 4;
+                // Plain subtraction of the two yyyymm numbers, as the rule has always
+                // been read: across a year end the difference is large.
+                if (yearMonthNumber(resume) - yearMonthNumber(originDate) > 6) row.runStatus = 0;
+                return;
+            }
+            if (ruleDayMarked(rule, originDate)) {
+                row.remark = t.suspendedToday;
+                row.runStatus = 4;
+                return;
+            }
+        } else if (kind == "1") {
+            if (!activated && within(from, originText, to)) activated = decided = true;
+        } else if (kind == "P") {
+            if (timeDepDone && timeArrDone) continue;
+            if (within(from, travelText, to) && !timeDepDone && ruleStation() == row.fromStation &&
+                ruleDayMarked(rule, travel)) {
+                timeDepDone = true;
+                writeRuleTime(row.departTime, rule, R::ruleDepartHours, R::ruleDepartMinutes);
+            }
+            if (within(from, arrivalText, to) && !timeArrDone && ruleStation() == row.toStation &&
+                ruleDayMarked(rule, arrivalDate)) {
+                timeArrDone = true;
+                writeRuleTime(row.arriveTime, rule, R::ruleArriveHours, R::ruleArriveMinutes);
+            }
+            recomputeDuration(row);
+        } else if (kind == "Q") {
+            if (queryMode == 1 || (stopDepDone && stopArrDone)) continue;
+            if (within(from, travelText, to) && !stopDepDone && ruleStation() == row.fromStation &&
+                ruleDayMarked(rule, travel)) {
+                stopDepDone = true;
+                row.runStatus = 0;
+            }
+            if (within(from, arrivalText, to) && !stopArrDone && ruleStation() == row.toStation &&
+                ruleDayMarked(rule, arrivalDate)) {
+                stopArrDone = true;
+                row.runStatus = 0;
+            }
+        } else if (kind == "R") {
+            if ((stopDepDone && stopArrDone) || !within(from, travelText, to)) continue;
+            const std::string_view station = ruleStation();
+            if (station == row.fromStation && !stopDepDone) stopDepDone = true;
+            if (station == row.toStation && !stopArrDone) stopArrDone = true;
+        }
+    }
+}
+
+} // namespace mocheng::query

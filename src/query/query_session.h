@@ -1,0 +1,187 @@
+#pragma once
+// The non-visual half of the query page: the inputs, the stop ranges, the working stop
+// and train records, the query mode, the travel date, the filter settings, the result
+// rows and the result list model. Each user action is one member function; the GUI and
+// the CLI call the same ones and then show `resultTable`.
+//
+// All texts are GB2312. The members hold what the page's controls hold: the GUI writes
+// the typed texts (trimmed, as its edit handlers do) before an action; the searches
+// normalise them as they go, so they are not written back to the controls.
+
+#include "data/records.h"
+#include "data/timetable_db.h"
+#include "fare/fare_engine.h"
+#include "query/filter_settings.h"
+#include "query/prompter.h"
+#include "query/result_set.h"
+#include "query/result_table.h"
+#include "query/transfer_handover.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace mocheng::query {
+
+// How a user action ended.
+enum class Outcome {
+    Ran,      // the search ran (the list may be empty)
+    Refused,  // a message said why nothing was found or searched
+    Ignored,  // too little input to search (a station text of one Chinese character)
+};
+
+enum class Input { Departure, Arrival, TrainNumber, Station };
+
+// Colours of the list refresh, 0x00BBGGRR.
+inline constexpr Colour kBlue = rgb(0, 0, 255);
+inline constexpr Colour kRed = rgb(255, 0, 0);
+inline constexpr Colour kBlack = rgb(0, 0, 0);
+inline constexpr Colour kWhite = rgb(255, 255, 255);
+inline constexpr Colour kLightGrey = rgb(211, 211, 211);
+
+struct RowColours {
+    Colour text;
+    Colour back;
+};
+// The colour table of the refresh: blue for highlighted rows, red for trains that start
+// at the departure station, black otherwise; grey behind rows that do not run.
+RowColours rowColours(const ResultRow& row);
+
+// Inclusive index range of Stops records, already cut to the table.
+struct StopRange {
+    int first = 0;
+    int last = -1;
+};
+
+class QuerySession {
+public:
+    QuerySession(const data::TimetableDb& db, Prompter& prompter,
+                 std::chrono::year_month_day travelDate);
+
+    // ---- User actions -------------------------------------------------------------
+    // Sets an input from UTF-8, trimmed of blanks. A text with no GB2312 form is refused
+    // with a message and changes nothing.
+    bool setInput(Input which, std::string_view utf8);
+
+    Outcome runStationQuery();      // 查询
+    Outcome runReverseQuery();      // 反向: the two stations swap places first
+    Outcome runTrainWithStations(); // 结合站名: one train number between the stations
+
+    // A filter checkbox clicked: the list is rebuilt from the same rows.
+    void setFilter(Filter which, bool checked);
+    bool filter(Filter which) const { return filters[which]; }
+
+    // The date picker changed: re-runs the last query of mode 0 (查询), 1 or 3 (车次
+    // 查询) or 7 (车站 查询) when its input is there; other modes keep their rows.
+    void changeTravelDate(std::chrono::year_month_day date);
+
+    // A click on list item `item`: after a station-to-station query its train number
+    // goes to the train number input.
+    void clickRow(int item);
+
+    // 车站 查询 (1030): every train leaving or ending at stationText, by time there.
+    Outcome runStationTimetable();
+    // 车次 查询 (1002): one row per train bearing trainNumberText, between the first and
+    // the last stop it serves on the travel date.
+    Outcome runTrainNumberQuery();
+    // 中转 (1026), first half: resolves both stations and puts the candidate transfer
+    // stations into transferHandover. The dialog (or the CLI's --via) then sets
+    // transferHandover.transferStation, empty when cancelled, and runTransferLegs lists
+    // both legs.
+    Outcome runTransferQuery();
+    Outcome runTransferLegs();
+
+    // ---- Engine (used by the searches built on this one) ----------------------------
+    // Station lookups by name: set the stop range and normalise the text; "无此发站！" /
+    // "无此到站！" when not found (silent for an arrival text ending in "　").
+    bool findDepartureStation();
+    bool findArrivalStation();
+
+    Outcome searchStationToStation();
+    void walkPairs();
+    void walkDepartures();
+    void walkArrivals();
+
+    // Builds the next row from departureStop and arrivalStop and their train, passes it
+    // through the filter and lists it. A pair whose stop or train record is missing
+    // (a damaged link) takes no row; returns whether a row was built.
+    bool buildRow();
+
+    // The result filter (1 show, 0 hide); may change the stored row (running days).
+    bool filterRow(ResultRow& row);
+    // Rebuilds the list from rows 0..lastRowIndex through the filter and colours it.
+    void refreshList();
+
+    Outcome searchStationTimetable();
+    // Train number index searches between numberRangeFirst and numberRangeLast (a range
+    // of TrainNumbers, or of TrainNumbersByDigits when `digitsIndex`); on success the
+    // range is narrowed to the records carrying the number. lookupTrainDigits matches the
+    // digit part only and leaves trainNumberText as its four-character key.
+    bool lookupTrainNumber(bool digitsIndex);
+    bool lookupTrainDigits();
+    // Fills transferHandover's candidates from the two resolved stop ranges.
+    void findTransferStations();
+
+    // The Stops index of a train's originStop/terminalStop field, when it names a record.
+    std::optional<int> stopIndexOf(std::string_view stopField) const;
+    // A station's stop range cut to the Stops table.
+    StopRange clampedStops(int first, int last) const;
+
+    // ---- State of the query page ------------------------------------------------------
+    const data::TimetableDb& db;
+    Prompter& prompter;
+
+    std::string departureText;
+    std::string arrivalText;
+    std::string trainNumberText;
+    std::string stationText;
+
+    int depFirstStop = 0, depLastStop = -1;
+    int arrFirstStop = 0, arrLastStop = -1;
+    data::StopInfo departureStop;
+    data::StopInfo arrivalStop;
+    data::TrainInfo currentTrain;
+
+    int queryMode = 0;
+    std::chrono::year_month_day travelDate;
+    int expressFactor = 0;
+    int lastListIndex = -1;
+    FilterSettings filters;
+
+    ResultSet resultSet;
+    ResultTable resultTable;
+    fare::FareEngine fareEngine;
+    std::string resultCountText; // static 1038: "%d" of the listed rows, empty at start
+
+    int numberRangeFirst = 0, numberRangeLast = -1; // train number index range
+    TransferHandover transferHandover;
+
+private:
+    bool findStation(std::string& text, int& first, int& last, std::string_view message, bool silent);
+    void writeResultCount();
+    // The row of currentTrain from its first to its last stop served on `travel` (yyyymmdd).
+    void buildServedRow(std::string_view travel);
+    void listRow(ResultRow& row, int rowIndex);
+
+    struct ArrivalCandidate {
+        std::uint64_t trainKey;
+        int stopIndex;
+    };
+    std::vector<ArrivalCandidate> arrivalsByTrain_; // walkPairs scratch, kept between queries
+
+    // Rows of the result set by segmentKey, so that the version pairing of each filtered
+    // row looks only at its own segment's rows. It covers rows 0..segmentsCovered_-1 of
+    // one generation of the set and grows as rows are built.
+    void indexSegments(bool rebuild);
+    std::span<const int> sameSegmentRows(const ResultRow& row) const;
+    std::unordered_map<std::uint64_t, std::vector<int>> segmentRows_;
+    int segmentsCovered_ = 0;
+    std::uint64_t segmentsGeneration_ = ~std::uint64_t{0};
+};
+
+} // namespace mocheng::query

@@ -1,0 +1,104 @@
+#pragma once
+// The core model of a result list: columns declared from one spec text, items as arrays
+// of owned texts, a text and a background colour per cell, and the typed sort of a header
+// click. The GUI's list view only displays it; the searches write into it exactly where
+// the Windows design writes into the list control.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace mocheng::query {
+
+// Platform colour value 0x00BBGGRR; -1 asks for the list's current default.
+using Colour = std::int32_t;
+inline constexpr Colour kDefaultColour = -1;
+constexpr Colour rgb(int r, int g, int b) { return Colour(r | g << 8 | b << 16); }
+
+class ResultTable {
+public:
+    struct Column {
+        std::string name;
+        int width = 0; // pixels; 0 = a hidden column
+    };
+
+    // "name,width;name,width;..." (a final ";" is optional). Appends one column per pair;
+    // false at a piece that has no ",", leaving the columns declared before it.
+    bool declareColumns(std::string_view spec);
+
+    // Appends an item with exactly columnCount() texts, coloured with the current
+    // defaults. `rowIndex` is the item's link back to its ResultSet row (-1: none); it
+    // travels with the item when the list is sorted. Returns the position, or -1 when
+    // the number of texts is wrong.
+    int appendRow(std::span<const std::string_view> texts, int rowIndex = -1);
+    void deleteAllRows();
+
+    // -1 for either colour means the current default. Outside the list: ignored.
+    void setCellColours(int item, int column, Colour text, Colour back);
+
+    // Records column and direction, then sorts all items with compareCells.
+    void sortBy(int column, bool ascending);
+    void setSortEnabled(bool on) { sortEnabled_ = on; }
+    bool sortEnabled() const { return sortEnabled_; }
+    // A click on a header: ascending for a new column, the other direction for the same
+    // one; ignored while sorting is disabled. Returns whether it sorted.
+    bool clickHeader(int column);
+    int sortColumn() const { return sortColumn_; }
+    bool sortAscending() const { return sortAscending_; }
+
+    // The typed comparison, decided by the first text alone: all digits (or empty) ->
+    // integer values; dd/dd/dddd -> year, month, day; otherwise GB2312 byte order, which
+    // puts the common (level-1) Chinese characters in pinyin order.
+    static int compareCells(std::string_view first, std::string_view second);
+
+    int rowCount() const { return static_cast<int>(size_); }
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    const std::vector<Column>& columns() const { return columns_; }
+    // Empty, default colours and -1 for an item or column outside the list.
+    std::string_view text(int item, int column) const;
+    Colour textColour(int item, int column) const;
+    Colour backColour(int item, int column) const;
+    int rowIndexOf(int item) const;
+
+    // Whether an item has these texts in columns 0 and 1 (the duplicate-train test).
+    bool hasItemStartingWith(std::string_view column0, std::string_view column1) const;
+
+    // The system's window-text and window colours; cells keep the colours they have.
+    void setDefaultColours(Colour text, Colour back);
+    Colour defaultTextColour() const { return defaultText_; }
+    Colour defaultBackColour() const { return defaultBack_; }
+
+    // Redrawing is switched off while a search fills the list.
+    void setRedraw(bool on) { redraw_ = on; }
+    bool redrawEnabled() const { return redraw_; }
+
+private:
+    struct Item {
+        std::vector<std::string> texts;
+        std::vector<Colour> textColours;
+        std::vector<Colour> backColours;
+        int rowIndex = -1;
+    };
+    bool valid(int item, int column) const;
+    static std::uint64_t pairKey(std::string_view column0, std::string_view column1);
+    void indexPairs();
+
+    std::vector<Column> columns_;
+    // Items 0..size_-1 are the list; slots above are kept to reuse their strings.
+    std::vector<Item> items_;
+    std::size_t size_ = 0;
+    int sortColumn_ = -1;
+    bool sortAscending_ = true;
+    bool sortEnabled_ = true;
+    bool redraw_ = true;
+    Colour defaultText_ = rgb(0, 0, 0);
+    Colour defaultBack_ = rgb(255, 255, 255);
+    std::vector<std::size_t> order_, scratch_; // sort buffers
+    // Items by their first two texts, for the duplicate test of every new row.
+    std::unordered_multimap<std::uint64_t, std::size_t> pairIndex_;
+};
+
+} // namespace mocheng::query

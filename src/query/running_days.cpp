@@ -1,0 +1,82 @@
+#include "query/running_days.h"
+
+#include "data/record.h"
+#include "query/calendar.h"
+#include "query/query_texts.h"
+
+namespace mocheng::query {
+
+std::string bitPattern(std::string_view decimal) {
+    long long value = data::toNumber64(decimal);
+    if (value < 0) value = 0;
+    std::string bits;
+    do {
+        bits.insert(bits.begin(), char('0' + (value & 1)));
+        value >>= 1;
+    } while (value > 0);
+    while (bits.size() % 4 != 0) bits.insert(bits.begin(), '0');
+    return bits;
+}
+
+std::string cycleMask(int period, std::string_view pattern) {
+    const std::string all = std::string(30, '0') + bitPattern(pattern);
+    if (period <= 0) return {};
+    if (static_cast<std::size_t>(period) >= all.size()) return all;
+    return all.substr(all.size() - static_cast<std::size_t>(period));
+}
+
+bool cycleDayMarked(int period, std::string_view pattern, long long r) {
+    if (r < 0 || r >= period || r >= 63) return false;
+    const long long value = data::toNumber64(pattern);
+    return value > 0 && ((value >> r) & 1) != 0;
+}
+
+std::string_view weekdayName(int n) {
+    return queryTexts().weekdays[static_cast<std::size_t>(((n % 7) + 7) % 7)];
+}
+
+void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train,
+                         std::chrono::year_month_day travelDate) {
+    const QueryTexts& t = queryTexts();
+    row.validFrom.assign(train.validFrom());
+    row.validTo.assign(train.validTo());
+    row.dayRuleFirst.assign(train.dayRuleFirst());
+    row.dayRuleLast.assign(train.dayRuleLast());
+    row.runStatus = 0;
+    row.remark.clear();
+
+    const std::optional<Day> validFrom = parseDate(row.validFrom);
+    if (!validFrom) return;
+    const int fromDay = data::toNumber(row.fromDay);
+    const Day originDate = Day{travelDate} - std::chrono::days{fromDay};
+    const DateText origin = compactDate(originDate);
+
+    if (row.validFrom <= origin.view() && origin.view() <= row.validTo) {
+        row.runStatus = 1;
+    } else if (origin.view() < row.validFrom) {
+        row.runStatus = 2;
+        row.remark.assign(dottedDate(*validFrom + std::chrono::days{fromDay}));
+        row.remark += t.runsFrom;
+        return;
+    } else {
+        return;
+    }
+
+    const int cycle = cycleLength(train.cycleDays);
+    if (cycle == 1) return;
+    row.remark = t.notDaily;
+    const long long r = daysBetween(*validFrom, originDate) % cycle;
+    if (!cycleDayMarked(cycle, train.dayPattern(), r)) row.runStatus = 3;
+    if (cycle == 2) {
+        row.remark = row.runStatus == 3 ? t.everyOtherDayOff : t.everyOtherDayOn;
+    } else if (cycle == 7) {
+        // Mask positions 6..0 are the cycle days 0..6 counted from validFrom's weekday.
+        const int w = static_cast<int>(std::chrono::weekday{*validFrom}.c_encoding()) + 1;
+        row.remark = t.weekly;
+        for (int day = 0; day < 7; ++day)
+            if (cycleDayMarked(7, train.dayPattern(), day)) row.remark += weekdayName(w + day);
+        row.remark += t.runsFrom;
+    }
+}
+
+} // namespace mocheng::query

@@ -1,0 +1,69 @@
+#pragma once
+// Whether a train runs on the travel date: validity dates and the running cycle when a
+// row is built; the dated rules (suspension, time changes, stop changes) when it is
+// filtered; and the pairing of two versions of one train around a timetable change.
+
+#include "data/records.h"
+#include "data/timetable_db.h"
+#include "query/result_row.h"
+#include "query/result_set.h"
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace mocheng::query {
+
+// Base-2 digits of a decimal text, most significant first ("0" for 0), "0"-padded to a
+// multiple of four: "5" -> "0101".
+std::string bitPattern(std::string_view decimal);
+
+// The last `period` characters of thirty "0"s followed by bitPattern(pattern) (the whole
+// text when it is shorter).
+std::string cycleMask(int period, std::string_view pattern);
+
+// Whether day r (0 <= r < period) of the cycle is marked: bit r of the pattern's number.
+// For every period that the mask text covers this is the mask's character at
+// period - r - 1; longer periods, which the mask cannot hold, read their high days as
+// unmarked instead of outside the text.
+bool cycleDayMarked(int period, std::string_view pattern, long long r);
+
+// Chinese weekday character for n: by n mod 7, 1 日, 2 一, ... 6 五, 0 六.
+std::string_view weekdayName(int n);
+
+// A cycle length read from the data; 0 or less (blank) counts as daily.
+inline int cycleLength(int days) { return days < 1 ? 1 : days; }
+
+// Row building: sets validFrom, validTo, dayRuleFirst, dayRuleLast, runStatus and remark
+// from the train and the travel date (the row's fromDay must be set). A train whose
+// validFrom is not a date is never valid (status 0).
+void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train,
+                         std::chrono::year_month_day travelDate);
+
+// Filtering: applies the train's RunningDayRules to the stored row; may change runStatus,
+// remark, departTime, arriveTime and duration. Runs only when the row has rules and its
+// status is neither 0 nor 2. A rule whose dates are needed for counting days but are not
+// dates is skipped.
+void applyDayRules(const data::TimetableDb& db, ResultRow& row,
+                   std::chrono::year_month_day travelDate, int queryMode);
+
+// Duration from the row's HH:MM times and day numbers, without the midnight correction.
+void recomputeDuration(ResultRow& row);
+
+// For a row of status 2: the first row of the set with status 1, 3 or 4 and the same
+// trainNumber gets the remark "<validFrom dotted>调图" and this row is dropped (false).
+bool resolveTimetableChange(ResultSet& set, const ResultRow& row);
+
+// Two versions of one train next to each other in the set decide which is shown; false
+// drops the row, which may also lose its remark. The rows looked at are those with the
+// row's fullTrainNumber, fromStation and toStation; the second form is given their
+// indexes (ascending) by an index over the set instead of scanning it.
+bool pairVersions(const ResultSet& set, ResultRow& row);
+bool pairVersions(const ResultSet& set, ResultRow& row, std::span<const int> sameSegment);
+
+// A hash of the fields pairVersions matches rows by.
+std::uint64_t segmentKey(const ResultRow& row);
+
+} // namespace mocheng::query

@@ -1,0 +1,82 @@
+// The station timetable: every train leaving the station (to its terminal) and, in blue,
+// every train ending there (from its origin), interleaved by their time at the station.
+
+#include "data/record.h"
+#include "query/display_columns.h"
+#include "query/query_session.h"
+#include "query/search_texts.h"
+
+#include <utility>
+
+namespace mocheng::query {
+
+Outcome QuerySession::runStationTimetable() {
+    if (stationText.empty()) {
+        prompter.inform(searchTexts().stationEmpty);
+        return Outcome::Refused;
+    }
+    queryMode = 8;
+    const Outcome outcome = searchStationTimetable();
+    refreshList();
+    return outcome;
+}
+
+Outcome QuerySession::searchStationTimetable() {
+    // Less than two Chinese characters: the refresh that follows shows the previous rows.
+    if (stationText.size() <= 3) return Outcome::Ignored;
+
+    std::string savedDeparture = departureText;
+    std::string savedArrival = arrivalText;
+    auto restore = [&] {
+        departureText = std::move(savedDeparture);
+        arrivalText = std::move(savedArrival);
+    };
+
+    resultSet.reset();
+    resultTable.setRedraw(false);
+    resultTable.deleteAllRows();
+
+    // Departures: a train passing through leaves the station, so it is listed once, here.
+    queryMode = 6;
+    departureText = stationText;
+    arrivalText.clear();
+    if (!findDepartureStation()) {
+        restore();
+        resultTable.setRedraw(true);
+        return Outcome::Refused;
+    }
+    walkDepartures();
+
+    // Arrivals: only the trains that end here.
+    queryMode = 7;
+    departureText.clear();
+    arrivalText = stationText;
+    if (!findArrivalStation()) {
+        restore();
+        resultTable.setRedraw(true);
+        return Outcome::Refused;
+    }
+    const StopRange arrs = clampedStops(arrFirstStop, arrLastStop);
+    for (int a = arrs.first; a <= arrs.last; ++a) {
+        const std::string_view rec = db.readRecord(data::Table::Stops, a);
+        if (rec.empty()) continue;
+        data::parseStop(db, rec, arrivalStop);
+        const std::string_view train =
+            db.readRecord(data::Table::Trains, data::toNumber(arrivalStop.trainIndex));
+        if (train.empty()) continue;
+        data::parseTrain(db, train, currentTrain);
+        const std::optional<int> origin = stopIndexOf(currentTrain.originStop());
+        if (!origin || currentTrain.originStation() == arrivalStop.stationIndex ||
+            currentTrain.terminalStation() != arrivalStop.stationIndex)
+            continue;
+        data::parseStop(db, db.readRecord(data::Table::Stops, *origin), departureStop);
+        buildRow();
+    }
+
+    resultTable.sortBy(kSortKeyColumn, true);
+    writeResultCount();
+    restore();
+    return Outcome::Ran;
+}
+
+} // namespace mocheng::query

@@ -1,0 +1,85 @@
+#include "query/calendar.h"
+#include "query/query_texts.h"
+#include "query/running_days.h"
+
+namespace mocheng::query {
+namespace {
+
+bool sameSegment(const ResultRow& a, const ResultRow& b) {
+    return a.fullTrainNumber == b.fullTrainNumber && a.fromStation == b.fromStation &&
+           a.toStation == b.toStation;
+}
+
+// Two versions of one train (before and after a timetable change) look alike in the list.
+// Versions are records of their own: two rows of one Trains record (a train that calls
+// twice at both stations) are no versions of each other, or the pairing would drop every
+// row of such a train.
+bool twins(const ResultRow& a, const ResultRow& b) {
+    return a.trainNumber == b.trainNumber && a.route == b.route && a.fromStation == b.fromStation &&
+           a.toStation == b.toStation && a.trainIndex != b.trainIndex;
+}
+
+} // namespace
+
+bool resolveTimetableChange(ResultSet& set, const ResultRow& row) {
+    for (int j = 0; j <= set.lastRowIndex(); ++j) {
+        ResultRow& other = set.row(j);
+        const int s = other.runStatus;
+        if ((s == 1 || s == 3 || s == 4) && other.trainNumber == row.trainNumber) {
+            other.remark.clear();
+            appendDotted(other.remark, row.validFrom);
+            other.remark += queryTexts().timetableChange;
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Steps 1 and 2 for one row Rj of C's segment; false drops C.
+bool pairAt(const ResultSet& set, ResultRow& row, int j) {
+    const int last = set.lastRowIndex();
+    const ResultRow& rj = set.row(j);
+    if (j < last && twins(set.row(j + 1), rj)) {
+        const int s = rj.runStatus, n = set.row(j + 1).runStatus;
+        if (s != 1 && n != 2) return false;
+        if (s != n && s != 4) row.remark.clear();
+    }
+    if (j > 0 && twins(set.row(j - 1), rj)) {
+        const int p = set.row(j - 1).runStatus, s = rj.runStatus;
+        if (p == 1) return false;
+        if (p != s && s != 4) row.remark.clear();
+    }
+    return true;
+}
+
+void mix(std::uint64_t& h, std::string_view s) {
+    for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
+    h = (h ^ 0xFF) * 0x100000001b3ull; // between fields
+}
+
+} // namespace
+
+std::uint64_t segmentKey(const ResultRow& row) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    mix(h, row.fullTrainNumber);
+    mix(h, row.fromStation);
+    mix(h, row.toStation);
+    return h;
+}
+
+bool pairVersions(const ResultSet& set, ResultRow& row) {
+    for (int j = 0; j <= set.lastRowIndex(); ++j)
+        if (sameSegment(set.row(j), row) && !pairAt(set, row, j)) return false;
+    return true;
+}
+
+bool pairVersions(const ResultSet& set, ResultRow& row, std::span<const int> sameSegmentRows) {
+    for (int j : sameSegmentRows)
+        if (j >= 0 && j <= set.lastRowIndex() && sameSegment(set.row(j), row) && !pairAt(set, row, j))
+            return false;
+    return true;
+}
+
+} // namespace mocheng::query

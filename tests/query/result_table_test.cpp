@@ -1,0 +1,194 @@
+#include "network_builder.h"
+#include "query/query_texts.h"
+#include "query/result_set.h"
+#include "query/result_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace mocheng::query {
+namespace {
+
+using testing::g;
+using testing::u;
+
+ResultTable tableWith(std::string_view spec, const std::vector<std::vector<std::string>>& rows) {
+    ResultTable t;
+    t.declareColumns(spec);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string_view> texts(rows[i].begin(), rows[i].end());
+        t.appendRow(texts, static_cast<int>(i));
+    }
+    return t;
+}
+
+std::vector<std::string> columnOf(const ResultTable& t, int c) {
+    std::vector<std::string> out;
+    for (int i = 0; i < t.rowCount(); ++i) out.emplace_back(t.text(i, c));
+    return out;
+}
+
+TEST(ResultTableColumns, SpecKeepsBlanksAndHiddenWidthsAndAllowsNoFinalSemicolon) {
+    ResultTable t;
+    EXPECT_TRUE(t.declareColumns("a b,10;c,0;last,25"));
+    ASSERT_EQ(t.columnCount(), 3);
+    EXPECT_EQ(t.columns()[0].name, "a b");
+    EXPECT_EQ(t.columns()[1].width, 0);
+    EXPECT_EQ(t.columns()[2].name, "last");
+    EXPECT_EQ(t.columns()[2].width, 25);
+}
+
+TEST(ResultTableColumns, QueryPageSpecDeclaresEighteenColumnsWithTwoHidden) {
+    ResultTable t;
+    ASSERT_TRUE(t.declareColumns(queryTexts().queryColumns));
+    ASSERT_EQ(t.columnCount(), 18);
+    EXPECT_EQ(u(t.columns()[0].name), "车  次");
+    EXPECT_EQ(t.columns()[0].width, 46);
+    EXPECT_EQ(u(t.columns()[13].name), "硬卧上/中/下");
+    EXPECT_EQ(u(t.columns()[16].name), "排序");
+    EXPECT_EQ(t.columns()[16].width, 0);
+    EXPECT_EQ(u(t.columns()[17].name), "全车次");
+    EXPECT_EQ(t.columns()[17].width, 0);
+}
+
+TEST(ResultTableColumns, PieceWithoutCommaStopsTheSpec) {
+    ResultTable t;
+    EXPECT_FALSE(t.declareColumns("a,1;broken"));
+    EXPECT_EQ(t.columnCount(), 1);
+}
+
+TEST(ResultTableRows, AppendRefusesTheWrongNumberOfTexts) {
+    ResultTable t;
+    t.declareColumns("a,1;b,1");
+    const std::vector<std::string_view> one{"x"};
+    EXPECT_EQ(t.appendRow(one), -1);
+    EXPECT_EQ(t.rowCount(), 0);
+}
+
+struct CompareCase {
+    const char* name;
+    std::string a, b;
+    int expected;
+};
+
+class CompareCells : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(CompareCells, FirstTextDecidesTheKindOfComparison) {
+    const CompareCase& c = GetParam();
+    EXPECT_EQ(ResultTable::compareCells(c.a, c.b), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CompareCells,
+    ::testing::Values(
+        CompareCase{"IntegersNotText", "120", "95", 1},
+        CompareCase{"IntegerAgainstDecimalReadsItsIntegerPart", "120", "95.5", 1},
+        CompareCase{"IntegerEqualToDecimalsIntegerPart", "95", "95.5", 0},
+        CompareCase{"DecimalFirstComparesAsText", "95.5", "120", 1},
+        CompareCase{"EmptyCountsAsZero", "", "5", -1},
+        CompareCase{"DateByYearFirst", "31/12/2025", "01/01/2026", -1},
+        CompareCase{"DateByMonthThenDay", "01/02/2026", "31/01/2026", 1},
+        CompareCase{"EqualDates", "05/06/2026", "05/06/2026", 0},
+        CompareCase{"TimesAsText", "10:05", "09:59", 1},
+        CompareCase{"StationsInPinyinOrder", g("北京"), g("上海"), -1},
+        CompareCase{"PinyinAcrossInitials", g("郑州"), g("安阳"), 1},
+        CompareCase{"HighBytesAboveAscii", g("－"), "9", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ResultTableSort, HeaderClicksToggleOnTheSameColumnAndStartAscendingOnAnother) {
+    ResultTable t = tableWith("n,1;s,1", {{"3", "b"}, {"10", "a"}, {"2", "c"}});
+    ASSERT_TRUE(t.clickHeader(0));
+    EXPECT_EQ(columnOf(t, 0), (std::vector<std::string>{"2", "3", "10"}));
+    ASSERT_TRUE(t.clickHeader(0));
+    EXPECT_EQ(columnOf(t, 0), (std::vector<std::string>{"10", "3", "2"}));
+    EXPECT_FALSE(t.sortAscending());
+    ASSERT_TRUE(t.clickHeader(1));
+    EXPECT_EQ(columnOf(t, 1), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(t.sortAscending());
+    EXPECT_EQ(t.sortColumn(), 1);
+}
+
+TEST(ResultTableSort, DisabledSortingIgnoresHeaderClicks) {
+    ResultTable t = tableWith("n,1", {{"3"}, {"1"}, {"2"}});
+    t.setSortEnabled(false);
+    EXPECT_FALSE(t.clickHeader(0));
+    EXPECT_EQ(columnOf(t, 0), (std::vector<std::string>{"3", "1", "2"}));
+    EXPECT_EQ(t.sortColumn(), -1);
+}
+
+TEST(ResultTableSort, ColoursAndRowLinksTravelWithTheirItemAndEqualItemsKeepTheirOrder) {
+    ResultTable t = tableWith("k,1;v,1", {{"b", "first"}, {"a", "x"}, {"b", "second"}});
+    t.setCellColours(0, 1, rgb(255, 0, 0), rgb(211, 211, 211));
+    t.sortBy(0, true);
+    EXPECT_EQ(columnOf(t, 1), (std::vector<std::string>{"x", "first", "second"}));
+    EXPECT_EQ(t.rowIndexOf(1), 0);
+    EXPECT_EQ(t.textColour(1, 1), rgb(255, 0, 0));
+    EXPECT_EQ(t.backColour(1, 1), rgb(211, 211, 211));
+    EXPECT_EQ(t.textColour(0, 1), t.defaultTextColour());
+}
+
+TEST(ResultTableSort, MixedColumnsStayAPermutation) {
+    // The typed comparison is no consistent order when a column mixes kinds; the sort
+    // must still only rearrange the items.
+    std::mt19937 random(7);
+    const std::vector<std::string> pool{"", "12", "7", "95.5", "01/02/2026", "12:30", g("北京"), "abc", "－", "003"};
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 500; ++i) rows.push_back({pool[random() % pool.size()]});
+    ResultTable t = tableWith("c,1", rows);
+    for (bool ascending : {true, false}) {
+        t.sortBy(0, ascending);
+        std::vector<std::string> got = columnOf(t, 0), want;
+        for (const auto& r : rows) want.push_back(r[0]);
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST(ResultTableColours, MinusOneRestoresTheDefaultAndOutsideCellsAreIgnored) {
+    ResultTable t = tableWith("a,1;b,1", {{"x", "y"}});
+    t.setDefaultColours(rgb(1, 2, 3), rgb(4, 5, 6));
+    t.setCellColours(0, 0, rgb(0, 0, 255), rgb(255, 255, 255));
+    t.setCellColours(0, 0, kDefaultColour, kDefaultColour);
+    EXPECT_EQ(t.textColour(0, 0), rgb(1, 2, 3));
+    EXPECT_EQ(t.backColour(0, 0), rgb(4, 5, 6));
+    t.setCellColours(1, 0, 7, 7);
+    t.setCellColours(0, 2, 7, 7);
+    t.setCellColours(-1, 0, 7, 7);
+    EXPECT_EQ(t.textColour(0, 1), rgb(0, 0, 0)); // appended under the old defaults
+}
+
+TEST(ResultTableRows, DeleteAllRowsEmptiesAndSlotsAreReusedCleanly) {
+    ResultTable t = tableWith("a,1;b,1", {{"long text one", "x"}, {"two", "y"}});
+    t.setCellColours(0, 0, 5, 5);
+    t.deleteAllRows();
+    EXPECT_EQ(t.rowCount(), 0);
+    EXPECT_FALSE(t.hasItemStartingWith("two", "y"));
+    const std::vector<std::string_view> texts{"new", "z"};
+    EXPECT_EQ(t.appendRow(texts, 9), 0);
+    EXPECT_EQ(t.text(0, 0), "new");
+    EXPECT_EQ(t.textColour(0, 0), t.defaultTextColour());
+    EXPECT_EQ(t.rowIndexOf(0), 9);
+    EXPECT_TRUE(t.hasItemStartingWith("new", "z"));
+    EXPECT_FALSE(t.hasItemStartingWith("new", "y"));
+}
+
+TEST(ResultSetSlots, QueriesBeyondThreeThousandRowsGrowOneSlotAtATime) {
+    ResultSet set;
+    EXPECT_EQ(set.rowCapacity(), 3000);
+    EXPECT_EQ(set.lastRowIndex(), -1);
+    for (int i = 0; i < 3001; ++i) set.nextRow();
+    EXPECT_EQ(set.rowCapacity(), 3001);
+    EXPECT_EQ(set.count(), 3001);
+    set.row(3000).trainNumber = "kept";
+    set.reset();
+    EXPECT_EQ(set.lastRowIndex(), -1);
+    EXPECT_EQ(set.rowCapacity(), 3001);
+    EXPECT_EQ(set.nextRow(), 0);
+    EXPECT_EQ(set.row(3000).trainNumber, "kept"); // slots are not cleared
+}
+
+} // namespace
+} // namespace mocheng::query

@@ -1,0 +1,306 @@
+#include "session_fixture.h"
+
+namespace mocheng::query::testing {
+namespace {
+
+// K1/K2 北京 -> 天津 -> 济南 -> 南京 (across midnight) -> 上海; T2 上海 -> 北京;
+// Y5 北京 -> 天津 -> 北京 -> 天津 (calls twice at both); Z99 北京 -> 拉萨 in four days.
+NetworkBuilder network() {
+    NetworkBuilder b;
+    TrainSpec k1;
+    k1.numbers = "K1/K2";
+    k1.stops = {{"北京", "", "0800", 0, 0, "K1", std::array<int, 7>{0, 0, 0, 0, 0, 0, 0}},
+                {"天津", "0930", "0935", 0, 137, "K1"},
+                {"济南", "1300", "1310", 0, 495, "K2", std::array<int, 7>{400, 60, 20, 10, 4, 1, 30}},
+                {"南京", "2358", "0003", 1, 1153, "K2"},
+                {"上海", "0305", "", 1, 1463, "K2"}};
+    b.add(k1);
+    b.train("T2", {{"上海", "", "1900", 0, 0}, {"北京", "0700", "", 1, 1463}});
+    b.train("Y5", {{"北京", "", "0600", 0, 0},
+                   {"天津", "0730", "0740", 0, 137},
+                   {"北京", "0900", "0910", 0, 274},
+                   {"天津", "1030", "", 0, 411}});
+    TrainSpec z;
+    z.numbers = "Z99";
+    z.classCode = '1';
+    z.airConditioned = '0';
+    z.stops = {{"北京", "", "0800", 0, 0}, {"拉萨", "1200", "", 4, 3757}};
+    b.add(z);
+    b.addStation("乌鲁木齐南");
+    b.addStation("TEST");
+    return b;
+}
+
+class StationSearch : public SessionTest {
+protected:
+    void SetUp() override { load(network()); }
+};
+
+TEST_F(StationSearch, PairsComeInStopOrderWithEveryCallOfATrainThatCallsTwice) {
+    s().filters.removeDuplicates = false;
+    ASSERT_EQ(query("北京", "天津"), Outcome::Ran);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"K1 北京-天津", "Y5 北京-天津", "Y5 北京-天津", "Y5 北京-天津"}));
+    EXPECT_EQ(column(4), (std::vector<std::string>{"08:00", "06:00", "06:00", "09:10"}));
+    EXPECT_EQ(column(6), (std::vector<std::string>{"09:30", "07:30", "10:30", "10:30"}));
+    EXPECT_EQ(s().resultCountText, "4");
+}
+
+TEST_F(StationSearch, DuplicateTrainsAreListedOnceByDefault) {
+    ASSERT_EQ(query("北京", "天津"), Outcome::Ran);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"K1 北京-天津", "Y5 北京-天津"}));
+    EXPECT_EQ(s().resultSet.count(), 4); // the rows stay for a later refresh
+    s().setFilter(Filter::RemoveDuplicates, false);
+    EXPECT_EQ(s().resultTable.rowCount(), 4);
+}
+
+TEST_F(StationSearch, OnlyTrainsThatReachTheArrivalLaterInTheirRoute) {
+    ASSERT_EQ(query("上海", "北京"), Outcome::Ran);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"T2 上海-北京"}));
+}
+
+TEST_F(StationSearch, RowCarriesTimesDaysDistanceCategoriesAndNumbers) {
+    ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
+    ASSERT_EQ(s().resultTable.rowCount(), 1);
+    const ResultRow& r = rowOf(0);
+    EXPECT_EQ(u(r.fromStation), "北京");
+    EXPECT_EQ(u(r.toStation), "济南");
+    EXPECT_EQ(r.departTime, "08:00");
+    EXPECT_EQ(r.arriveTime, "13:00");
+    EXPECT_EQ(r.fromDay, "0");
+    EXPECT_EQ(r.toDay, "0");
+    EXPECT_EQ(r.duration, "05:00");
+    EXPECT_EQ(r.distance, "495");
+    EXPECT_EQ(r.tariffKm, (std::array<int, 7>{400, 60, 20, 10, 4, 1, 30}));
+    EXPECT_EQ(r.tariffKmSum, 495); // category 6 is not summed
+    EXPECT_EQ(u(r.route), "北京-上海");
+    EXPECT_EQ(u(r.originStation), "北京");
+    EXPECT_EQ(u(r.terminalStation), "上海");
+    EXPECT_EQ(r.fullTrainNumber, "K1/K2");
+    EXPECT_EQ(r.trainNumber, " K1");
+    EXPECT_EQ(r.stopTrainNumber, "K1");
+    EXPECT_EQ(r.trainIndex, "00000");
+    EXPECT_EQ(u(r.trainClass), "新空特快");
+    EXPECT_EQ(s().expressFactor, 2);
+    EXPECT_EQ(r.sortKey, "08:00");
+    EXPECT_EQ(r.highlight, 0);
+    EXPECT_EQ(r.runStatus, 1);
+    EXPECT_EQ(r.validFrom, "20260101");
+    EXPECT_EQ(r.dayRuleFirst, "99999");
+    // The list item shows the eighteen columns of the row.
+    EXPECT_EQ(column(0), std::vector<std::string>{" K1"});
+    EXPECT_EQ(column(2), std::vector<std::string>{"新空特快"});
+    EXPECT_EQ(column(8), std::vector<std::string>{"05:00"});
+    EXPECT_EQ(column(17), std::vector<std::string>{"K1/K2"});
+}
+
+TEST_F(StationSearch, TrainNumberColumnIsTheNumberBorneAtTheDeparture) {
+    ASSERT_EQ(query("济南", "上海"), Outcome::Ran);
+    EXPECT_EQ(column(0), std::vector<std::string>{" K2"});
+    // A stop without its own kilometre record counts its km in category 0.
+    EXPECT_EQ(rowOf(0).tariffKm, (std::array<int, 7>{1463 - 400, -60, -20, -10, -4, -1, -30}));
+}
+
+struct DurationCase {
+    const char* from;
+    const char* to;
+    const char* duration;
+};
+
+class Durations : public StationSearch, public ::testing::WithParamInterface<DurationCase> {};
+
+TEST_P(Durations, MidnightCorrectionAndTwoDigitHours) {
+    ASSERT_EQ(query(GetParam().from, GetParam().to), Outcome::Ran);
+    ASSERT_EQ(s().resultTable.rowCount(), 1);
+    EXPECT_EQ(rowOf(0).duration, GetParam().duration);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Segments, Durations,
+    ::testing::Values(DurationCase{"北京", "上海", "19:05"},
+                      // 南京 is reached at 23:58 and left at 00:03 on day 1: the day
+                      // number belongs to the departure, the arrival is on day 0.
+                      DurationCase{"北京", "南京", "15:58"}, DurationCase{"南京", "上海", "03:02"},
+                      DurationCase{"天津", "济南", "03:25"},
+                      DurationCase{"北京", "拉萨", "00:00"})); // 100 hours
+
+TEST_F(StationSearch, DepartureOnlyListsEveryTrainToItsTerminalExceptThoseEndingThere) {
+    s().filters.removeDuplicates = false;
+    ASSERT_EQ(query("北京", ""), Outcome::Ran);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"K1 北京-上海", "Y5 北京-天津", "Y5 北京-天津", "Z99 北京-拉萨"}));
+    EXPECT_EQ(column(4), (std::vector<std::string>{"08:00", "06:00", "09:10", "08:00"}));
+}
+
+TEST_F(StationSearch, ArrivalOnlyListsEveryTrainFromItsOriginExceptThoseStartingThere) {
+    ASSERT_EQ(query("", "北京"), Outcome::Ran);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"T2 上海-北京"}));
+    s().filters.removeDuplicates = false;
+    ASSERT_EQ(query("", "天津"), Outcome::Ran);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"K1 北京-天津", "Y5 北京-天津", "Y5 北京-天津"}));
+    EXPECT_EQ(column(6), (std::vector<std::string>{"09:30", "07:30", "10:30"}));
+}
+
+TEST_F(StationSearch, ModeSetsSortKeyAndHighlightAndAReusedSlotForgetsThem) {
+    s().departureText = g("北京");
+    s().arrivalText = g("济南");
+    s().queryMode = 4;
+    s().searchStationToStation();
+    EXPECT_EQ(s().resultSet.row(0).sortKey, "13:00");
+    EXPECT_EQ(s().resultSet.row(0).highlight, 0);
+    s().queryMode = 5;
+    s().searchStationToStation();
+    EXPECT_EQ(s().resultSet.row(0).sortKey, "08:00");
+    EXPECT_EQ(s().resultSet.row(0).highlight, 1);
+    ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
+    EXPECT_EQ(s().resultSet.row(0).highlight, 0);
+}
+
+TEST_F(StationSearch, AllFaresModeNumbersTheRowsAndDisablesSorting) {
+    s().departureText = g("北京");
+    s().arrivalText.clear();
+    s().queryMode = 3;
+    s().filters.removeDuplicates = false;
+    s().searchStationToStation();
+    EXPECT_EQ(column(0), (std::vector<std::string>{" K1", "", "", ""}));
+    EXPECT_EQ(column(2), (std::vector<std::string>{"新空特快", "2", "3", "4"}));
+    EXPECT_EQ(column(1)[1], "");
+    EXPECT_FALSE(s().resultTable.sortEnabled());
+    EXPECT_FALSE(s().resultTable.clickHeader(4));
+    ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
+    EXPECT_TRUE(s().resultTable.sortEnabled());
+}
+
+TEST_F(StationSearch, StationLookupNormalisesTheTypedText) {
+    s().departureText = g("北京");
+    ASSERT_TRUE(s().findDepartureStation());
+    EXPECT_EQ(s().departureText, g("北京"));
+    EXPECT_LE(s().depFirstStop, s().depLastStop);
+
+    s().departureText = g("广州");
+    EXPECT_FALSE(s().findDepartureStation());
+    EXPECT_EQ(s().departureText, g("广州") + "      "); // blank-padded to ten bytes
+
+    s().arrivalText = "test";
+    EXPECT_TRUE(s().findArrivalStation()); // ASCII letters without case
+    EXPECT_EQ(s().arrivalText, "test");
+
+    s().arrivalText = g("乌鲁木齐南站"); // cut to ten bytes: the five-character name
+    EXPECT_TRUE(s().findArrivalStation());
+    EXPECT_EQ(s().arrivalText, g("乌鲁木齐南"));
+    EXPECT_EQ(messages(), std::vector<std::string>{"无此发站！"});
+}
+
+TEST_F(StationSearch, ClickOnARowCopiesItsTrainNumberOnlyAfterAStationQuery) {
+    ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
+    s().clickRow(0);
+    EXPECT_EQ(s().trainNumberText, "K1");
+    s().trainNumberText.clear();
+    s().queryMode = 1;
+    s().clickRow(0);
+    EXPECT_EQ(s().trainNumberText, "");
+}
+
+struct BadInput {
+    const char* name;
+    const char* from;
+    const char* to;
+    Outcome outcome;
+    std::vector<std::string> messages;
+    bool previousListKept;
+};
+
+class BadInputs : public StationSearch, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(BadInputs, SystemMessagesAndNothingElseChanges) {
+    const BadInput& c = GetParam();
+    ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
+    prompter.messages.clear();
+    EXPECT_EQ(query(c.from, c.to), c.outcome);
+    EXPECT_EQ(messages(), c.messages);
+    if (c.previousListKept) {
+        EXPECT_EQ(listed(), std::vector<std::string>{"K1 北京-济南"});
+    } else {
+        EXPECT_EQ(s().resultTable.rowCount(), 0);
+        EXPECT_EQ(s().resultSet.lastRowIndex(), -1);
+        EXPECT_TRUE(s().resultTable.redrawEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInputs,
+    ::testing::Values(
+        BadInput{"BothEmpty", "", "", Outcome::Refused, {"发站或到站信息为空，请输入要查询的发站或到站"}, true},
+        BadInput{"DepartureNotFound", "广州", "上海", Outcome::Refused, {"无此发站！"}, false},
+        BadInput{"ArrivalNotFound", "北京", "广州", Outcome::Refused, {"无此到站！"}, false},
+        BadInput{"DepartureOnlyNotFound", "广州", "", Outcome::Refused, {"无此发站！"}, false},
+        BadInput{"ArrivalOnlyNotFound", "", "广州", Outcome::Refused, {"无此到站！"}, false},
+        // The arrival keeps its "　" when the rest equals the departure, and a failed
+        // lookup of such a text is silent.
+        BadInput{"ArrivalWithFullWidthBlankIsSilent", "北京", "北京　", Outcome::Refused, {}, false},
+        BadInput{"OneCharacterDeparture", "京", "上海", Outcome::Ignored, {}, true},
+        BadInput{"OneCharacterArrival", "北京", "海", Outcome::Ignored, {}, true},
+        BadInput{"ThreeBytes", "K1x", "", Outcome::Ignored, {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StationSearch, DepartureTextLosesATrailingFullWidthBlank) {
+    ASSERT_EQ(query("北京　", "济南　"), Outcome::Ran);
+    EXPECT_EQ(listed(), std::vector<std::string>{"K1 北京-济南"});
+}
+
+TEST_F(StationSearch, TextWithoutAGb2312FormIsRefusedWithAMessage) {
+    s().departureText = g("北京");
+    EXPECT_FALSE(s().setInput(Input::Departure, "\xF0\x9F\x9A\x84")); // a train emoji
+    EXPECT_FALSE(s().setInput(Input::TrainNumber, "K\xF0\xA0\x80\x80"));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"站名含有无法识别的字符，请重新输入",
+                                                    "车次含有无法识别的字符，请重新输入"}));
+    EXPECT_EQ(s().departureText, g("北京"));
+    EXPECT_TRUE(s().setInput(Input::Arrival, "  济南 "));
+    EXPECT_EQ(s().arrivalText, g("济南"));
+}
+
+TEST_F(StationSearch, ReverseSwapsTheStationsAndAnEmptyResultLeavesModeThree) {
+    s().departureText = g("上海");
+    s().arrivalText = g("北京");
+    ASSERT_EQ(s().runReverseQuery(), Outcome::Ran);
+    EXPECT_EQ(s().departureText, g("北京"));
+    EXPECT_EQ(s().arrivalText, g("上海"));
+    EXPECT_EQ(listed(), std::vector<std::string>{"K1 北京-上海"});
+    EXPECT_EQ(s().queryMode, 0);
+
+    s().departureText = g("北京");
+    s().arrivalText = g("济南");
+    ASSERT_EQ(s().runReverseQuery(), Outcome::Ran);
+    EXPECT_EQ(s().resultTable.rowCount(), 0);
+    EXPECT_EQ(s().queryMode, 3);
+
+    s().departureText.clear();
+    s().arrivalText.clear();
+    EXPECT_EQ(s().runReverseQuery(), Outcome::Refused);
+    EXPECT_EQ(messages(), std::vector<std::string>{"发站或到站信息为空，请输入要查询的发站或到站"});
+}
+
+TEST_F(StationSearch, DateChangeReRunsTheStationQuery) {
+    ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
+    s().changeTravelDate(std::chrono::year{2028} / 1 / 5); // after every train's validity
+    EXPECT_EQ(s().resultTable.rowCount(), 0);
+    EXPECT_EQ(s().resultSet.row(0).runStatus, 0);
+    s().changeTravelDate(std::chrono::year{2026} / 6 / 16);
+    EXPECT_EQ(s().resultTable.rowCount(), 1);
+    // After a transfer search nothing is run again.
+    s().queryMode = 5;
+    s().changeTravelDate(std::chrono::year{2028} / 1 / 5);
+    EXPECT_EQ(s().resultTable.rowCount(), 1);
+    EXPECT_EQ(s().resultSet.row(0).runStatus, 1);
+    s().changeTravelDate(std::chrono::year{2026} / 2 / 30); // not a date: ignored
+    EXPECT_EQ(s().travelDate, std::chrono::year{2028} / 1 / 5);
+}
+
+TEST_F(StationSearch, FirstRefreshBeforeAnyQueryShowsNothing) {
+    EXPECT_EQ(s().resultSet.lastRowIndex(), 0);
+    EXPECT_EQ(s().resultCountText, "");
+    s().setFilter(Filter::OriginOnly, true);
+    EXPECT_EQ(s().resultTable.rowCount(), 0);
+    EXPECT_EQ(s().resultCountText, "0");
+}
+
+} // namespace
+} // namespace mocheng::query::testing

@@ -1,10 +1,19 @@
 #include "cli/cli_app.h"
 
 #include "cli/cli_options.h"
+#include "cli/commands.h"
+#include "cli/list_output.h"
+#include "cli/search_output.h"
 #include "data/timetable_db.h"
+#include "query/export_files.h"
+#include "query/query_texts.h"
+#include "query/station_suggest.h"
+#include "query/train_detail.h"
+#include "text/gb2312.h"
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <iomanip>
 #include <ostream>
 
@@ -57,6 +66,164 @@ int commandInfo(Context& c) {
     return kOk;
 }
 
+// YYYY-MM-DD, a real calendar date.
+std::optional<std::chrono::year_month_day> parseDate(const std::string& text) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    auto num = [&](int from, int len, auto& v) {
+        auto [p, ec] = std::from_chars(text.data() + from, text.data() + from + len, v);
+        return ec == std::errc() && p == text.data() + from + len;
+    };
+    if (!num(0, 4, y) || !num(5, 2, m) || !num(8, 2, d)) return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+    if (!date.ok()) return std::nullopt;
+    return date;
+}
+
+// The filter options set the checkboxes before the search, as a user would.
+bool applyFilters(query::QuerySession& s, const CliOptions& o, std::ostream& err) {
+    using query::Filter;
+    if (o.originOnly) s.filters[Filter::OriginOnly] = true;
+    if (o.terminalOnly) s.filters[Filter::TerminalOnly] = true;
+    if (o.runningOnly) s.filters[Filter::RunningOnly] = true;
+    if (o.exact) s.filters[Filter::ExactNames] = true;
+    if (o.keepDuplicates) s.filters[Filter::RemoveDuplicates] = false;
+    if (o.noUp) s.filters[Filter::Up] = false;
+    if (o.noDown) s.filters[Filter::Down] = false;
+    if (o.kinds) {
+        std::string_view rest = *o.kinds;
+        while (!rest.empty()) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view kind = rest.substr(0, comma);
+            if (kind == "normal") s.filters[Filter::Ordinary] = true;
+            else if (kind == "emu") s.filters[Filter::MultipleUnit] = true;
+            else if (kind == "hsr") s.filters[Filter::HighSpeed] = true;
+            else if (!kind.empty()) {
+                err << "mocheng-cli: unknown train kind: " << kind << " (normal, emu, hsr)\n";
+                return false;
+            }
+            rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        }
+    }
+    return true;
+}
+
+void writeExports(query::QuerySession& s, const CliOptions& o) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    if (o.exportCsv) {
+        const auto r = query::exportCsv(s, here);
+        if (!r.message.empty()) s.prompter.inform(r.message);
+    }
+    if (o.exportText) {
+        const auto r = query::exportTabText(s, here);
+        if (!r.message.empty()) s.prompter.inform(r.message);
+    }
+}
+
+// The travel date: --date or today; nullopt (told on err) for a date that is none.
+std::optional<std::chrono::year_month_day> travelDate(Context& c) {
+    if (c.options.date.empty()) return c.env.today;
+    const auto parsed = parseDate(c.options.date);
+    if (!parsed) c.err << "mocheng-cli: --date takes a calendar date YYYY-MM-DD, not " << c.options.date << "\n";
+    return parsed;
+}
+
+bool argumentCount(Context& c, const char* name, int minArgs, int maxArgs) {
+    const int n = static_cast<int>(c.options.args.size());
+    if (n >= minArgs && n <= maxArgs) return true;
+    c.err << "mocheng-cli: " << name << " takes " << minArgs << (minArgs == maxArgs ? "" : " or more")
+          << " argument(s)\n";
+    return false;
+}
+
+// The detail window of listed row N instead of the list.
+int runDetail(Context& c, const query::QuerySession& session, const query::RecordingPrompter& prompter,
+              const OutputTarget& target) {
+    const int n = c.options.detailRow;
+    if (n > session.resultTable.rowCount()) {
+        c.err << "mocheng-cli: --detail " << n << ": the list has " << session.resultTable.rowCount()
+              << " row(s)\n";
+        return kRefused;
+    }
+    const std::optional<query::TrainDetail> detail = query::computeTrainDetail(session, n - 1);
+    if (!detail) {
+        c.err << "mocheng-cli: --detail " << n << ": no result row behind this listed row\n";
+        return kRefused;
+    }
+    printDetail(target, c.options.command, session, prompter, *detail);
+    return kOk;
+}
+
+int commandSuggest(Context& c) {
+    if (!argumentCount(c, "suggest", 1, 1)) return kUsage;
+    const auto date = travelDate(c);
+    if (!date) return kUsage;
+    query::RecordingPrompter prompter;
+    query::QuerySession session(c.db, prompter, *date);
+    const OutputTarget target{c.out, c.err, c.options.format, c.env.stdoutIsTerminal};
+    const std::optional<std::string> typed = text::fromUtf8(c.options.args[0]);
+    if (!typed) {
+        prompter.inform(query::queryTexts().stationNotGb);
+        printSuggestions(target, "suggest", session, prompter, {});
+        return kRefused;
+    }
+    // As the departure box would offer them.
+    const query::SuggestionUpdate update = query::suggestStations(c.db, *typed, query::StationBox::Departure);
+    printSuggestions(target, "suggest", session, prompter,
+                     update.action == query::ListAction::Replace ? update.names : std::vector<std::string_view>{});
+    return kOk;
+}
+
+int runListCommand(Context& c, const ListCommand& command) {
+    const CliOptions& o = c.options;
+    if (!argumentCount(c, command.name, command.minArgs, command.maxArgs)) return kUsage;
+    const bool candidatesOnly = o.command == "transfer" && !o.hasVia;
+    if (candidatesOnly && o.detailRow > 0) {
+        c.err << "mocheng-cli: --detail needs a listed row; transfer lists rows with --via\n";
+        return kUsage;
+    }
+    const auto date = travelDate(c);
+    if (!date) return kUsage;
+    query::RecordingPrompter prompter;
+    query::QuerySession session(c.db, prompter, *date);
+    if (!applyFilters(session, o, c.err)) return kUsage;
+
+    const std::optional<query::Outcome> outcome = command.run(session, o);
+    if (!outcome) {
+        c.err << "mocheng-cli: " << command.name << ": wrong arguments\n" << kUsageText;
+        return kUsage;
+    }
+    writeExports(session, o);
+
+    const OutputTarget target{c.out, c.err, o.format, c.env.stdoutIsTerminal};
+    const int status = *outcome == query::Outcome::Refused ? kRefused : kOk;
+    if (candidatesOnly) {
+        printCandidates(target, command.name, session, prompter);
+        return status;
+    }
+    if (o.detailRow > 0 && status == kOk) return runDetail(c, session, prompter, target);
+
+    switch (o.format) {
+    case Format::Json: {
+        nlohmann::ordered_json j = jsonHead(command.name, session, prompter);
+        j["count"] = session.resultTable.rowCount();
+        j["rows"] = listToJson(session);
+        c.out << j.dump(1) << "\n";
+        break;
+    }
+    case Format::Csv:
+        printMessages(c.err, prompter);
+        c.out << text::toUtf8(query::csvExportText(session.resultTable));
+        break;
+    case Format::Table:
+        printMessages(c.err, prompter);
+        if (session.resultTable.rowCount() > 0) printTable(c.out, session.resultTable, c.env.stdoutIsTerminal);
+        break;
+    }
+    return *outcome == query::Outcome::Refused ? kRefused : kOk;
+}
+
 } // namespace
 
 int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
@@ -72,18 +239,15 @@ int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostrea
     }
     Context c{parsed.options, out, err, env, {}};
     const std::string& cmd = c.options.command;
-    static const char* const known[] = {"info", "query", "reverse", "train", "fares",
-                                        "station", "transfer", "suggest"};
-    bool isKnown = false;
-    for (const char* k : known) isKnown = isKnown || cmd == k;
-    if (!isKnown) {
+    const ListCommand* list = findListCommand(cmd);
+    if (!list && cmd != "info" && cmd != "suggest") {
         err << "mocheng-cli: unknown command: " << cmd << "\n" << kUsageText;
         return kUsage;
     }
     if (int rc = openData(c); rc != kOk) return rc;
     if (cmd == "info") return commandInfo(c);
-    err << "mocheng-cli: command not built yet: " << cmd << "\n";
-    return kUsage;
+    if (cmd == "suggest") return commandSuggest(c);
+    return runListCommand(c, *list);
 }
 
 } // namespace mocheng::cli

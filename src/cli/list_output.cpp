@@ -1,0 +1,91 @@
+#include "cli/list_output.h"
+
+#include "cli/row_json.h"
+#include "query/display_columns.h"
+#include "text/gb2312.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace mocheng::cli {
+
+std::string colourText(query::Colour c) {
+    if (c < 0) c = 0;
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return buffer;
+}
+
+nlohmann::ordered_json jsonHead(const std::string& command, const query::QuerySession& s,
+                                const query::RecordingPrompter& messages) {
+    nlohmann::ordered_json j;
+    j["command"] = command;
+    j["queryMode"] = s.queryMode;
+    const auto& d = s.travelDate;
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                  static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+    j["date"] = date;
+    j["dataVersion"] = s.db.dataVersion();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& m : messages.messages) {
+        list.push_back({{"kind", m.kind == query::RecordingPrompter::Message::Kind::Inform ? "inform" : "question"},
+                        {"text", text::toUtf8(m.text)}});
+    }
+    j["messages"] = list;
+    return j;
+}
+
+nlohmann::ordered_json listToJson(const query::QuerySession& s) {
+    const query::ResultTable& t = s.resultTable;
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (int item = 0; item < t.rowCount(); ++item) {
+        nlohmann::ordered_json j;
+        const int rowIndex = t.rowIndexOf(item);
+        if (rowIndex >= 0 && rowIndex <= s.resultSet.lastRowIndex()) j = rowToJson(s.resultSet.row(rowIndex));
+        nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+        for (int c = 0; c < t.columnCount(); ++c) columns.push_back(text::toUtf8(t.text(item, c)));
+        j["columns"] = columns;
+        j["textColour"] = colourText(t.textColour(item, 0));
+        j["backColour"] = colourText(t.backColour(item, 0));
+        rows.push_back(std::move(j));
+    }
+    return rows;
+}
+
+void printTable(std::ostream& out, const query::ResultTable& t, bool colours) {
+    std::vector<int> shown;
+    for (int c = 0; c < t.columnCount(); ++c)
+        if (t.columns()[c].width > 0) shown.push_back(c);
+    std::vector<int> width(t.columnCount(), 0);
+    for (int c : shown) {
+        width[c] = text::displayWidth(t.columns()[c].name);
+        for (int item = 0; item < t.rowCount(); ++item)
+            width[c] = std::max(width[c], text::displayWidth(t.text(item, c)));
+    }
+    auto cell = [&](std::string_view gbText, int c) {
+        out << text::toUtf8(gbText) << std::string(width[c] - text::displayWidth(gbText) + 2, ' ');
+    };
+    for (int c : shown) cell(t.columns()[c].name, c);
+    out << "\n";
+    for (int item = 0; item < t.rowCount(); ++item) {
+        for (int c : shown) {
+            if (colours) {
+                const query::Colour fg = t.textColour(item, c);
+                const query::Colour bg = t.backColour(item, c);
+                out << "\x1b[38;2;" << (fg & 0xFF) << ';' << ((fg >> 8) & 0xFF) << ';' << ((fg >> 16) & 0xFF)
+                    << "m\x1b[48;2;" << (bg & 0xFF) << ';' << ((bg >> 8) & 0xFF) << ';' << ((bg >> 16) & 0xFF) << 'm';
+            }
+            cell(t.text(item, c), c);
+        }
+        if (colours) out << "\x1b[0m";
+        out << "\n";
+    }
+}
+
+void printMessages(std::ostream& err, const query::RecordingPrompter& messages) {
+    for (const auto& m : messages.messages) err << text::toUtf8(m.text) << "\n";
+}
+
+} // namespace mocheng::cli

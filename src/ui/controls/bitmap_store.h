@@ -1,0 +1,16 @@
+#pragma once
+// Bitmaps of the program, found by the numbers the windows were designed with
+// (":/images/bmp204.png" is bitmap 204). All are drawn by this project.
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace mocheng::ui {
+
+// The bitmap with this number; a null pixmap when there is none.
+QPixmap loadBitmap(int number);
+
+// Icon 128, the program's window icon.
+QIcon programIcon();
+
+} // namespace mocheng::ui

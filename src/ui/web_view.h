@@ -1,0 +1,65 @@
+#pragma once
+// The program's web area. Like the browser control of the Windows design it has one
+// operation, navigate. Local pages show at once; pages of the web site are fetched only
+// while the network is allowed, always with a timeout, and shown when they arrive.
+// Anything that fails leaves an empty area, without a message. Links open in the
+// system's web browser.
+
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace mocheng::ui {
+
+class WebView : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit WebView(QWidget* parent = nullptr);
+    ~WebView() override;
+
+    void navigate(const QUrl& address);
+
+    // The address of the last navigation, shown or not.
+    const QUrl& address() const { return address_; }
+
+    void setNetworkAllowed(bool allowed);
+    bool networkAllowed() const { return networkAllowed_; }
+    void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
+
+    // Test seam: what opens a clicked link (the system's web browser by default).
+    void setLinkOpener(std::function<void(const QUrl&)> opener) { linkOpener_ = std::move(opener); }
+
+    static constexpr int kDefaultTimeoutMs = 10000;
+    static constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
+
+signals:
+    // A navigation has ended: `shown` is false when the area was left empty.
+    void navigated(const QUrl& address, bool shown);
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    void showLocal(const QUrl& address);
+    void fetchRemote(const QUrl& address);
+    void finishFetch(QNetworkReply* reply);
+    void showPage(const QByteArray& page, const QByteArray& contentType, const QUrl& base);
+    void showNothing();
+    void cancelFetch();
+    void openLink(const QUrl& link);
+
+    QUrl address_;
+    QUrl base_;
+    bool networkAllowed_ = false;
+    int timeoutMs_ = kDefaultTimeoutMs;
+    QNetworkAccessManager* network_ = nullptr;
+    QPointer<QNetworkReply> reply_;
+    std::function<void(const QUrl&)> linkOpener_;
+};
+
+} // namespace mocheng::ui

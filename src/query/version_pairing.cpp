@@ -10,6 +10,14 @@ bool sameSegment(const ResultRow& a, const ResultRow& b) {
            a.toStation == b.toStation;
 }
 
+// The pairing judges a row by its own place in the set. Versions share their number, so a
+// match on the segment alone also finds the other version, and the rule meant for that one
+// ("the earlier version runs: drop the later") would drop the running version too, and the
+// train would vanish from the list on the days it runs.
+bool ownRow(const ResultRow& candidate, const ResultRow& row) {
+    return sameSegment(candidate, row) && candidate.trainIndex == row.trainIndex;
+}
+
 // Two versions of one train (before and after a timetable change) look alike in the list.
 // Versions are records of their own: two rows of one Trains record (a train that calls
 // twice at both stations) are no versions of each other, or the pairing would drop every
@@ -71,13 +79,13 @@ std::uint64_t segmentKey(const ResultRow& row) {
 
 bool pairVersions(const ResultSet& set, ResultRow& row) {
     for (int j = 0; j <= set.lastRowIndex(); ++j)
-        if (sameSegment(set.row(j), row) && !pairAt(set, row, j)) return false;
+        if (ownRow(set.row(j), row) && !pairAt(set, row, j)) return false;
     return true;
 }
 
 bool pairVersions(const ResultSet& set, ResultRow& row, std::span<const int> sameSegmentRows) {
     for (int j : sameSegmentRows)
-        if (j >= 0 && j <= set.lastRowIndex() && sameSegment(set.row(j), row) && !pairAt(set, row, j))
+        if (j >= 0 && j <= set.lastRowIndex() && ownRow(set.row(j), row) && !pairAt(set, row, j))
             return false;
     return true;
 }

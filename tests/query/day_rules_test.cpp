@@ -289,3 +289,34 @@ TEST_F(SessionTest, TwinVersionsShowTheRunningOneWhateverQueriesCameBefore) {
 
 } // namespace
 } // namespace mocheng::query::testing
+
+namespace mocheng::query::testing {
+namespace {
+
+// Both versions of a timetable change bear the same full number, as data files write them
+// (the number query tells them apart by a suffix letter). The running version must stay.
+TEST_F(SessionTest, VersionsWithOneFullNumberListTheVersionOfTheDay) {
+    TrainSpec before, after;
+    before.numbers = "T13";
+    before.validTo = "20260630";
+    before.stops = {{"北京", "", "0800", 0, 0}, {"上海", "1800", "", 0, 1463}};
+    after = before;
+    after.validFrom = "20260701";
+    after.validTo = "20271231";
+    after.stops = {{"北京", "", "0730", 0, 0}, {"上海", "1700", "", 0, 1463}};
+    NetworkBuilder b;
+    b.add(before).add(after);
+
+    load(b);
+    ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
+    ASSERT_EQ(listed(), (std::vector<std::string>{"T13 北京-上海"}));
+    EXPECT_EQ(column(4), (std::vector<std::string>{"08:00"}));
+
+    load(b, std::chrono::year{2026} / 7 / 5);
+    ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
+    ASSERT_EQ(listed(), (std::vector<std::string>{"T13 北京-上海"}));
+    EXPECT_EQ(column(4), (std::vector<std::string>{"07:30"}));
+}
+
+} // namespace
+} // namespace mocheng::query::testing

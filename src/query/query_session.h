@@ -31,7 +31,8 @@ namespace mocheng::query {
 // How a user action ended.
 enum class Outcome {
     Ran,      // the search ran (the list may be empty)
-    Refused,  // a message said why nothing was found or searched
+    Refused,  // nothing found or searched; a message said why (an arrival text ending
+              // in "　" that is no station is refused silently)
     Ignored,  // too little input to search (a station text of one Chinese character)
 };
 
@@ -159,7 +160,7 @@ public:
     std::string resultCountText; // static 1038: "%d" of the listed rows, empty at start
 
     int numberRangeFirst = 0, numberRangeLast = -1; // train number index range
-    TransferHandover transferHandover;
+    TransferHandover transferHandover; // read and written by the transfer dialog
 
 private:
     bool findStation(std::string& text, int& first, int& last, std::string_view message, bool silent);

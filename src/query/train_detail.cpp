@@ -7,6 +7,7 @@
 #include "query/row_format.h"
 #include "query/running_days.h"
 #include "query/search_texts.h"
+#include "query/train_route.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,12 +19,6 @@ using data::Table;
 namespace R = data::RunningDayRulesLayout;
 
 constexpr std::string_view kNoTime = "    ";
-
-std::string_view routeStop(const data::TimetableDb& db, int routeEntry) {
-    const std::string_view entry = db.readRecord(Table::TrainRoutes, routeEntry);
-    if (entry.empty()) return {};
-    return db.readRecord(Table::Stops, data::numberField(entry, data::TrainRoutesLayout::stopIndex));
-}
 
 // A P or Q rule applies only on the days its own cycle marks.
 bool ruleDue(std::string_view rule, Day date) {
@@ -122,8 +117,8 @@ std::optional<TrainDetail> computeTrainDetail(const QuerySession& s, int item) {
     const bool everyStop = row->dayRuleFirst == data::kNone5;
     // The train's date at a stop when it is boarded at the row's departure on the travel date.
     const Day boardedOrigin = Day{s.travelDate} - std::chrono::days{data::toNumber(row->fromDay)};
-    const int routeFirst = std::max(0, data::toNumber(train.routeFirst()));
-    const int routeLast = std::min(data::toNumber(train.routeLast()), db.recordCount(Table::TrainRoutes) - 1);
+    const RouteSpan route = routeOf(db, train);
+    const int routeFirst = route.first, routeLast = route.last;
     int baseDay = 0, baseKm = 0;
     std::vector<int> km; // kilometres from the first listed stop, by line
     data::StopInfo stop;

@@ -7,6 +7,7 @@
 #include "query/query_session.h"
 #include "query/query_texts.h"
 #include "query/search_texts.h"
+#include "query/train_route.h"
 
 #include <algorithm>
 
@@ -66,12 +67,6 @@ bool served(const data::TimetableDb& db, const data::TrainInfo& train, std::stri
         return kind == "R";
     }
     return true;
-}
-
-std::string_view routeStop(const data::TimetableDb& db, int routeEntry) {
-    const std::string_view entry = db.readRecord(Table::TrainRoutes, routeEntry);
-    if (entry.empty()) return {};
-    return db.readRecord(Table::Stops, data::numberField(entry, data::TrainRoutesLayout::stopIndex));
 }
 
 } // namespace
@@ -170,9 +165,8 @@ Outcome QuerySession::runTrainNumberQuery() {
 }
 
 void QuerySession::buildServedRow(std::string_view travel) {
-    const int routeCount = db.recordCount(Table::TrainRoutes);
-    const int first = std::max(0, data::toNumber(currentTrain.routeFirst()));
-    const int last = std::min(data::toNumber(currentTrain.routeLast()), routeCount - 1);
+    const RouteSpan route = routeOf(db, currentTrain);
+    const int first = route.first, last = route.last;
 
     bool anyStop = false;
     for (int j = first; j <= last; ++j) {

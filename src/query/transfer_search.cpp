@@ -11,6 +11,7 @@
 #include "query/query_texts.h"
 #include "query/row_format.h"
 #include "query/search_texts.h"
+#include "query/train_route.h"
 
 #include <algorithm>
 
@@ -64,20 +65,6 @@ void forEachSibling(const data::TimetableDb& db, std::string_view name, Each eac
         if (!inGroup(n)) break;
         if (isSibling(n) && !each(i)) return;
     }
-}
-
-std::string_view routeStop(const data::TimetableDb& db, int routeEntry) {
-    const std::string_view entry = db.readRecord(Table::TrainRoutes, routeEntry);
-    if (entry.empty()) return {};
-    return db.readRecord(Table::Stops, data::numberField(entry, data::TrainRoutesLayout::stopIndex));
-}
-
-struct RouteSpan {
-    int first, last;
-};
-RouteSpan routeOf(const data::TimetableDb& db, const data::TrainInfo& train) {
-    return {std::max(0, data::toNumber(train.routeFirst())),
-            std::min(data::toNumber(train.routeLast()), db.recordCount(Table::TrainRoutes) - 1)};
 }
 
 bool sameStop(const data::StopInfo& a, const data::StopInfo& b) {

@@ -149,6 +149,16 @@ TEST_F(TrainNumberQuery, ATrainThatDoesNotRunStillTakesItsRow) {
     EXPECT_NE(s().resultSet.row(0).runStatus, 1);
 }
 
+TEST_F(TrainNumberQuery, ANewTravelDateRunsTheQueryAgain) {
+    ASSERT_EQ(train("13"), Outcome::Ran); // leaves its four-character key behind
+    ASSERT_EQ(train("K30"), Outcome::Ran);
+    ASSERT_NE(s().resultSet.row(0).runStatus, 1);
+    s().changeTravelDate(std::chrono::year{2027} / 1 / 5);
+    ASSERT_EQ(s().resultSet.count(), 1);
+    EXPECT_EQ(s().resultSet.row(0).runStatus, 1);
+    EXPECT_EQ(listed(), std::vector<std::string>{"K30 甲城-乙城"});
+}
+
 TEST_F(TrainNumberQuery, TheTrainNumberColumnDropsAFinalLetterOfTheFullNumber) {
     NetworkBuilder b;
     b.train("K5/K6A", {{"甲城", "", "0800", 0, 0}, {"乙城", "1000", "", 0, 100}});

@@ -1,0 +1,31 @@
+#pragma once
+// Walking a train's route: its TrainRoutes entries, each naming a Stops record. The span is
+// cut to the table and an entry or stop that is not there reads as an empty record, so a
+// damaged route never leads outside the tables.
+
+#include "data/record.h"
+#include "data/records.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace mocheng::query {
+
+struct RouteSpan {
+    int first = 0;
+    int last = -1;
+};
+
+inline RouteSpan routeOf(const data::TimetableDb& db, const data::TrainInfo& train) {
+    return {std::max(0, data::toNumber(train.routeFirst())),
+            std::min(data::toNumber(train.routeLast()), db.recordCount(data::Table::TrainRoutes) - 1)};
+}
+
+// The Stops record of route entry j; empty when there is none.
+inline std::string_view routeStop(const data::TimetableDb& db, int j) {
+    const std::string_view entry = db.readRecord(data::Table::TrainRoutes, j);
+    if (entry.empty()) return {};
+    return db.readRecord(data::Table::Stops, data::numberField(entry, data::TrainRoutesLayout::stopIndex));
+}
+
+} // namespace mocheng::query

@@ -1,0 +1,186 @@
+// mocheng-cli's other searches: train, station, transfer (candidates and legs), suggest,
+// fares and --detail, on a small network built from readable sources.
+#include "cli/cli_app.h"
+#include "tools/data_tool.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using mocheng::cli::CliEnvironment;
+using mocheng::cli::runCli;
+using nlohmann::json;
+
+// K1 甲城 -> 中城 -> 乙城; K5 乙城 -> 中城 (ends there); K7 中城 -> 戊城.
+const std::pair<const char*, const char*> kSources[] = {
+    {"network.csv", "key,value\ndataVersion,2026-06-01\n"},
+    {"stations.csv", "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n戊城,WC,\n"},
+    {"trains.csv",
+     "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
+     "K1,K1,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
+     "K5,K5,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
+     "K7,K7,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"},
+    {"stops.csv",
+     "train,station,arrive,depart,day,km,number,tariffKm\n"
+     "K1,甲城,,08:00,,0,,\nK1,中城,09:00,09:05,,100,,\nK1,乙城,10:00,,,160,,\n"
+     "K5,乙城,,07:00,,0,,\nK5,中城,08:00,,,60,,\n"
+     "K7,中城,,09:30,,0,,\nK7,戊城,12:00,,,250,,\n"},
+};
+
+class CliSearches : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() /
+                   ("mocheng-cli-searches-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    void SetUp() override {
+        const fs::path sources = dir / "sources";
+        fs::create_directories(sources);
+        for (const auto& [name, text] : kSources) std::ofstream(sources / name, std::ios::binary) << text;
+        std::ostringstream out, err;
+        ASSERT_EQ(mocheng::tools::runDataTool({"build", sources.string(), (dir / "kelu.dll").string()}, out, err), 0)
+            << err.str();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int run(std::vector<std::string> words) {
+        out.str({});
+        err.str({});
+        CliEnvironment env;
+        env.programDir = dir;
+        env.today = std::chrono::year{2026} / 6 / 15;
+        return runCli(words, out, err, env);
+    }
+    json runJson(std::vector<std::string> words, int expectedStatus = 0) {
+        words.insert(words.end(), {"--format", "json"});
+        EXPECT_EQ(run(words), expectedStatus) << err.str();
+        return json::parse(out.str(), nullptr, false);
+    }
+    static std::vector<std::string> trains(const json& j) {
+        std::vector<std::string> out;
+        for (const json& row : j["rows"])
+            out.push_back(row["columns"][0].get<std::string>() + " " + row["fromStation"].get<std::string>() + "-" +
+                          row["toStation"].get<std::string>());
+        return out;
+    }
+    static std::string firstMessage(const json& j) {
+        return j["messages"].empty() ? "" : j["messages"][0]["text"].get<std::string>();
+    }
+
+    std::ostringstream out, err;
+};
+
+TEST_F(CliSearches, TrainNumberQuery) {
+    const json j = runJson({"train", "k1"});
+    EXPECT_EQ(j["command"], "train");
+    EXPECT_EQ(j["queryMode"], 1);
+    EXPECT_EQ(trains(j), std::vector<std::string>{" K1 甲城-乙城"});
+
+    const json bad = runJson({"train", "KK1"}, 1);
+    EXPECT_EQ(firstMessage(bad), "车次信息输入有误，请核对后重新输入要查询的车次");
+    EXPECT_EQ(bad["count"], 0);
+}
+
+TEST_F(CliSearches, StationTimetableWithTheArrivalInBlue) {
+    const json j = runJson({"station", "中城"});
+    EXPECT_EQ(trains(j), (std::vector<std::string>{" K5 乙城-中城", " K1 中城-乙城", " K7 中城-戊城"}));
+    EXPECT_EQ(j["rows"][0]["textColour"], "#0000ff");
+    EXPECT_EQ(j["rows"][0]["highlight"], 1);
+
+    EXPECT_EQ(firstMessage(runJson({"station", "无名城"}, 1)), "无此发站！");
+    EXPECT_EQ(run({"station", ""}), 1);
+    EXPECT_EQ(err.str(), "车站信息为空，请输入要查询的车站\n");
+}
+
+TEST_F(CliSearches, TransferCandidatesAndBothLegs) {
+    const json j = runJson({"transfer", "甲城", "戊城"});
+    ASSERT_EQ(j["candidates"].size(), 1u) << j.dump();
+    EXPECT_EQ(j["candidates"][0], json::parse(R"({"station": "中城", "totalKm": 350, "kmFromDeparture": 100,
+        "kmToArrival": 250, "arrivingTrains": 1, "departingTrains": 1})"));
+    EXPECT_FALSE(j.contains("rows"));
+
+    ASSERT_EQ(run({"transfer", "甲城", "戊城"}), 0);
+    EXPECT_NE(out.str().find("中转到达"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("  中城"), std::string::npos) << out.str();
+
+    const json legs = runJson({"transfer", "甲城", "戊城", "--via", "中城"});
+    EXPECT_EQ(legs["queryMode"], 5);
+    EXPECT_EQ(trains(legs), (std::vector<std::string>{" K1 甲城-中城", " K7 中城-戊城"}));
+    EXPECT_EQ(legs["rows"][1]["textColour"], "#0000ff");
+
+    EXPECT_EQ(firstMessage(runJson({"transfer", "甲城", "戊城", "--via", "无名城"}, 1)), "无此到站！");
+    EXPECT_EQ(firstMessage(runJson({"transfer", "甲城", ""}, 1)), "发站或到站信息为空，请输入要查询的发站或到站");
+}
+
+TEST_F(CliSearches, Suggestions) {
+    EXPECT_EQ(runJson({"suggest", "zc"})["suggestions"], json::array({"中城"}));
+    EXPECT_EQ(runJson({"suggest", "中"})["suggestions"], json::array());
+    EXPECT_EQ(runJson({"suggest", "zcabcd"})["suggestions"], json::array());
+    ASSERT_EQ(run({"suggest", "ZC"}), 0);
+    EXPECT_EQ(out.str(), "中城\n");
+    EXPECT_EQ(run({"suggest"}), 2);
+}
+
+TEST_F(CliSearches, DetailOfAListedRow) {
+    const json j = runJson({"query", "中城", "乙城", "--detail", "1"});
+    EXPECT_EQ(j["title"], "车次: K1历时02:00时速80km/h全程160km");
+    ASSERT_EQ(j["stops"].size(), 3u);
+    EXPECT_EQ(j["stops"][1], json::parse(R"({"numberAtStop": " K1", "seq": 2, "lineStation": "中城",
+        "kmFromFirst": "100", "arriveText": "09:00", "departText": "09:05", "dayLabel": "当天",
+        "speedText": "100", "colour": "#0000ff"})"));
+    EXPECT_EQ(j["stops"][0]["colour"], "#000000");
+    EXPECT_FALSE(j.contains("rows"));
+
+    ASSERT_EQ(run({"train", "K7", "--detail", "1"}), 0) << err.str();
+    EXPECT_EQ(out.str().rfind("车次: K7历时02:30", 0), 0u) << out.str();
+
+    EXPECT_EQ(run({"train", "K7", "--detail", "2"}), 1);
+    EXPECT_NE(err.str().find("--detail 2"), std::string::npos);
+    EXPECT_EQ(run({"transfer", "甲城", "戊城", "--detail", "1"}), 2);
+}
+
+TEST_F(CliSearches, AllFaresOfATrain) {
+    const json j = runJson({"fares", "K1", "--from", "甲城"});
+    EXPECT_EQ(j["queryMode"], 3);
+    ASSERT_EQ(j["count"], 2);
+    EXPECT_EQ(j["rows"][1]["toStation"], "乙城");
+}
+
+// The real binary on the sample network beside it: the station of the first suggestion
+// for "b", and the train detail of its first listed train.
+TEST(CliBinary, SampleNetworkStationTimetableAndDetail) {
+    const fs::path binary = MOCHENG_CLI_BINARY;
+    if (!fs::exists(binary.parent_path() / "kelu.dll")) GTEST_SKIP() << "no sample kelu.dll beside " << binary;
+    auto capture = [&](const std::string& args, int& status) {
+        const std::string command = "'" + binary.string() + "' " + args + " --format json";
+        std::string text;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return text;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+        status = WEXITSTATUS(::pclose(pipe));
+        return text;
+    };
+    int status = -1;
+    const json suggestions = json::parse(capture("suggest b", status));
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(suggestions["suggestions"].empty());
+    const std::string station = suggestions["suggestions"][0];
+    const json timetable = json::parse(capture("station '" + station + "'", status));
+    ASSERT_EQ(status, 0) << timetable.dump();
+    EXPECT_EQ(timetable["queryMode"], 7);
+    if (timetable["count"] == 0) return;
+    const json detail = json::parse(capture("station '" + station + "' --detail 1", status));
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(detail["title"].get<std::string>().rfind("车次:", 0), 0u);
+    EXPECT_FALSE(detail["stops"].empty());
+}
+
+} // namespace

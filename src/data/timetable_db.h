@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +31,11 @@ struct LoadError {
 class TimetableDb {
 public:
     TimetableDb() = default;
+    TimetableDb(TimetableDb&&) noexcept = default;
+    TimetableDb& operator=(TimetableDb&&) noexcept = default;
+    // A copy holds an image of its own.
+    TimetableDb(const TimetableDb& other) { *this = other; }
+    TimetableDb& operator=(const TimetableDb& other);
 
     // Parses a whole data file image. On failure the store stays empty (every table has
     // no records) and the error says why.
@@ -45,7 +52,8 @@ public:
         if (t < 0 || t >= kTableCount) return {};
         const TableSlice& s = tables_[t];
         if (index < 0 || index >= s.count) return {};
-        const char* p = bytes_.data() + s.offset + static_cast<std::size_t>(index) * kRecordSize[t];
+        const char* p = bytes_.get() + s.offset + static_cast<std::size_t>(index) * kRecordSize[t];
+        if (!s.hasNul) return {p, static_cast<std::size_t>(kRecordSize[t])};
         return textOf(p, static_cast<std::size_t>(kRecordSize[t]));
     }
     std::string_view readRecord(int table, long long index) const {
@@ -68,14 +76,18 @@ public:
     const std::string& dataVersion() const { return dataVersion_; }
     int dataVersionNumber() const { return dataVersionNumber_; }
 
-    bool empty() const { return bytes_.empty(); }
+    bool empty() const { return size_ == 0; }
+    // Different for every image loaded in this process (0 before the first), so that an
+    // index built over the tables can tell that they were loaded again.
+    std::uint64_t imageId() const { return imageId_; }
     // The whole file image, for tools that copy it.
-    std::string_view image() const { return {bytes_.data(), bytes_.size()}; }
+    std::string_view image() const { return {bytes_.get(), size_}; }
 
 private:
     struct TableSlice {
         std::size_t offset = 0; // from the start of the file image
         int count = 0;
+        bool hasNul = false;    // some record of the table ends early; others take their width
     };
 
     static std::string_view textOf(const char* p, std::size_t width) {
@@ -84,8 +96,14 @@ private:
         return {p, width};
     }
     void clear();
+    // Takes a whole file image (`size` bytes) as the store, or says why it cannot.
+    LoadError adopt(std::unique_ptr<char[]> bytes, std::size_t size);
 
-    std::vector<char> bytes_;
+    // Not a vector: the image is read into it straight from the file, without first
+    // filling it with zeros.
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+    std::uint64_t imageId_ = 0;
     std::array<TableSlice, kTableCount> tables_{};
     std::array<int, kTableCount> declared_{};
     std::string dataVersion_{kDefaultDataVersion};

@@ -14,10 +14,18 @@ sys_days originDate(year_month_day travelDate, std::string_view dayOffset) {
 
 std::string dateText(sys_days date) {
     const year_month_day ymd{date};
+    const int y = static_cast<int>(ymd.year());
+    const unsigned m = static_cast<unsigned>(ymd.month()), d = static_cast<unsigned>(ymd.day());
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d%02u%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-    return buffer;
+    if (y < 0 || y > 9999) {
+        std::snprintf(buffer, sizeof buffer, "%04d%02u%02u", y, m, d);
+        return buffer;
+    }
+    // "%04d%02u%02u" by hand: it is written for every priced row.
+    const unsigned digits[8] = {unsigned(y) / 1000, unsigned(y) / 100 % 10, unsigned(y) / 10 % 10, unsigned(y) % 10,
+                                m / 10, m % 10, d / 10, d % 10};
+    for (int i = 0; i < 8; ++i) buffer[i] = static_cast<char>('0' + digits[i]);
+    return std::string(buffer, 8);
 }
 
 std::optional<sys_days> parseDateText(std::string_view text) {

@@ -10,6 +10,7 @@
 #include "data/records.h"
 #include "data/timetable_db.h"
 #include "fare/fare_set.h"
+#include "fare/fare_table_index.h"
 #include "query/result_row.h"
 
 #include <chrono>
@@ -61,6 +62,8 @@ public:
     int seatOnlyKm = 0;
     double seatDeduction = 0;
     double softBerthDeduction = 0;
+    // The train fare tables of the station, indexed on first use.
+    FareTableIndex tableIndex;
 };
 
 } // namespace mocheng::fare

@@ -46,9 +46,15 @@ double fareWhole(std::string_view text) { return bounded(static_cast<double>(dat
 std::string wholeText(double v) { return std::to_string(static_cast<long long>(dropFraction(v))); }
 
 std::string oneDecimalText(double v) {
+    // What "%0.1f" writes (to_chars with a precision formats as printf does in the "C"
+    // locale), without printf's cost on every fare of every row.
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%0.1f", bounded(v));
-    return buffer;
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, bounded(v), std::chars_format::fixed, 1);
+    if (r.ec != std::errc{}) {
+        std::snprintf(buffer, sizeof buffer, "%0.1f", bounded(v));
+        return buffer;
+    }
+    return std::string(buffer, r.ptr);
 }
 
 std::string shownFare(double v) {

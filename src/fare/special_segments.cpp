@@ -73,8 +73,8 @@ void FareEngine::addTrainTableSegment(ResultRow& row, const FareInput& in, int k
     // must not be what an earlier row left in the working set.
     FareSet table;
     const bool found =
-        lookupRuleFares(in.db, table, from, to, train, originDate(in.travelDate, in.departureStop.dayOffset)) ||
-        lookupStationFares(in.db, table, from, to, train);
+        lookupRuleFares(in.db, table, from, to, train, originDate(in.travelDate, in.departureStop.dayOffset), tableIndex) ||
+        lookupStationFares(in.db, table, from, to, train, tableIndex);
     if (found) {
         // Tenths of a yuan; the table fares are complete, nothing is added to them.
         const auto yuan = [](double tenths) { return tenths / 10; };

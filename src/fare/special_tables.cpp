@@ -125,6 +125,68 @@ KeyedScan scanKeyedFares(const data::TimetableDb& db, std::string_view departure
     return KeyedScan::Scanned;
 }
 
+// The same through the index.
+KeyedScan indexedKeyedFares(const data::TimetableDb& db, FareTableIndex& index, std::string_view departureStation,
+                            std::string_view arrivalStation, std::string_view key, char scope, FareSet& set,
+                            bool& found) {
+    const FareTableIndex::KeyedMatches m = index.keyedFares(db, departureStation, arrivalStation, key);
+    if (!m.hasRange) return KeyedScan::NoRange;
+    for (const std::int32_t i : m.records) {
+        fillFromRule(db.readRecord(Table::KeyedFares, i), scope, set);
+        found = true;
+    }
+    return KeyedScan::Scanned;
+}
+
+// The rule walk of lookupRuleFares; `scan` fills from the keyed fares of one rule's key.
+template <class Scan>
+bool ruleFares(const data::TimetableDb& db, FareSet& set, std::string_view trainIndex,
+               std::chrono::sys_days originDate, Scan scan) {
+    namespace T = data::TrainsLayout;
+    namespace R = data::TrainFareRulesLayout;
+    const std::string_view train = db.readRecord(Table::Trains, data::toNumber(trainIndex));
+    const int first = numberField(train, T::fareRuleFirst);
+    const int last = numberField(train, T::fareRuleLast);
+    if (first == data::kNoneNumber5 || last == data::kNoneNumber5) return false;
+
+    const std::string origin = dateText(originDate);
+    bool found = false;
+    const long long end = lastInside(db, Table::TrainFareRules, last);
+    for (long long i = std::max(first, 0); i <= end; ++i) {
+        const std::string_view rule = db.readRecord(Table::TrainFareRules, i);
+        const std::string_view start = field(rule, R::startDate);
+        const std::string_view scopeText = field(rule, R::classScope);
+        const char scope = scopeText.empty() ? ' ' : scopeText.front();
+        const std::string_view key = field(rule, R::fareKey);
+
+        if (std::string_view(origin) < start && !found) {
+            // Before the first rule: its amounts hold, whatever its days.
+            if (scan(key, scope, found) == KeyedScan::NoRange) return false;
+            break;
+        }
+        if (start <= origin && std::string_view(origin) <= field(rule, R::endDate) &&
+            ruleAppliesOn(rule, originDate)) {
+            // A later rule that applies overwrites what an earlier one filled.
+            if (scan(key, scope, found) == KeyedScan::NoRange) return false;
+        }
+    }
+    if (found) return true;
+    clearTableAmounts(set);
+    return false;
+}
+
+void fillStationFare(std::string_view record, FareSet& set) {
+    set.hardSeat = tableFare(record, TableFare::HardSeat);
+    set.softSeat = tableFare(record, TableFare::SoftSeat);
+    set.secondClass = tableFare(record, TableFare::SecondClass);
+    set.firstClass = tableFare(record, TableFare::FirstClass);
+    set.hardUpper = tableFare(record, TableFare::HardSleeperUpper);
+    set.hardMiddle = tableFare(record, TableFare::HardSleeperMiddle);
+    set.hardLower = tableFare(record, TableFare::HardSleeperLower);
+    set.softUpper = tableFare(record, TableFare::SoftSleeperUpper);
+    set.softLower = tableFare(record, TableFare::SoftSleeperLower);
+}
+
 } // namespace
 
 bool lookupScaleBand(const data::TimetableDb& db, FareSet& set, int km, std::string_view scale,
@@ -150,41 +212,17 @@ bool lookupScaleBerths(const data::TimetableDb& db, FareSet& set, int km, std::s
 bool lookupRuleFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
                      std::string_view arrivalStation, std::string_view trainIndex,
                      std::chrono::sys_days originDate) {
-    namespace T = data::TrainsLayout;
-    namespace R = data::TrainFareRulesLayout;
-    const std::string_view train = db.readRecord(Table::Trains, data::toNumber(trainIndex));
-    const int first = numberField(train, T::fareRuleFirst);
-    const int last = numberField(train, T::fareRuleLast);
-    if (first == data::kNoneNumber5 || last == data::kNoneNumber5) return false;
+    return ruleFares(db, set, trainIndex, originDate, [&](std::string_view key, char scope, bool& found) {
+        return scanKeyedFares(db, departureStation, arrivalStation, key, scope, set, found);
+    });
+}
 
-    const std::string origin = dateText(originDate);
-    bool found = false;
-    const long long end = lastInside(db, Table::TrainFareRules, last);
-    for (long long i = std::max(first, 0); i <= end; ++i) {
-        const std::string_view rule = db.readRecord(Table::TrainFareRules, i);
-        const std::string_view start = field(rule, R::startDate);
-        const std::string_view scopeText = field(rule, R::classScope);
-        const char scope = scopeText.empty() ? ' ' : scopeText.front();
-        const std::string_view key = field(rule, R::fareKey);
-
-        if (std::string_view(origin) < start && !found) {
-            // Before the first rule: its amounts hold, whatever its days.
-            if (scanKeyedFares(db, departureStation, arrivalStation, key, scope, set, found) ==
-                KeyedScan::NoRange)
-                return false;
-            break;
-        }
-        if (start <= origin && std::string_view(origin) <= field(rule, R::endDate) &&
-            ruleAppliesOn(rule, originDate)) {
-            // A later rule that applies overwrites what an earlier one filled.
-            if (scanKeyedFares(db, departureStation, arrivalStation, key, scope, set, found) ==
-                KeyedScan::NoRange)
-                return false;
-        }
-    }
-    if (found) return true;
-    clearTableAmounts(set);
-    return false;
+bool lookupRuleFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
+                     std::string_view arrivalStation, std::string_view trainIndex,
+                     std::chrono::sys_days originDate, FareTableIndex& index) {
+    return ruleFares(db, set, trainIndex, originDate, [&](std::string_view key, char scope, bool& found) {
+        return indexedKeyedFares(db, index, departureStation, arrivalStation, key, scope, set, found);
+    });
 }
 
 bool lookupStationFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
@@ -200,17 +238,20 @@ bool lookupStationFares(const data::TimetableDb& db, FareSet& set, std::string_v
             const std::string_view record = db.readRecord(Table::StationFares, i);
             if (field(record, F::arrivalStation) != arrivalStation || field(record, F::trainIndex) != trainIndex)
                 continue;
-            set.hardSeat = tableFare(record, TableFare::HardSeat);
-            set.softSeat = tableFare(record, TableFare::SoftSeat);
-            set.secondClass = tableFare(record, TableFare::SecondClass);
-            set.firstClass = tableFare(record, TableFare::FirstClass);
-            set.hardUpper = tableFare(record, TableFare::HardSleeperUpper);
-            set.hardMiddle = tableFare(record, TableFare::HardSleeperMiddle);
-            set.hardLower = tableFare(record, TableFare::HardSleeperLower);
-            set.softUpper = tableFare(record, TableFare::SoftSleeperUpper);
-            set.softLower = tableFare(record, TableFare::SoftSleeperLower);
+            fillStationFare(record, set);
             return true;
         }
+    }
+    clearTableAmounts(set);
+    return false;
+}
+
+bool lookupStationFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
+                        std::string_view arrivalStation, std::string_view trainIndex, FareTableIndex& index) {
+    const long long record = index.firstStationFare(db, departureStation, arrivalStation, trainIndex);
+    if (record >= 0) {
+        fillStationFare(db.readRecord(Table::StationFares, record), set);
+        return true;
     }
     clearTableAmounts(set);
     return false;

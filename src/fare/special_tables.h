@@ -6,6 +6,7 @@
 
 #include "data/timetable_db.h"
 #include "fare/fare_set.h"
+#include "fare/fare_table_index.h"
 
 #include <chrono>
 #include <string_view>
@@ -32,5 +33,13 @@ bool lookupRuleFares(const data::TimetableDb& db, FareSet& set, std::string_view
 // nine table amounts become 0.
 bool lookupStationFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
                         std::string_view arrivalStation, std::string_view trainIndex);
+
+// The same two lookups through an index of the station's fare records: the same results
+// without scanning the station's whole group for every row.
+bool lookupRuleFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
+                     std::string_view arrivalStation, std::string_view trainIndex,
+                     std::chrono::sys_days originDate, FareTableIndex& index);
+bool lookupStationFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
+                        std::string_view arrivalStation, std::string_view trainIndex, FareTableIndex& index);
 
 } // namespace mocheng::fare

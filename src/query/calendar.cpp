@@ -23,23 +23,39 @@ namespace {
 
 std::chrono::year_month_day civil(Day d) { return std::chrono::year_month_day{d}; }
 
+// "%04d%02u%02u" with `separator` between the parts when it is not '\0'. Written by hand
+// for the years of any timetable (every row dates its train); snprintf for the others.
+std::size_t writeDate(char* out, std::size_t room, Day d, char separator) {
+    const auto ymd = civil(d);
+    const int y = int(ymd.year());
+    const unsigned m = unsigned(ymd.month()), day = unsigned(ymd.day());
+    if (y < 0 || y > 9999 || m > 99 || day > 99) {
+        const int n = separator ? std::snprintf(out, room, "%04d%c%02u%c%02u", y, separator, m, separator, day)
+                                : std::snprintf(out, room, "%04d%02u%02u", y, m, day);
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    std::size_t n = 0;
+    for (const int v : {y / 1000, y / 100 % 10, y / 10 % 10, y % 10}) out[n++] = char('0' + v);
+    if (separator) out[n++] = separator;
+    out[n++] = char('0' + m / 10);
+    out[n++] = char('0' + m % 10);
+    if (separator) out[n++] = separator;
+    out[n++] = char('0' + day / 10);
+    out[n++] = char('0' + day % 10);
+    return n;
+}
+
 } // namespace
 
 DateText compactDate(Day d) {
-    const auto ymd = civil(d);
     DateText t;
-    const int n = std::snprintf(t.chars_, sizeof t.chars_, "%04d%02u%02u", int(ymd.year()),
-                                unsigned(ymd.month()), unsigned(ymd.day()));
-    t.size_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+    t.size_ = writeDate(t.chars_, sizeof t.chars_, d, '\0');
     return t;
 }
 
 DateText dottedDate(Day d) {
-    const auto ymd = civil(d);
     DateText t;
-    const int n = std::snprintf(t.chars_, sizeof t.chars_, "%04d.%02u.%02u", int(ymd.year()),
-                                unsigned(ymd.month()), unsigned(ymd.day()));
-    t.size_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+    t.size_ = writeDate(t.chars_, sizeof t.chars_, d, '.');
     return t;
 }
 

@@ -178,9 +178,12 @@ private:
     // Rows of the result set by segmentKey, so that the version pairing of each filtered
     // row looks only at its own segment's rows. It covers rows 0..segmentsCovered_-1 of
     // one generation of the set and grows as rows are built.
+    // The rows by trainNumberKey likewise, for the timetable-change step.
     void indexSegments(bool rebuild);
     std::span<const int> sameSegmentRows(const ResultRow& row) const;
+    std::span<const int> sameNumberRows(const ResultRow& row) const;
     std::unordered_map<std::uint64_t, std::vector<int>> segmentRows_;
+    std::unordered_map<std::uint64_t, std::vector<int>> numberRows_;
     int segmentsCovered_ = 0;
     std::uint64_t segmentsGeneration_ = ~std::uint64_t{0};
 };

@@ -33,12 +33,14 @@ bool QuerySession::filterRow(ResultRow& row) {
         return true;
     }
 
+    // The indexes take in every row built so far; the steps below change none of the
+    // fields they are keyed by.
+    indexSegments(false);
     if (entryStatus == 2) {
-        if (!resolveTimetableChange(resultSet, row)) return false;
+        if (!resolveTimetableChange(resultSet, row, sameNumberRows(row))) return false;
     } else {
         applyDayRules(db, row, travelDate, queryMode);
     }
-    indexSegments(false);
     if (!pairVersions(resultSet, row, sameSegmentRows(row))) return false;
 
     const FilterSettings& f = filters;
@@ -91,17 +93,25 @@ bool QuerySession::filterRow(ResultRow& row) {
 void QuerySession::indexSegments(bool rebuild) {
     if (rebuild || segmentsGeneration_ != resultSet.generation() || segmentsCovered_ > resultSet.count()) {
         segmentRows_.clear();
+        numberRows_.clear();
         segmentsCovered_ = 0;
         segmentsGeneration_ = resultSet.generation();
     }
-    for (int i = segmentsCovered_; i < resultSet.count(); ++i)
+    for (int i = segmentsCovered_; i < resultSet.count(); ++i) {
         segmentRows_[segmentKey(resultSet.row(i))].push_back(i);
+        numberRows_[trainNumberKey(resultSet.row(i))].push_back(i);
+    }
     segmentsCovered_ = resultSet.count();
 }
 
 std::span<const int> QuerySession::sameSegmentRows(const ResultRow& row) const {
     const auto it = segmentRows_.find(segmentKey(row));
     return it == segmentRows_.end() ? std::span<const int>{} : std::span<const int>(it->second);
+}
+
+std::span<const int> QuerySession::sameNumberRows(const ResultRow& row) const {
+    const auto it = numberRows_.find(trainNumberKey(row));
+    return it == numberRows_.end() ? std::span<const int>{} : std::span<const int>(it->second);
 }
 
 void QuerySession::refreshList() {

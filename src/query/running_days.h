@@ -55,6 +55,9 @@ void recomputeDuration(ResultRow& row);
 // For a row of status 2: the first row of the set with status 1, 3 or 4 and the same
 // trainNumber gets the remark "<validFrom dotted>调图" and this row is dropped (false).
 bool resolveTimetableChange(ResultSet& set, const ResultRow& row);
+// The same, given the indexes (ascending) of the set's rows with the row's trainNumber by
+// an index over the set instead of scanning it.
+bool resolveTimetableChange(ResultSet& set, const ResultRow& row, std::span<const int> sameNumber);
 
 // Two versions of one train next to each other in the set decide which is shown; false
 // drops the row, which may also lose its remark. The rows looked at are those with the
@@ -65,5 +68,7 @@ bool pairVersions(const ResultSet& set, ResultRow& row, std::span<const int> sam
 
 // A hash of the fields pairVersions matches rows by.
 std::uint64_t segmentKey(const ResultRow& row);
+// A hash of the trainNumber resolveTimetableChange matches rows by.
+std::uint64_t trainNumberKey(const ResultRow& row);
 
 } // namespace mocheng::query

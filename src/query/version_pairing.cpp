@@ -27,19 +27,29 @@ bool twins(const ResultRow& a, const ResultRow& b) {
            a.toStation == b.toStation && a.trainIndex != b.trainIndex;
 }
 
+// The row `other` of an earlier version takes the change's remark when it is one.
+bool markedAsChanged(ResultRow& other, const ResultRow& row) {
+    const int s = other.runStatus;
+    if ((s == 1 || s == 3 || s == 4) && other.trainNumber == row.trainNumber) {
+        other.remark.clear();
+        appendDotted(other.remark, row.validFrom);
+        other.remark += queryTexts().timetableChange;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool resolveTimetableChange(ResultSet& set, const ResultRow& row) {
-    for (int j = 0; j <= set.lastRowIndex(); ++j) {
-        ResultRow& other = set.row(j);
-        const int s = other.runStatus;
-        if ((s == 1 || s == 3 || s == 4) && other.trainNumber == row.trainNumber) {
-            other.remark.clear();
-            appendDotted(other.remark, row.validFrom);
-            other.remark += queryTexts().timetableChange;
-            return false;
-        }
-    }
+    for (int j = 0; j <= set.lastRowIndex(); ++j)
+        if (markedAsChanged(set.row(j), row)) return false;
+    return true;
+}
+
+bool resolveTimetableChange(ResultSet& set, const ResultRow& row, std::span<const int> sameNumber) {
+    for (int j : sameNumber)
+        if (j >= 0 && j <= set.lastRowIndex() && markedAsChanged(set.row(j), row)) return false;
     return true;
 }
 
@@ -68,6 +78,12 @@ void mix(std::uint64_t& h, std::string_view s) {
 }
 
 } // namespace
+
+std::uint64_t trainNumberKey(const ResultRow& row) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    mix(h, row.trainNumber);
+    return h;
+}
 
 std::uint64_t segmentKey(const ResultRow& row) {
     std::uint64_t h = 0xcbf29ce484222325ull;

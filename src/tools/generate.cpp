@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <set>
 
 namespace mocheng::tools {
@@ -72,9 +73,9 @@ struct KindCount {
     int firstNumber;
 };
 
-void addService(Random& rnd, const Geography& geo, ServicePlanner& planner, Decorations& deco, Service s,
+void addService(Random& rnd, ServicePlanner& planner, Decorations& deco, Service s,
                 std::vector<Service>& services) {
-    decorateService(rnd, geo, s, deco);
+    decorateService(rnd, s, deco);
     Service second;
     const bool versions = makeSecondVersion(rnd, planner, s, second);
     if (versions)
@@ -106,7 +107,7 @@ void serveEveryStation(Random& rnd, const Geography& geo, ServicePlanner& planne
         NumberPlan plan;
         if (!numbers.take(false, plan)) return;
         const std::vector<PlannedStop> planned{{st, 0, 0, true, city}, next};
-        addService(rnd, geo, planner, deco, planner.makeService(Kind::Local, planned, plan), services);
+        addService(rnd, planner, deco, planner.makeService(Kind::Local, planned, plan), services);
     }
 }
 
@@ -166,7 +167,7 @@ void addTrains(Random& rnd, const NetworkShape& shape, const Geography& geo, Net
             const bool changes = (k.kind == Kind::Fast || k.kind == Kind::Express) && rnd.perMille(80);
             NumberPlan plan;
             if (!numbers.take(changes, plan)) break;
-            addService(rnd, geo, planner, deco, planner.makeService(k.kind, planned, plan), services);
+            addService(rnd, planner, deco, planner.makeService(k.kind, planned, plan), services);
         }
     }
     // Local pairs calling everywhere, each over up to three lines, until every line has one.
@@ -174,7 +175,7 @@ void addTrains(Random& rnd, const NetworkShape& shape, const Geography& geo, Net
     for (const auto& [from, lines] : localRoutes(geo)) {
         NumberPlan plan;
         if (!locals.take(false, plan)) break;
-        addService(rnd, geo, planner, deco, planner.makeService(Kind::Local, planner.planStops(Kind::Local, lines, from), plan),
+        addService(rnd, planner, deco, planner.makeService(Kind::Local, planner.planStops(Kind::Local, lines, from), plan),
                    services);
     }
     serveEveryStation(rnd, geo, planner, deco, services, locals);

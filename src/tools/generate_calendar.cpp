@@ -145,7 +145,7 @@ void tariffs(Random& rnd, Service& s, Decorations& d) {
 
 } // namespace
 
-void decorateService(Random& rnd, const Geography&, Service& s, Decorations& d) {
+void decorateService(Random& rnd, Service& s, Decorations& d) {
     cycles(rnd, s);
     validity(rnd, s);
     if (s.kind != Kind::Local)

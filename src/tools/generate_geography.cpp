@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <queue>
 #include <tuple>
@@ -17,9 +18,17 @@ constexpr int kWidth = 3600, kHeight = 3000; // km
 constexpr int kMinCityGap = 55;
 constexpr int kNeighbours = 3;
 
+// Whole numbers only, so that no platform's floating point can move a line by a kilometre.
+std::int64_t integerRoot(std::int64_t v) {
+    std::int64_t r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(v)));
+    while (r * r > v) --r;
+    while ((r + 1) * (r + 1) <= v) ++r;
+    return r;
+}
+
 int distanceKm(const City& a, const City& b) {
-    const double dx = a.x - b.x, dy = a.y - b.y;
-    return int(std::sqrt(dx * dx + dy * dy) * 1.2 + 0.5); // lines are not straight
+    const std::int64_t dx = a.x - b.x, dy = a.y - b.y;
+    return int((integerRoot(dx * dx + dy * dy) * 12 + 5) / 10); // lines are not straight
 }
 
 void placeCities(Random& rnd, const NetworkShape& shape, NameMaker& names, Geography& g) {
@@ -121,11 +130,12 @@ void placeTowns(Random& rnd, const NetworkShape& shape, NameMaker& names, Geogra
     long long totalKm = 0;
     for (const Line& l : g.lines) totalKm += l.km;
     const long long wanted = std::max<long long>(int(g.lines.size()), shape.stations - int(g.stations.size()) + 40);
-    const double spacing = double(totalKm) / double(wanted + int(g.lines.size()));
+    // Gaps in all: one more than towns on every line.
+    const long long gaps = wanted + (long long)g.lines.size();
     for (Line& l : g.lines) {
-        const int towns = std::max(0, int(l.km / spacing + 0.5) - 1);
+        const int towns = std::max(0, int((l.km * gaps + totalKm / 2) / totalKm) - 1);
         for (int t = 1; t <= towns; ++t) {
-            const int at = int(double(l.km) * t / (towns + 1) + 0.5) + rnd.between(-3, 3);
+            const int at = int((2LL * l.km * t + towns + 1) / (2LL * (towns + 1))) + rnd.between(-3, 3);
             l.townKm.push_back(std::clamp(at, 1, l.km - 1));
             const int province = rnd.perMille(500) ? g.cities[std::size_t(l.a)].province : g.cities[std::size_t(l.b)].province;
             l.towns.push_back(addStation(g, names.fresh(rnd, rnd.perMille(300)), -1, names, province));

@@ -28,7 +28,7 @@ public:
     }
     // True with probability per mille / 1000.
     bool perMille(int perMille) { return between(0, 999) < perMille; }
-    // An index drawn with the given non-negative integer weights (not all zero).
+    // An index drawn by weight, given the running sums of the weights (the last above 0).
     int weighted(const std::vector<std::int64_t>& cumulative) {
         const std::int64_t total = cumulative.back();
         std::uint64_t x;

@@ -66,13 +66,15 @@ private:
     std::vector<std::int64_t> cumulativeWeight_;
 };
 
-// Running days, validity, rules and per-category tariffs of a service's trains
-// (generate_calendar.cpp). Returns the second version of the service when it gets one.
+// Running days, validity, rules and tariff codes of a service's trains, and its second
+// version after the timetable change (generate_calendar.cpp).
 struct Decorations {
     int tariffKmStops = 0; // stops given tariff kilometres so far (the table holds 99999)
     int extras = 0;        // trains given per-category tariffs (the table holds 9999)
 };
-void decorateService(Random& rnd, const Geography& geo, Service& s, Decorations& d);
+void decorateService(Random& rnd, Service& s, Decorations& d);
+// Fills `second` and returns true for the few services that get one; the caller ends the
+// first version the day before the change.
 bool makeSecondVersion(Random& rnd, ServicePlanner& planner, const Service& first, Service& second);
 
 } // namespace mocheng::tools::generator

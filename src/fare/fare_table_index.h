@@ -1,0 +1,63 @@
+#pragma once
+// StationFares and KeyedFares records come grouped by departure station, but in no order
+// inside a group, so the plain lookups scan the station's whole group for every row: at a
+// busy station of a national network thousands of records per row. This index answers the
+// same questions from the same ranges: built once per departure station on its first
+// lookup, it keeps the group's records sorted by (arrival station, train or key) and by
+// record index, so that the first match and the matches in record order are those the
+// scan finds. It starts over when it is handed another store, or the same one loaded again.
+
+#include "data/timetable_db.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace mocheng::fare {
+
+class FareTableIndex {
+public:
+    // The first StationFares record of the departure station's range (as its Stations
+    // record gives it, cut to the table) whose arrival station and train texts equal
+    // these; -1 when none, or when the range is absent ("999999") or empty.
+    long long firstStationFare(const data::TimetableDb& db, std::string_view departureStation,
+                               std::string_view arrivalStation, std::string_view trainIndex);
+
+    struct KeyedMatches {
+        bool hasRange = false;             // false: a bound is "999999"
+        std::span<const std::int32_t> records; // in increasing index order
+    };
+    // The KeyedFares records of the departure station's range with this arrival station
+    // and fare key.
+    KeyedMatches keyedFares(const data::TimetableDb& db, std::string_view departureStation,
+                            std::string_view arrivalStation, std::string_view fareKey);
+
+private:
+    struct Entry {
+        std::uint64_t arrival; // the field's bytes and length, packed
+        std::uint64_t second;  // train index or fare key, packed the same way
+        std::int32_t record;
+        bool operator<(const Entry& o) const {
+            if (arrival != o.arrival) return arrival < o.arrival;
+            if (second != o.second) return second < o.second;
+            return record < o.record;
+        }
+    };
+    struct Group {
+        bool built = false;
+        bool hasRange = false;
+        std::vector<Entry> entries;
+        std::vector<std::int32_t> records; // KeyedFares: the records of `entries`, same order
+    };
+
+    void attach(const data::TimetableDb& db);
+    Group& group(const data::TimetableDb& db, std::string_view departureStation, bool keyed);
+
+    const data::TimetableDb* db_ = nullptr;
+    std::uint64_t image_ = 0; // imageId() of the tables indexed
+    bool attached_ = false;
+    std::vector<Group> stationGroups_, keyedGroups_; // by Stations index
+};
+
+} // namespace mocheng::fare

@@ -17,6 +17,25 @@ bool allDigits(std::string_view s) {
 
 bool isNone(std::string_view v) { return !v.empty() && v.find_first_not_of('9') == std::string_view::npos; }
 
+// A field's bytes as a reason shows them: a damaged field may hold line breaks, terminal
+// control codes or bytes that are no character, so anything but printable ASCII is
+// written as \xNN and every reason stays one printable line.
+std::string shown(std::string_view v) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : v) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F && c != '\\') {
+            out += c;
+        } else {
+            out += "\\x";
+            out += digits[b >> 4];
+            out += digits[b & 0xF];
+        }
+    }
+    return out;
+}
+
 bool isTimeOrBlank(std::string_view t) {
     if (t == "    ") return true;
     return t.size() == 4 && allDigits(t) && toNumber(t.substr(0, 2)) < 24 && toNumber(t.substr(2, 2)) < 60;
@@ -54,7 +73,7 @@ private:
         const std::string_view v = field(r, f);
         if (noneAllowed && isNone(v)) return -1;
         if (!allDigits(v) || v.size() != f.width) {
-            report(t, i, std::string(name) + " \"" + std::string(v) + "\" is not a " + std::to_string(f.width) +
+            report(t, i, std::string(name) + " \"" + shown(v) + "\" is not a " + std::to_string(f.width) +
                              "-digit index");
             return -1;
         }
@@ -129,7 +148,7 @@ private:
                 const char c = initials.empty() ? ' ' : initials[0];
                 const char upper = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
                 if (upper != 'A' + l)
-                    report(Table::StationInitials, i, std::string("initials \"") + std::string(initials) +
+                    report(Table::StationInitials, i, std::string("initials \"") + shown(initials) +
                                                           "\" lie in the group of letter " + char('A' + l));
                 letterOf[i] = l;
             }
@@ -205,8 +224,8 @@ private:
             range(T, ti, r, L::fareRuleFirst, L::fareRuleLast, "fare rules", Table::TrainFareRules, true, a, b);
             for (Field f : {L::validFrom, L::validTo})
                 if (!allDigits(field(r, f)) || field(r, f).size() != 8)
-                    report(T, ti, "date \"" + std::string(field(r, f)) + "\" is not eight digits");
-            if (numberField(r, L::cycleDays) < 1) report(T, ti, "cycle of " + std::string(field(r, L::cycleDays)) + " days");
+                    report(T, ti, "date \"" + shown(field(r, f)) + "\" is not eight digits");
+            if (numberField(r, L::cycleDays) < 1) report(T, ti, "cycle of " + shown(field(r, L::cycleDays)) + " days");
             if (!range(T, ti, r, L::routeFirst, L::routeLast, "route", Table::TrainRoutes, false, a, b)) continue;
             std::string previousSeq;
             for (int e = a; e <= b; ++e) {
@@ -230,7 +249,7 @@ private:
             link(Table::Stops, i, r, L::trainIndex, "trainIndex", Table::Trains, false);
             link(Table::Stops, i, r, L::tariffKmIndex, "tariffKmIndex", Table::StopTariffKm, true);
             if (!allDigits(field(r, L::stopSeq)) || field(r, L::stopSeq).size() != 2)
-                report(Table::Stops, i, "stopSeq \"" + std::string(field(r, L::stopSeq)) + "\" is not two digits");
+                report(Table::Stops, i, "stopSeq \"" + shown(field(r, L::stopSeq)) + "\" is not two digits");
             if (!isTimeOrBlank(field(r, L::arriveTime)) || !isTimeOrBlank(field(r, L::departTime)))
                 report(Table::Stops, i, "a time is neither HHMM nor blank");
             if (!allDigits(field(r, L::dayOffset))) report(Table::Stops, i, "dayOffset is not a digit");
@@ -291,7 +310,7 @@ private:
             const std::string_view r = rec(Table::RunningDayRules, i);
             const std::string_view kind = field(r, R::kind);
             if (kind.size() != 1 || std::string_view("01PQR").find(kind[0]) == std::string_view::npos)
-                report(Table::RunningDayRules, i, "kind \"" + std::string(kind) + "\" is none of 0, 1, P, Q, R");
+                report(Table::RunningDayRules, i, "kind \"" + shown(kind) + "\" is none of 0, 1, P, Q, R");
             else if (kind[0] == 'P' || kind[0] == 'Q' || kind[0] == 'R')
                 link(Table::RunningDayRules, i, r, R::stationIndex, "stationIndex", Table::Stations, false);
             if (numberField(r, R::ruleCycleDays) < 1) report(Table::RunningDayRules, i, "cycle of 0 days");
@@ -299,7 +318,7 @@ private:
         for (int i = 0; i < count(Table::TrainFareRules) && !full(); ++i) {
             const std::string_view r = rec(Table::TrainFareRules, i);
             const std::string key(field(r, TrainFareRulesLayout::fareKey));
-            if (!keys_.count(key)) report(Table::TrainFareRules, i, "fare key \"" + key + "\" is in no KeyedFares record");
+            if (!keys_.count(key)) report(Table::TrainFareRules, i, "fare key \"" + shown(key) + "\" is in no KeyedFares record");
             if (numberField(r, TrainFareRulesLayout::cycleDays) < 1) report(Table::TrainFareRules, i, "cycle of 0 days");
         }
     }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 
 namespace mocheng::ui {
 
@@ -31,6 +32,14 @@ QImage loadImage(const QDir& dir, const QString& name)
     if (image.isNull()) return {};
     return image.convertToFormat(QImage::Format_ARGB32);
 }
+
+// Places and shifts in a window. A hand-edited theme may say anything; beyond this no
+// window reaches, and the rectangle arithmetic stays far from overflowing.
+constexpr int kMaxCoordinate = 1 << 16;
+
+// A theme names at most a few caption buttons; sections past the last one all read the
+// same (no Action: the close button at 0, 0), so a huge ButtonCount needs no more passes.
+constexpr int kMaxButtonSections = 64;
 
 void readColour(const IniFile& ini, std::string_view key, QColor& colour)
 {
@@ -55,9 +64,11 @@ std::optional<QColor> parseSkinColour(const QString& text)
 
 SkinSplits skinSplits(int length, int first, int fromEnd)
 {
-    SkinSplits s{first, length - fromEnd};
-    if (s.second <= s.first) s.second = s.first + 1;
-    return s;
+    // The numbers come from a theme file that may be edited by hand: none may overflow
+    // here (the painter clamps both splits to the piece).
+    first = std::min(first, INT_MAX - 1);
+    const long long second = static_cast<long long>(length) - fromEnd;
+    return {first, second <= first ? first + 1 : static_cast<int>(second)};
 }
 
 std::optional<SkinTheme> SkinTheme::load(const QString& directory, const QString& fileName,
@@ -109,7 +120,10 @@ std::optional<SkinTheme> SkinTheme::load(const QString& directory, const QString
     t.bottomSplits = skinSplits(t.bottom.width(), integer(kPersonality, "BottomTopHeight", 0),
                                 integer(kPersonality, "BottomBotHeight", 0));
 
-    const int buttonCount = integer(kPersonality, "ButtonCount", 0);
+    auto coordinate = [&](std::string_view section, std::string_view key) {
+        return std::min(integer(section, key, 0), kMaxCoordinate);
+    };
+    const int buttonCount = std::min(integer(kPersonality, "ButtonCount", 0), kMaxButtonSections);
     t.buttonImageCount = integer(kPersonality, "ButtonImgCount", 3);
     if (t.buttonImageCount <= 0) t.buttonImageCount = 3; // a strip of no images cannot be cut
     for (int i = 0; i < buttonCount; ++i) {
@@ -127,12 +141,12 @@ std::optional<SkinTheme> SkinTheme::load(const QString& directory, const QString
         }
         target->strip = loadImage(dir, QString::fromLatin1(bitmap));
         if (target->strip.isNull()) return std::nullopt;
-        target->xCoord = integer(section, "XCoord", 0);
-        target->yCoord = integer(section, "YCoord", 0);
+        target->xCoord = coordinate(section, "XCoord");
+        target->yCoord = coordinate(section, "YCoord");
     }
 
-    t.textShift = integer(kPersonality, "TextShift", 0);
-    t.textShiftVert = integer(kPersonality, "TextShiftVert", 0);
+    t.textShift = coordinate(kPersonality, "TextShift");
+    t.textShiftVert = coordinate(kPersonality, "TextShiftVert");
     readColour(ini, "TitleText", t.titleText);
     readColour(ini, "InactiveTitleText", t.inactiveTitleText);
     t.usesTransparency = integer(kPersonality, "UsesTran", 0) != 0;

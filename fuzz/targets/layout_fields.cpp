@@ -1,0 +1,103 @@
+#include "layout_fields.h"
+
+#include <iterator>
+
+namespace mocheng::fuzz {
+namespace {
+
+using data::Table;
+
+// clang-format off
+const FieldSpec kFields[] = {
+    {Table::StationInitials, data::StationInitialsLayout::initials, {}},
+    {Table::StationInitials, data::StationInitialsLayout::stationIndex, Table::Stations},
+    {Table::InitialLetters, data::InitialLettersLayout::firstInitial, Table::StationInitials},
+    {Table::InitialLetters, data::InitialLettersLayout::lastInitial, Table::StationInitials},
+    {Table::Stations, data::StationsLayout::firstStop, Table::Stops},
+    {Table::Stations, data::StationsLayout::lastStop, Table::Stops},
+    {Table::Stations, data::StationsLayout::stationFaresFirst, Table::StationFares},
+    {Table::Stations, data::StationsLayout::stationFaresLast, Table::StationFares},
+    {Table::Stations, data::StationsLayout::stationName, {}},
+    {Table::Stations, data::StationsLayout::keyedFaresFirst, Table::KeyedFares},
+    {Table::Stations, data::StationsLayout::keyedFaresLast, Table::KeyedFares},
+    {Table::TrainNumberRanges, data::TrainNumberRangesLayout::numbersFirst, Table::TrainNumbers},
+    {Table::TrainNumberRanges, data::TrainNumberRangesLayout::numbersLast, Table::TrainNumbers},
+    {Table::TrainNumberRanges, data::TrainNumberRangesLayout::digitsFirst, Table::TrainNumbersByDigits},
+    {Table::TrainNumberRanges, data::TrainNumberRangesLayout::digitsLast, Table::TrainNumbersByDigits},
+    {Table::TrainNumbers, data::TrainNumbersLayout::trainNumber, {}},
+    {Table::TrainNumbers, data::TrainNumbersLayout::trainIndex, Table::Trains},
+    {Table::TrainNumbersByDigits, data::TrainNumbersByDigitsLayout::key, {}},
+    {Table::TrainNumbersByDigits, data::TrainNumbersByDigitsLayout::trainIndex, Table::Trains},
+    {Table::Trains, data::TrainsLayout::trainNumbers, {}},
+    {Table::Trains, data::TrainsLayout::classCode, {}},
+    {Table::Trains, data::TrainsLayout::classAvailability, {}},
+    {Table::Trains, data::TrainsLayout::originStation, Table::Stations},
+    {Table::Trains, data::TrainsLayout::terminalStation, Table::Stations},
+    {Table::Trains, data::TrainsLayout::tariffCode, {}},
+    {Table::Trains, data::TrainsLayout::extrasIndex, Table::TrainExtras},
+    {Table::Trains, data::TrainsLayout::routeFirst, Table::TrainRoutes},
+    {Table::Trains, data::TrainsLayout::routeLast, Table::TrainRoutes},
+    {Table::Trains, data::TrainsLayout::originStop, Table::Stops},
+    {Table::Trains, data::TrainsLayout::terminalStop, Table::Stops},
+    {Table::Trains, data::TrainsLayout::cycleDays, {}},
+    {Table::Trains, data::TrainsLayout::dayPattern, {}},
+    {Table::Trains, data::TrainsLayout::validFrom, {}},
+    {Table::Trains, data::TrainsLayout::validTo, {}},
+    {Table::Trains, data::TrainsLayout::dayRuleFirst, Table::RunningDayRules},
+    {Table::Trains, data::TrainsLayout::dayRuleLast, Table::RunningDayRules},
+    {Table::Trains, data::TrainsLayout::fareRuleFirst, Table::TrainFareRules},
+    {Table::Trains, data::TrainsLayout::fareRuleLast, Table::TrainFareRules},
+    {Table::TrainExtras, data::TrainExtrasLayout::tariffCode(1), {}},
+    {Table::TrainExtras, data::TrainExtrasLayout::adjustPercent1(0), {}},
+    {Table::TrainExtras, data::TrainExtrasLayout::lineCode(1), {}},
+    {Table::TrainRoutes, data::TrainRoutesLayout::stopIndex, Table::Stops},
+    {Table::Stops, data::StopsLayout::stationIndex, Table::Stations},
+    {Table::Stops, data::StopsLayout::trainIndex, Table::Trains},
+    {Table::Stops, data::StopsLayout::stopSeq, {}},
+    {Table::Stops, data::StopsLayout::km, {}},
+    {Table::Stops, data::StopsLayout::arriveTime, {}},
+    {Table::Stops, data::StopsLayout::departTime, {}},
+    {Table::Stops, data::StopsLayout::dayOffset, {}},
+    {Table::Stops, data::StopsLayout::stopTrainNumber, {}},
+    {Table::Stops, data::StopsLayout::tariffKmIndex, Table::StopTariffKm},
+    {Table::StopTariffKm, data::StopTariffKmLayout::tariffKm(0), {}},
+    {Table::StopTariffKm, data::StopTariffKmLayout::tariffKm(3), {}},
+    {Table::FareBands, data::FareBandsLayout::fromKm, {}},
+    {Table::FareBands, data::FareBandsLayout::toKm, {}},
+    {Table::FareBands, data::FareBandsLayout::plainAmount(data::BandAmount::HardSeat), {}},
+    {Table::FareBandIndex, data::FareBandIndexLayout::scaleCode, {}},
+    {Table::FareBandIndex, data::FareBandIndexLayout::firstBand, Table::FareBands},
+    {Table::FareBandIndex, data::FareBandIndexLayout::lastBand, Table::FareBands},
+    {Table::StationFares, data::StationFaresLayout::arrivalStation, Table::Stations},
+    {Table::StationFares, data::StationFaresLayout::trainIndex, Table::Trains},
+    {Table::StationFares, data::StationFaresLayout::fare(data::TableFare::HardSeat), {}},
+    {Table::FareAdjustments, data::FareAdjustmentsLayout::trainIndex, Table::Trains},
+    {Table::FareAdjustments, data::FareAdjustmentsLayout::startDate, {}},
+    {Table::FareAdjustments, data::FareAdjustmentsLayout::percentAll, {}},
+    {Table::FareAdjustments, data::FareAdjustmentsLayout::percentHardSleeper, {}},
+    {Table::FeeExemptStations, data::FeeExemptStationsLayout::code, {}},
+    {Table::FeeExemptStations, data::FeeExemptStationsLayout::stationName, {}},
+    {Table::RunningDayRules, data::RunningDayRulesLayout::fromDate, {}},
+    {Table::RunningDayRules, data::RunningDayRulesLayout::toDate, {}},
+    {Table::RunningDayRules, data::RunningDayRulesLayout::ruleDayPattern, {}},
+    {Table::RunningDayRules, data::RunningDayRulesLayout::ruleCycleDays, {}},
+    {Table::RunningDayRules, data::RunningDayRulesLayout::kind, {}},
+    {Table::RunningDayRules, data::RunningDayRulesLayout::stationIndex, Table::Stations},
+    {Table::RunningDayRules, data::RunningDayRulesLayout::ruleArrive, {}},
+    {Table::RunningDayRules, data::RunningDayRulesLayout::ruleDepart, {}},
+    {Table::TrainFareRules, data::TrainFareRulesLayout::startDate, {}},
+    {Table::TrainFareRules, data::TrainFareRulesLayout::classScope, {}},
+    {Table::TrainFareRules, data::TrainFareRulesLayout::dayMask, {}},
+    {Table::TrainFareRules, data::TrainFareRulesLayout::cycleDays, {}},
+    {Table::TrainFareRules, data::TrainFareRulesLayout::fareKey, {}},
+    {Table::KeyedFares, data::KeyedFaresLayout::arrivalStation, Table::Stations},
+    {Table::KeyedFares, data::KeyedFaresLayout::fareKey, {}},
+    {Table::KeyedFares, data::KeyedFaresLayout::fare(data::TableFare::FirstClass), {}},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const FieldSpec> layoutFields() { return kFields; }
+
+} // namespace mocheng::fuzz

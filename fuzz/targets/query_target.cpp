@@ -1,0 +1,202 @@
+// Every query kind of the query page on one (damaged) data file.
+
+#include "data/record.h"
+#include "data/records.h"
+#include "query/all_fares.h"
+#include "query/export_files.h"
+#include "query/query_session.h"
+#include "query/station_suggest.h"
+#include "query/train_detail.h"
+#include "targets.h"
+#include "text/gb2312.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace mocheng::fuzz {
+namespace {
+
+using data::Table;
+using query::QuerySession;
+
+// What the list shows must come from rows of this query about trains that exist.
+void checkList(const QuerySession& s) {
+    const query::ResultTable& t = s.resultTable;
+    const int trains = s.db.recordCount(Table::Trains);
+    for (int item = 0; item < t.rowCount(); ++item) {
+        const int row = t.rowIndexOf(item);
+        if (row < 0) continue; // the all-fares and transfer lists may hold items of their own
+        check(row <= s.resultSet.lastRowIndex(), "a listed item points past the rows of the query");
+        if (row > s.resultSet.lastRowIndex()) continue;
+        const query::ResultRow& r = s.resultSet.row(row);
+        check(r.runStatus >= 0 && r.runStatus <= 4, "a run status outside 0..4");
+        if (!r.trainIndex.empty()) {
+            const int train = data::toNumber(r.trainIndex);
+            check(train >= 0 && train < trains, "a row of a train that is not in Trains");
+        }
+        for (int c = 0; c < t.columnCount(); ++c) t.text(item, c);
+    }
+}
+
+void detailsAndExports(const QuerySession& s) {
+    const int items = s.resultTable.rowCount();
+    for (int item : {0, items - 1, items}) {
+        if (const auto detail = query::computeTrainDetail(s, item)) {
+            query::ResultTable table;
+            query::fillDetailTable(*detail, table);
+            detail->title();
+            check(static_cast<int>(detail->stopLines.size()) == table.rowCount(), "a detail list unlike its stops");
+        }
+    }
+    query::csvExportText(s.resultTable);
+    query::tabExportText(s.resultTable);
+    const std::string name = query::csvFileName(s);
+    check(name.find('/') == std::string::npos && name.find('\0') == std::string::npos, "an export name with a path");
+}
+
+void listed(QuerySession& s) {
+    checkList(s);
+    detailsAndExports(s);
+}
+
+// The first number of a train's number text ("K1/K2" -> "K1").
+std::string firstNumber(std::string_view numbers) {
+    numbers = data::trimLeft(data::trimRight(numbers));
+    return std::string(numbers.substr(0, numbers.find('/')));
+}
+
+void stationQueries(QuerySession& s, const std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const std::string& a : names) {
+        pairs.emplace_back(a, "");
+        pairs.emplace_back("", a);
+        for (const std::string& b : names)
+            if (&a != &b) pairs.emplace_back(a, b);
+    }
+    if (pairs.size() > 8) pairs.resize(8);
+    for (const auto& [from, to] : pairs) {
+        s.departureText = from;
+        s.arrivalText = to;
+        s.runStationQuery();
+        listed(s);
+        s.clickRow(0);
+        s.departureText = from;
+        s.arrivalText = to;
+        s.runReverseQuery();
+        listed(s);
+    }
+    // The filters rebuild the list from the last rows.
+    using query::Filter;
+    for (Filter f : {Filter::ExactNames, Filter::RunningOnly, Filter::OriginOnly, Filter::TerminalOnly,
+                     Filter::Ordinary, Filter::MultipleUnit, Filter::HighSpeed, Filter::Up, Filter::RemoveDuplicates}) {
+        s.setFilter(f, !s.filter(f));
+        checkList(s);
+    }
+    for (Filter f : {Filter::ExactNames, Filter::RunningOnly, Filter::OriginOnly, Filter::TerminalOnly,
+                     Filter::Ordinary, Filter::MultipleUnit, Filter::HighSpeed, Filter::Up, Filter::RemoveDuplicates})
+        s.setFilter(f, !s.filter(f));
+    s.changeTravelDate(std::chrono::year_month_day{std::chrono::sys_days{s.travelDate} + std::chrono::days{1}});
+    listed(s);
+    for (int column : {0, 4, 9, 10}) s.resultTable.clickHeader(column);
+}
+
+void trainQueries(QuerySession& s, const std::vector<std::string>& numbers, const std::vector<std::string>& names) {
+    const std::string from = names.empty() ? std::string() : names.front();
+    const std::string to = names.size() < 2 ? std::string() : names[1];
+    for (const std::string& number : numbers) {
+        s.trainNumberText = number;
+        s.runTrainNumberQuery();
+        listed(s);
+        s.trainNumberText = number;
+        s.departureText = from;
+        s.arrivalText = to;
+        s.runTrainWithStations();
+        listed(s);
+        for (const auto& [a, b] : {std::pair{from, std::string()}, {std::string(), to}, {from, to}, {std::string(), std::string()}}) {
+            s.trainNumberText = number;
+            s.departureText = a;
+            s.arrivalText = b;
+            query::showAllFares(s);
+            listed(s);
+        }
+    }
+}
+
+void stationTimetables(QuerySession& s, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        s.stationText = name;
+        s.runStationTimetable();
+        listed(s);
+    }
+}
+
+void transfers(QuerySession& s, const std::vector<std::string>& names) {
+    if (names.size() < 2) return;
+    for (std::size_t i = 0; i + 1 < names.size() && i < 2; ++i) {
+        s.departureText = names[i];
+        s.arrivalText = names[i + 1];
+        if (s.runTransferQuery() != query::Outcome::Ran) continue;
+        const std::vector<query::TransferCandidate> candidates = s.transferHandover.transferCandidates;
+        std::vector<std::string> choices{std::string(), std::string("\xA1\xA1"), names[i]};
+        for (std::size_t c = 0; c < candidates.size() && c < 2; ++c)
+            choices.emplace_back(data::stationNameOf(s.db, candidates[c].candidateStation));
+        for (const std::string& choice : choices) {
+            s.departureText = s.transferHandover.transferFrom;
+            s.transferHandover.transferStation = choice;
+            s.runTransferLegs();
+            listed(s);
+        }
+    }
+}
+
+void suggestions(const data::TimetableDb& db, const std::vector<int>& stations) {
+    using query::StationBox;
+    std::vector<std::string> typed{"", "a", "Z", "[", "\xA1\xA1", "zzzzzzzzzzzzzzzzzzzz"};
+    for (int st : stations) {
+        // The station's initials and their prefixes, as a user would type them.
+        for (int i = 0; i < db.recordCount(Table::StationInitials) && typed.size() < 16; ++i) {
+            const std::string_view r = db.readRecord(Table::StationInitials, i);
+            if (data::numberField(r, data::StationInitialsLayout::stationIndex) != st) continue;
+            const std::string initials(data::trimRight(data::field(r, data::StationInitialsLayout::initials)));
+            for (std::size_t n = 1; n <= initials.size(); ++n) typed.push_back(initials.substr(0, n));
+        }
+    }
+    for (const std::string& t : typed)
+        for (StationBox box : {StationBox::Departure, StationBox::Arrival, StationBox::StationTimetable, StationBox::TransferStation})
+            query::suggestStations(db, t, box);
+}
+
+} // namespace
+
+void queryEveryKind(const data::TimetableDb& db, const QueryPicks& picks) {
+    std::vector<std::string> names;
+    for (int st : picks.stations) names.emplace_back(data::withoutFullWidthBlank(data::stationNameOf(db, st)));
+    std::vector<std::string> numbers;
+    for (int tr : picks.trains) numbers.push_back(firstNumber(data::trainNumbersOf(db, std::to_string(tr))));
+
+    query::RecordingPrompter prompter;
+    prompter.answers.assign(64, true);
+    QuerySession s(db, prompter, picks.travelDate);
+    stationQueries(s, names);
+    trainQueries(s, numbers, names);
+    stationTimetables(s, names);
+    transfers(s, names);
+    suggestions(db, picks.stations);
+    // What a user types through the edit boxes, converted at the boundary.
+    for (const std::string& name : names) {
+        s.setInput(query::Input::Departure, text::toUtf8(name));
+        s.setInput(query::Input::Arrival, "");
+        s.runStationQuery();
+        listed(s);
+    }
+}
+
+void damagedFileTarget(std::string_view cleanImage, std::string_view program) {
+    const DamagedFile damaged = damageImage(cleanImage, program);
+    data::TimetableDb db;
+    if (db.loadBytes(damaged.image)) return; // refused with its reason: nothing to query
+    queryEveryKind(db, damaged.picks);
+}
+
+} // namespace mocheng::fuzz

@@ -27,38 +27,38 @@ void parseStop(const TimetableDb& db, std::string_view rec, StopInfo& s) {
 void parseTrain(const TimetableDb& db, std::string_view rec, TrainInfo& t) {
     namespace T = TrainsLayout;
     using S = TrainInfo::Slot;
-    t.slots = {};
-    t.slots[S::TrainNumbers] = field(rec, T::trainNumbers);
-    t.slots[S::ClassCode] = field(rec, T::classCode);
-    t.slots[S::ClassAvailability] = field(rec, T::classAvailability);
-    t.slots[S::AirConditioned] = field(rec, T::airConditioned);
-    t.slots[S::OriginStation] = field(rec, T::originStation);
-    t.slots[S::TerminalStation] = field(rec, T::terminalStation);
-    t.slots[S::TariffCode0] = field(rec, T::tariffCode);
-    t.slots[S::AdjustPercent1_0] = field(rec, T::adjustPercent1);
-    t.slots[S::AdjustPercent2_0] = field(rec, T::adjustPercent2);
-    t.slots[S::RouteFirst] = field(rec, T::routeFirst);
-    t.slots[S::RouteLast] = field(rec, T::routeLast);
-    t.slots[S::OriginStop] = field(rec, T::originStop);
-    t.slots[S::TerminalStop] = field(rec, T::terminalStop);
+    t.slotTexts = {};
+    t.slotTexts[S::TrainNumbers] = field(rec, T::trainNumbers);
+    t.slotTexts[S::ClassCode] = field(rec, T::classCode);
+    t.slotTexts[S::ClassAvailability] = field(rec, T::classAvailability);
+    t.slotTexts[S::AirConditioned] = field(rec, T::airConditioned);
+    t.slotTexts[S::OriginStation] = field(rec, T::originStation);
+    t.slotTexts[S::TerminalStation] = field(rec, T::terminalStation);
+    t.slotTexts[S::TariffCode0] = field(rec, T::tariffCode);
+    t.slotTexts[S::AdjustPercent1_0] = field(rec, T::adjustPercent1);
+    t.slotTexts[S::AdjustPercent2_0] = field(rec, T::adjustPercent2);
+    t.slotTexts[S::RouteFirst] = field(rec, T::routeFirst);
+    t.slotTexts[S::RouteLast] = field(rec, T::routeLast);
+    t.slotTexts[S::OriginStop] = field(rec, T::originStop);
+    t.slotTexts[S::TerminalStop] = field(rec, T::terminalStop);
     t.cycleDays = numberField(rec, T::cycleDays);
-    t.slots[S::DayPattern] = field(rec, T::dayPattern);
-    t.slots[S::ValidFrom] = field(rec, T::validFrom);
-    t.slots[S::ValidTo] = field(rec, T::validTo);
-    t.slots[S::DayRuleFirst] = field(rec, T::dayRuleFirst);
-    t.slots[S::DayRuleLast] = field(rec, T::dayRuleLast);
-    t.slots[S::FareRuleFirst] = field(rec, T::fareRuleFirst);
-    t.slots[S::FareRuleLast] = field(rec, T::fareRuleLast);
+    t.slotTexts[S::DayPattern] = field(rec, T::dayPattern);
+    t.slotTexts[S::ValidFrom] = field(rec, T::validFrom);
+    t.slotTexts[S::ValidTo] = field(rec, T::validTo);
+    t.slotTexts[S::DayRuleFirst] = field(rec, T::dayRuleFirst);
+    t.slotTexts[S::DayRuleLast] = field(rec, T::dayRuleLast);
+    t.slotTexts[S::FareRuleFirst] = field(rec, T::fareRuleFirst);
+    t.slotTexts[S::FareRuleLast] = field(rec, T::fareRuleLast);
 
-    if (t.slots[S::TariffCode0] == std::string_view(&T::kExtrasMarker, 1)) {
+    if (t.slotTexts[S::TariffCode0] == std::string_view(&T::kExtrasMarker, 1)) {
         namespace X = TrainExtrasLayout;
         const std::string_view extras =
             db.readRecord(Table::TrainExtras, numberField(rec, T::extrasIndex));
         for (int j = 0; j <= 5; ++j) {
-            t.slots[S::TariffCode0 + j] = field(extras, X::tariffCode(j));
-            t.slots[S::AdjustPercent1_0 + j] = field(extras, X::adjustPercent1(j));
-            t.slots[S::AdjustPercent2_0 + j] = field(extras, X::adjustPercent2(j));
-            if (j >= 1) t.slots[S::LineCodeBase + j] = field(extras, X::lineCode(j));
+            t.slotTexts[S::TariffCode0 + j] = field(extras, X::tariffCode(j));
+            t.slotTexts[S::AdjustPercent1_0 + j] = field(extras, X::adjustPercent1(j));
+            t.slotTexts[S::AdjustPercent2_0 + j] = field(extras, X::adjustPercent2(j));
+            if (j >= 1) t.slotTexts[S::LineCodeBase + j] = field(extras, X::lineCode(j));
         }
     }
 }

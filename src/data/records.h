@@ -38,33 +38,33 @@ struct TrainInfo {
         SlotCount = 41
     };
 
-    std::array<std::string_view, SlotCount> slots{}; // slot 33 stays empty
+    std::array<std::string_view, SlotCount> slotTexts{}; // slot 33 stays empty
     int cycleDays = 0;
 
-    std::string_view slot(int s) const { return s >= 0 && s < SlotCount ? slots[s] : std::string_view{}; }
-    std::string_view trainNumbers() const { return slots[TrainNumbers]; }
-    std::string_view classCode() const { return slots[ClassCode]; }
-    std::string_view classAvailability() const { return slots[ClassAvailability]; }
-    std::string_view airConditioned() const { return slots[AirConditioned]; }
-    std::string_view originStation() const { return slots[OriginStation]; }
-    std::string_view terminalStation() const { return slots[TerminalStation]; }
+    std::string_view slot(int s) const { return s >= 0 && s < SlotCount ? slotTexts[s] : std::string_view{}; }
+    std::string_view trainNumbers() const { return slotTexts[TrainNumbers]; }
+    std::string_view classCode() const { return slotTexts[ClassCode]; }
+    std::string_view classAvailability() const { return slotTexts[ClassAvailability]; }
+    std::string_view airConditioned() const { return slotTexts[AirConditioned]; }
+    std::string_view originStation() const { return slotTexts[OriginStation]; }
+    std::string_view terminalStation() const { return slotTexts[TerminalStation]; }
     // Category j = 0..5.
     std::string_view tariffCode(int j) const { return slot(TariffCode0 + j); }
     std::string_view adjustPercent1(int j) const { return slot(AdjustPercent1_0 + j); }
     std::string_view adjustPercent2(int j) const { return slot(AdjustPercent2_0 + j); }
     // Category j = 1..5.
-    std::string_view lineCode(int j) const { return j >= 1 && j <= 5 ? slots[LineCodeBase + j] : std::string_view{}; }
-    std::string_view routeFirst() const { return slots[RouteFirst]; }
-    std::string_view routeLast() const { return slots[RouteLast]; }
-    std::string_view originStop() const { return slots[OriginStop]; }
-    std::string_view terminalStop() const { return slots[TerminalStop]; }
-    std::string_view dayPattern() const { return slots[DayPattern]; }
-    std::string_view validFrom() const { return slots[ValidFrom]; }
-    std::string_view validTo() const { return slots[ValidTo]; }
-    std::string_view dayRuleFirst() const { return slots[DayRuleFirst]; }
-    std::string_view dayRuleLast() const { return slots[DayRuleLast]; }
-    std::string_view fareRuleFirst() const { return slots[FareRuleFirst]; }
-    std::string_view fareRuleLast() const { return slots[FareRuleLast]; }
+    std::string_view lineCode(int j) const { return j >= 1 && j <= 5 ? slotTexts[LineCodeBase + j] : std::string_view{}; }
+    std::string_view routeFirst() const { return slotTexts[RouteFirst]; }
+    std::string_view routeLast() const { return slotTexts[RouteLast]; }
+    std::string_view originStop() const { return slotTexts[OriginStop]; }
+    std::string_view terminalStop() const { return slotTexts[TerminalStop]; }
+    std::string_view dayPattern() const { return slotTexts[DayPattern]; }
+    std::string_view validFrom() const { return slotTexts[ValidFrom]; }
+    std::string_view validTo() const { return slotTexts[ValidTo]; }
+    std::string_view dayRuleFirst() const { return slotTexts[DayRuleFirst]; }
+    std::string_view dayRuleLast() const { return slotTexts[DayRuleLast]; }
+    std::string_view fareRuleFirst() const { return slotTexts[FareRuleFirst]; }
+    std::string_view fareRuleLast() const { return slotTexts[FareRuleLast]; }
 };
 
 void parseStop(const TimetableDb& db, std::string_view stopRecord, StopInfo& target);

@@ -125,7 +125,7 @@ TEST(SeatClassBits, OnlyDigitsZeroToSevenCount) {
     const std::string_view availability[] = {"1311", "1711", "1911", "1 11", "1"};
     const int bits[] = {3, 7, 0, 0, 0};
     for (int i = 0; i < 5; ++i) {
-        t.slots[data::TrainInfo::ClassAvailability] = availability[i];
+        t.slotTexts[data::TrainInfo::ClassAvailability] = availability[i];
         EXPECT_EQ(seatClassBits(t), bits[i]) << availability[i];
     }
 }

@@ -73,8 +73,8 @@ class Classify : public ::testing::TestWithParam<ClassCase> {};
 TEST_P(Classify, NameAndExpressFactorByCode) {
     const ClassCase& c = GetParam();
     data::TrainInfo t;
-    t.slots[Slot::ClassCode] = c.code;
-    t.slots[Slot::AirConditioned] = c.air;
+    t.slotTexts[Slot::ClassCode] = c.code;
+    t.slotTexts[Slot::AirConditioned] = c.air;
     const TrainClass k = classify(t);
     EXPECT_EQ(u(k.name), c.name);
     EXPECT_EQ(k.expressFactor, c.factor);
@@ -109,11 +109,11 @@ class EvaluateRunningDays : public ::testing::TestWithParam<Evaluation> {};
 TEST_P(EvaluateRunningDays, StatusAndRemark) {
     const Evaluation& e = GetParam();
     data::TrainInfo t;
-    t.slots[Slot::ValidFrom] = e.validFrom;
-    t.slots[Slot::ValidTo] = e.validTo;
-    t.slots[Slot::DayPattern] = e.pattern;
-    t.slots[Slot::DayRuleFirst] = "00003";
-    t.slots[Slot::DayRuleLast] = "00004";
+    t.slotTexts[Slot::ValidFrom] = e.validFrom;
+    t.slotTexts[Slot::ValidTo] = e.validTo;
+    t.slotTexts[Slot::DayPattern] = e.pattern;
+    t.slotTexts[Slot::DayRuleFirst] = "00003";
+    t.slotTexts[Slot::DayRuleLast] = "00004";
     t.cycleDays = e.cycle;
     ResultRow row;
     row.fromDay = e.fromDay;

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libsqlite3-dev nlohmann-json3-dev
   fonts-wqy-microhei
-  xvfb xauth poppler-utils
+  fonts-liberation2 xvfb xauth poppler-utils
 )
 
 missing=()

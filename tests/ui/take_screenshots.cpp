@@ -1,19 +1,37 @@
 // mocheng-screenshots: grabs the program's windows offscreen into PNG files.
 //   mocheng-screenshots <output dir>
 // Run from the directory that holds kelu.dll, ggxs.htm and the theme (the build's bin/).
+// The main window shows 北京 -> 上海 on the sample network; the printed page is the first
+// page of that list printed to PDF, turned into a picture with pdftoppm when it is
+// installed; the train detail is T109 from 济南 to 南京; the transfer dialog offers the
+// stations between 北京 and 杭州.
 
 #include "ui/about_dialog.h"
+#include "ui/controls/result_list_view.h"
 #include "ui/controls/skin_frame.h"
 #include "ui/main_frame_dialog.h"
+#include "ui/print/print_actions.h"
+#include "ui/query_core.h"
+#include "ui/query_page.h"
+#include "ui/query_page_ids.h"
+#include "ui/station_combo.h"
 #include "ui/timetable_app.h"
+#include "ui/train_detail_dialog.h"
+#include "ui/transfer_station_dialog.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <cstdio>
 
 namespace {
+
+using namespace mocheng::ui;
 
 // A grab ignores the window's outline; cut it out so the picture shows what the screen does.
 QImage withMask(QWidget& window)
@@ -29,12 +47,40 @@ QImage withMask(QWidget& window)
     return out;
 }
 
+// A dialog's grab has no frame; draw a plain title bar above it so the picture reads as
+// a window.
+QImage withTitleBar(QWidget& dialog)
+{
+    const QImage body = dialog.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    constexpr int kBar = 26;
+    QImage out(body.width() + 2, body.height() + kBar + 1, QImage::Format_ARGB32);
+    out.fill(QColor(0x5d, 0x7f, 0xb0));
+    QPainter p(&out);
+    QLinearGradient bar(0, 0, 0, kBar);
+    bar.setColorAt(0, QColor(0x7f, 0xa3, 0xd6));
+    bar.setColorAt(1, QColor(0x4a, 0x6f, 0xa8));
+    p.fillRect(QRect(0, 0, out.width(), kBar), bar);
+    p.drawImage(1, kBar, body);
+    p.drawPixmap(6, 5, dialog.windowIcon().pixmap(16, 16));
+    p.setPen(Qt::white);
+    QFont font = dialog.font();
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(28, 0, out.width() - 34, kBar), Qt::AlignVCenter | Qt::AlignLeft, dialog.windowTitle());
+    return out;
+}
+
 bool save(const QImage& image, const QDir& dir, const char* name)
 {
     const QString path = dir.filePath(QString::fromLatin1(name));
     if (image.save(path)) return true;
     std::fprintf(stderr, "screenshots: cannot write %s\n", qPrintable(path));
     return false;
+}
+
+void setBox(QueryPage& page, int id, const QString& text)
+{
+    page.findChild<StationCombo*>(QString::number(id))->lineEdit()->setText(text);
 }
 
 } // namespace
@@ -49,15 +95,61 @@ int main(int argc, char* argv[])
     }
     QDir out(QString::fromLocal8Bit(argv[1]));
     out.mkpath(QStringLiteral("."));
-    mocheng::ui::TimetableApp::applyDialogLook(application);
-    mocheng::ui::TimetableApp app;
+    TimetableApp::applyDialogLook(application);
+    TimetableApp app;
 
-    mocheng::ui::MainFrameDialog mainWindow(app);
+    MainFrameDialog mainWindow(app);
     mainWindow.show();
+    QApplication::processEvents();
+    QueryPage& page = mainWindow.queryPage();
+    page.findChild<QDateEdit*>(QString::number(page::kTravelDate))->setDate(QDate(2026, 12, 20));
+    setBox(page, page::kDepartureBox, QStringLiteral("北京"));
+    setBox(page, page::kArrivalBox, QStringLiteral("上海"));
+    page.runCommand(page::kStationQuery);
+    page.resultList().selectRow(2);
     QApplication::processEvents();
     bool ok = save(withMask(mainWindow), out, "main_window.png");
 
-    mocheng::ui::AboutDialog about(app.programVersion(), mainWindow.dataVersion(), app.webAddresses());
+    const QString pdf = out.filePath(QStringLiteral("printed_page.pdf"));
+    ok = printToPdf(page.session().resultTable, pdf) > 0 && ok;
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (!pdftoppm.isEmpty()) {
+        ok = QProcess::execute(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                                          out.filePath(QStringLiteral("printed_page"))}) == 0
+             && ok;
+    }
+    QFile::remove(pdf);
+
+    // T109 boarded at 济南 for 南京: that stretch of its stops is blue.
+    setBox(page, page::kDepartureBox, QStringLiteral("济南"));
+    setBox(page, page::kArrivalBox, QStringLiteral("南京"));
+    page.runCommand(page::kStationQuery);
+    if (const auto detail = mocheng::query::computeTrainDetail(page.session(), 0)) {
+        TrainDetailDialog dialog(*detail, &mainWindow);
+        dialog.show();
+        QApplication::processEvents();
+        ok = save(withTitleBar(dialog), out, "train_detail.png") && ok;
+    } else {
+        ok = false;
+    }
+
+    mocheng::query::QuerySession& session = page.session();
+    session.setInput(mocheng::query::Input::Departure, "北京");
+    session.setInput(mocheng::query::Input::Arrival, "杭州");
+    if (session.runTransferQuery() == mocheng::query::Outcome::Ran) {
+        TransferStationDialog dialog(page.db(), session.transferHandover, &mainWindow);
+        dialog.list().selectRow(1);
+        dialog.stationBox().lineEdit()->setText(QStringLiteral("上海虹桥"));
+        dialog.show();
+        QApplication::processEvents();
+        ok = save(withTitleBar(dialog), out, "transfer_dialog.png") && ok;
+    } else {
+        ok = false;
+    }
+
+    AboutDialog about(app.programVersion(), mainWindow.dataVersion(), app.webAddresses());
     about.show();
     QApplication::processEvents();
     ok = save(withMask(about), out, "about_dialog.png") && ok;

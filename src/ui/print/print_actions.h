@@ -1,0 +1,27 @@
+#pragma once
+// The ways of the result list onto paper: the print dialog (打印), the print preview
+// ("打印预览") and a PDF file. All print the same pages through ListPrinter.
+
+#include "query/result_table.h"
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace mocheng::ui {
+
+// The printer as the print starts: 600 dpi (the device units of the page layout are
+// those of the design's printers), landscape, for the 120-character table.
+void preparePrinter(QPrinter& printer);
+
+// The print dialog; cancel closes it and changes nothing. Returns the pages printed.
+int printWithDialog(const query::ResultTable& table, QWidget* parent);
+// The preview window, from which the pages can be printed too.
+void showPrintPreview(const query::ResultTable& table, QWidget* parent);
+// Asks for a file name and writes the pages as PDF. Returns the pages written.
+int printToPdfWithDialog(const query::ResultTable& table, QWidget* parent);
+// Writes the pages as PDF to `path`; returns the pages written.
+int printToPdf(const query::ResultTable& table, const QString& path);
+
+} // namespace mocheng::ui

@@ -1,0 +1,257 @@
+// The query page's command table: each button, checkbox, list click and date change is
+// one action of the core's session, after which the page shows the session's list.
+
+#include "ui/query_page.h"
+
+#include "data/record.h"
+#include "ui/query_core.h"
+#include "update/net/update_controller.h"
+#include "ui/controls/result_list_view.h"
+#include "ui/gb_text.h"
+#include "ui/print/print_actions.h"
+#include "ui/query_page_ids.h"
+#include "ui/station_combo.h"
+#include "ui/timetable_app.h"
+#include "ui/web_addresses.h"
+#include "ui/web_view.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace mocheng::ui {
+
+namespace {
+
+std::chrono::year_month_day toYmd(const QDate& d)
+{
+    return std::chrono::year{d.year()} / std::chrono::month{static_cast<unsigned>(d.month())}
+           / std::chrono::day{static_cast<unsigned>(d.day())};
+}
+
+// One command at a time; while a search fills the list it is not redrawn (a message box
+// may show over it halfway), as the design switches the list's redrawing off.
+class CommandScope {
+public:
+    CommandScope(bool& running, QWidget& list, bool freezeList)
+        : running_(running), list_(freezeList ? &list : nullptr), entered_(!running)
+    {
+        if (!entered_) return;
+        running_ = true;
+        if (list_) list_->setUpdatesEnabled(false);
+    }
+    ~CommandScope()
+    {
+        if (!entered_) return;
+        if (list_) list_->setUpdatesEnabled(true);
+        running_ = false;
+    }
+    bool entered() const { return entered_; }
+
+private:
+    bool& running_;
+    QWidget* list_;
+    bool entered_;
+};
+
+bool isSearchCommand(int id)
+{
+    switch (id) {
+    case page::kStationQuery: case page::kReverseQuery: case page::kTrainNumberQuery:
+    case page::kTrainWithStations: case page::kAllFares: case page::kTransferQuery:
+    case page::kStationTimetable:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFilterCommand(int id)
+{
+    switch (id) {
+    case page::kOriginOnly: case page::kTerminalOnly: case page::kOrdinary: case page::kRunningOnly:
+    case page::kExactNames: case page::kUp: case page::kDown: case page::kRemoveDuplicates:
+    case page::kMultipleUnit: case page::kHighSpeed:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void QueryPage::runCommand(int id)
+{
+    // A command that opens a window (message, dialog) cannot start another meanwhile.
+    CommandScope scope(inCommand_, *list_, isSearchCommand(id));
+    if (!scope.entered()) return;
+    switch (id) {
+    case page::kStationQuery: stationQuery(); break;
+    case page::kReverseQuery: reverseQuery(); break;
+    case page::kTrainNumberQuery: trainNumberQuery(); break;
+    case page::kTrainWithStations: trainWithStations(); break;
+    case page::kAllFares: allFares(); break;
+    case page::kTransferQuery: transferQuery(); break;
+    case page::kStationTimetable: stationTimetable(); break;
+    case page::kExport: exportList(false); break;
+    case page::kTimetableExport: exportList(true); break;
+    case page::kPrint: printList(); break;
+    case page::kAbout: webArea_->navigate(announcementAddress()); break;
+    case page::kOnlineUpdate: update_->versionCheck(); break;
+    case page::kAutomaticCheck: update_->silentVersionCheck(); break;
+    case page::kSponsor: openInBrowser(QUrl::fromUserInput(app_.webAddresses().home)); break;
+    case page::kForum: openInBrowser(QUrl::fromUserInput(app_.webAddresses().forum)); break;
+    default:
+        // A visible filter checkbox: the list is rebuilt from the same rows. The hidden
+        // ones (临客, 固定列车) and the one in the web area have no command.
+        if (QCheckBox* box = filterBoxes_.value(id); box && isFilterCommand(id))
+            session_->setFilter(static_cast<query::Filter>(id), box->isChecked());
+        break;
+    }
+    showResults();
+}
+
+bool QueryPage::readInput(query::Input which)
+{
+    QString text;
+    switch (which) {
+    case query::Input::Departure: text = departureBox_->currentText(); break;
+    case query::Input::Arrival: text = arrivalBox_->currentText(); break;
+    case query::Input::TrainNumber: text = trainNumberEdit_->text(); break;
+    case query::Input::Station: text = stationBox_->currentText(); break;
+    }
+    return session_->setInput(which, text.toStdString());
+}
+
+bool QueryPage::readStations()
+{
+    return readInput(query::Input::Departure) && readInput(query::Input::Arrival);
+}
+
+void QueryPage::syncInputsQuietly()
+{
+    auto sync = [](const QString& text, std::string& member) {
+        if (const std::optional<std::string> gb = toGb(text))
+            member.assign(data::trimLeft(data::trimRight(*gb)));
+    };
+    sync(departureBox_->currentText(), session_->departureText);
+    sync(arrivalBox_->currentText(), session_->arrivalText);
+    sync(trainNumberEdit_->text(), session_->trainNumberText);
+    sync(stationBox_->currentText(), session_->stationText);
+}
+
+void QueryPage::showResults()
+{
+    list_->reload();
+    resultCount_->setText(fromGb(session_->resultCountText));
+}
+
+void QueryPage::stationQuery()
+{
+    if (!readStations()) return;
+    session_->runStationQuery();
+}
+
+void QueryPage::reverseQuery()
+{
+    if (!readStations()) return;
+    // The two stations swap places on screen as in the search.
+    const QString departure = fromGb(session_->departureText);
+    const QString arrival = fromGb(session_->arrivalText);
+    departureBox_->lineEdit()->setText(arrival);
+    arrivalBox_->lineEdit()->setText(departure);
+    session_->runReverseQuery();
+}
+
+void QueryPage::trainNumberQuery()
+{
+    if (!readInput(query::Input::TrainNumber)) return;
+    session_->runTrainNumberQuery();
+}
+
+void QueryPage::trainWithStations()
+{
+    if (!readInput(query::Input::TrainNumber) || !readStations()) return;
+    session_->runTrainWithStations();
+}
+
+void QueryPage::allFares()
+{
+    if (!readInput(query::Input::TrainNumber) || !readStations()) return;
+    const query::AllFaresResult result = query::showAllFares(*session_);
+    if (result.arrivalBoxEmptied) arrivalBox_->lineEdit()->clear();
+}
+
+void QueryPage::transferQuery()
+{
+    if (!readStations()) return;
+    if (session_->runTransferQuery() != query::Outcome::Ran) return;
+    // The emptied list is drawn behind the dialog; the legs fill it without redrawing.
+    showResults();
+    list_->setUpdatesEnabled(true);
+    query::TransferHandover& handover = session_->transferHandover;
+    if (!chooseTransferStation(handover)) handover.transferStation.clear();
+    list_->setUpdatesEnabled(false);
+    session_->runTransferLegs();
+}
+
+void QueryPage::stationTimetable()
+{
+    if (!readInput(query::Input::Station)) return;
+    session_->runStationTimetable();
+}
+
+void QueryPage::exportList(bool tabText)
+{
+    const std::filesystem::path dir(workingDir().toStdU16String());
+    const query::ExportResult result =
+        tabText ? query::exportTabText(*session_, dir) : query::exportCsv(*session_, dir);
+    if (!result.message.empty()) prompter_->inform(result.message);
+}
+
+void QueryPage::printList()
+{
+    // An empty list prints nothing, as it exports nothing.
+    if (session_->resultTable.rowCount() == 0) return;
+    printWithDialog(session_->resultTable, this);
+}
+
+void QueryPage::previewList()
+{
+    if (session_->resultTable.rowCount() == 0) return;
+    showPrintPreview(session_->resultTable, this);
+}
+
+void QueryPage::printListToPdf()
+{
+    if (session_->resultTable.rowCount() == 0) return;
+    printToPdfWithDialog(session_->resultTable, this);
+}
+
+void QueryPage::listClicked(int item)
+{
+    if (session_->queryMode != 0 || item < 0 || item >= session_->resultTable.rowCount()) return;
+    session_->clickRow(item);
+    trainNumberEdit_->setText(fromGb(session_->trainNumberText));
+}
+
+void QueryPage::listDoubleClicked(int item)
+{
+    if (inCommand_) return;
+    const std::optional<query::TrainDetail> detail = query::computeTrainDetail(*session_, item);
+    // No matching row: nothing is shown rather than another train's stops.
+    if (detail) showTrainDetail(*detail);
+}
+
+void QueryPage::travelDateChanged(const QDate& date)
+{
+    CommandScope scope(inCommand_, *list_, true);
+    if (!scope.entered() || !date.isValid()) return;
+    // The re-run reads the boxes as the query buttons do.
+    syncInputsQuietly();
+    session_->changeTravelDate(toYmd(date));
+    showResults();
+}
+
+} // namespace mocheng::ui

@@ -1,0 +1,73 @@
+// The query page's wiring of the online update, against a web site on 127.0.0.1: the
+// timer finds the site, the automatic check marks a newer release with bitmap 1040 and
+// the main window's pages come on; 在线升级 asks through the page's message boxes.
+
+#include "page_fixture.h"
+
+#include "local_http_server.h"
+#include "update/net/update_controller.h"
+#include "ui/web_view.h"
+
+namespace mocheng::ui::testing {
+namespace {
+
+using update::test::LocalHttpServer;
+
+constexpr const char* kNewerRelease =
+    "[version]\nRJVersion=332\nRJVersion_z=332\n[Version]\nSJVersion=20070323\nSJVersion_z=20070323\n";
+
+class OnlinePage : public PageTest {
+protected:
+    std::unique_ptr<QueryPage> makePage(QueryPageOptions options) override
+    {
+        EXPECT_TRUE(cache.isValid());
+        site.serve(QStringLiteral("/"), "<html>site</html>");
+        site.serve(QStringLiteral("/down/version_cz.exe"), kNewerRelease);
+        update::UpdateSettings settings;
+        settings.mainSite = update::originFromHost(site.origin(), -1);
+        settings.timeout = std::chrono::seconds(5);
+        options.updateSettings = settings;
+        options.updateCacheDir = cache.path();
+        return PageTest::makePage(std::move(options));
+    }
+
+    void waitForTheCheck()
+    {
+        for (int i = 0; i < 250 && page->adTimerActive(); ++i) QTest::qWait(20);
+        ASSERT_FALSE(page->adTimerActive());
+    }
+
+    LocalHttpServer site;
+    QTemporaryDir cache;
+};
+
+TEST_F(OnlinePage, TheTimerFindsTheSiteAndTheAutomaticCheckShowsTheNewRelease)
+{
+    EXPECT_FALSE(app.isOnline());
+    waitForTheCheck();
+    EXPECT_TRUE(app.isOnline());
+    EXPECT_TRUE(page->updateController().automaticCheckStarted());
+    EXPECT_TRUE(control(page::kNewRelease)->isVisible());
+    EXPECT_TRUE(control<WebView>(page::kWebArea)->networkAllowed());
+    EXPECT_EQ(site.requestCount(QStringLiteral("/down/version_cz.exe")), 1);
+    EXPECT_TRUE(messages().empty()); // the automatic check says nothing
+}
+
+TEST_F(OnlinePage, OnlineUpdateAsksThroughThePagesMessageBoxes)
+{
+    waitForTheCheck();
+    prompter.answers = {false};
+    click(page::kOnlineUpdate);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].kind, query::RecordingPrompter::Message::Kind::Question);
+    EXPECT_EQ(messages()[0].rfind("已有新版本", 0), 0u) << messages()[0];
+}
+
+TEST_F(PageTest, OnlineUpdateOfflineSaysTheNetworkFailed)
+{
+    click(page::kOnlineUpdate);
+    EXPECT_EQ(messages(), std::vector<std::string>{"网络连接失败!"});
+}
+
+} // namespace
+} // namespace mocheng::ui::testing

@@ -37,6 +37,14 @@ constexpr int toNumber(std::string_view s) {
 
 constexpr int numberField(std::string_view record, Field f) { return toNumber(field(record, f)); }
 
+// A non-empty text of ASCII digits only (what a fixed-width number field must hold).
+constexpr bool isAllDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 constexpr bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 constexpr std::string_view trimRight(std::string_view s) {

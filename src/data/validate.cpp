@@ -8,13 +8,6 @@
 namespace mocheng::data {
 namespace {
 
-bool allDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 bool isNone(std::string_view v) { return !v.empty() && v.find_first_not_of('9') == std::string_view::npos; }
 
 // A field's bytes as a reason shows them: a damaged field may hold line breaks, terminal
@@ -38,7 +31,7 @@ std::string shown(std::string_view v) {
 
 bool isTimeOrBlank(std::string_view t) {
     if (t == "    ") return true;
-    return t.size() == 4 && allDigits(t) && toNumber(t.substr(0, 2)) < 24 && toNumber(t.substr(2, 2)) < 60;
+    return t.size() == 4 && isAllDigits(t) && toNumber(t.substr(0, 2)) < 24 && toNumber(t.substr(2, 2)) < 60;
 }
 
 class Validator {
@@ -72,7 +65,7 @@ private:
              bool noneAllowed) {
         const std::string_view v = field(r, f);
         if (noneAllowed && isNone(v)) return -1;
-        if (!allDigits(v) || v.size() != f.width) {
+        if (!isAllDigits(v) || v.size() != f.width) {
             report(t, i, std::string(name) + " \"" + shown(v) + "\" is not a " + std::to_string(f.width) +
                              "-digit index");
             return -1;
@@ -223,7 +216,7 @@ private:
             range(T, ti, r, L::dayRuleFirst, L::dayRuleLast, "running-day rules", Table::RunningDayRules, true, a, b);
             range(T, ti, r, L::fareRuleFirst, L::fareRuleLast, "fare rules", Table::TrainFareRules, true, a, b);
             for (Field f : {L::validFrom, L::validTo})
-                if (!allDigits(field(r, f)) || field(r, f).size() != 8)
+                if (!isAllDigits(field(r, f)) || field(r, f).size() != 8)
                     report(T, ti, "date \"" + shown(field(r, f)) + "\" is not eight digits");
             if (numberField(r, L::cycleDays) < 1) report(T, ti, "cycle of " + shown(field(r, L::cycleDays)) + " days");
             if (!range(T, ti, r, L::routeFirst, L::routeLast, "route", Table::TrainRoutes, false, a, b)) continue;
@@ -248,11 +241,11 @@ private:
             const int station = link(Table::Stops, i, r, L::stationIndex, "stationIndex", Table::Stations, false);
             link(Table::Stops, i, r, L::trainIndex, "trainIndex", Table::Trains, false);
             link(Table::Stops, i, r, L::tariffKmIndex, "tariffKmIndex", Table::StopTariffKm, true);
-            if (!allDigits(field(r, L::stopSeq)) || field(r, L::stopSeq).size() != 2)
+            if (!isAllDigits(field(r, L::stopSeq)) || field(r, L::stopSeq).size() != 2)
                 report(Table::Stops, i, "stopSeq \"" + shown(field(r, L::stopSeq)) + "\" is not two digits");
             if (!isTimeOrBlank(field(r, L::arriveTime)) || !isTimeOrBlank(field(r, L::departTime)))
                 report(Table::Stops, i, "a time is neither HHMM nor blank");
-            if (!allDigits(field(r, L::dayOffset))) report(Table::Stops, i, "dayOffset is not a digit");
+            if (!isAllDigits(field(r, L::dayOffset))) report(Table::Stops, i, "dayOffset is not a digit");
             if (station >= 0) {
                 const auto s = db_.readRecord(Table::Stations, station);
                 if (i < numberField(s, StationsLayout::firstStop) || i > numberField(s, StationsLayout::lastStop))

@@ -1,5 +1,6 @@
 #include "tools/source_fields.h"
 
+#include "data/record.h"
 #include "text/gb2312.h"
 
 #include <chrono>
@@ -7,12 +8,7 @@
 namespace mocheng::tools {
 namespace {
 
-bool allDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
+using data::isAllDigits;
 
 int digitsValue(std::string_view s) {
     int v = 0;
@@ -25,7 +21,7 @@ std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 } // namespace
 
 bool isCalendarDate(std::string_view d) {
-    if (d.size() != 8 || !allDigits(d)) return false;
+    if (d.size() != 8 || !isAllDigits(d)) return false;
     const std::chrono::year_month_day ymd{std::chrono::year{digitsValue(d.substr(0, 4))},
                                           std::chrono::month{unsigned(digitsValue(d.substr(4, 2)))},
                                           std::chrono::day{unsigned(digitsValue(d.substr(6, 2)))}};
@@ -33,7 +29,7 @@ bool isCalendarDate(std::string_view d) {
 }
 
 bool isClockTime(std::string_view t) {
-    return t.size() == 4 && allDigits(t) && digitsValue(t.substr(0, 2)) < 24 &&
+    return t.size() == 4 && isAllDigits(t) && digitsValue(t.substr(0, 2)) < 24 &&
            digitsValue(t.substr(2, 2)) < 60;
 }
 
@@ -63,7 +59,7 @@ std::string parseTime(std::string_view cell, const SourcePlace& at, std::string_
 long long parseNumber(std::string_view cell, const SourcePlace& at, std::string_view what,
                       long long min, long long max, long long empty) {
     if (cell.empty()) return empty;
-    if (!allDigits(cell) || cell.size() > 12)
+    if (!isAllDigits(cell) || cell.size() > 12)
         throw SourceError(at, std::string(what) + " " + quoted(cell) + " is not a whole number");
     long long v = 0;
     for (char c : cell) v = v * 10 + (c - '0');
@@ -80,8 +76,8 @@ int parseTenths(std::string_view cell, const SourcePlace& at, std::string_view w
         whole = cell.substr(0, dot);
         fraction = cell.substr(dot + 1);
     }
-    const bool ok = allDigits(whole) && whole.size() <= 6 &&
-                    (cell.find('.') == std::string_view::npos || (fraction.size() == 1 && allDigits(fraction)));
+    const bool ok = isAllDigits(whole) && whole.size() <= 6 &&
+                    (cell.find('.') == std::string_view::npos || (fraction.size() == 1 && isAllDigits(fraction)));
     if (!ok)
         throw SourceError(at, std::string(what) + " " + quoted(cell) +
                                   " is not an amount in yuan with at most one decimal");
@@ -110,7 +106,7 @@ std::string parseGbText(std::string_view cell, const SourcePlace& at, std::strin
 std::string parseDigits(std::string_view cell, const SourcePlace& at, std::string_view what,
                         std::size_t width) {
     if (cell.empty()) return {};
-    if (!allDigits(cell) || cell.size() > width)
+    if (!isAllDigits(cell) || cell.size() > width)
         throw SourceError(at, std::string(what) + " " + quoted(cell) + " is not a number of at most " +
                                   std::to_string(width) + " digits");
     return std::string(cell);

@@ -190,7 +190,7 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
         p.session.queryMode = 8;
         return p.session.searchStationTimetable();
     });
-    out.push_back({"  of which the search", "query/station-timetable-search", "limit/station-timetable", "", 10, 0, 0});
+    out.push_back({"  the search alone, listing its rows", "query/station-timetable-search", "limit/station-timetable", "", 10, 0, 0});
 
     addQuery("query/train-number", [&n, a, b](Page& p) {
         p.session.trainNumberText = n.digitsQuery;

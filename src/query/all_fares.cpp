@@ -47,9 +47,10 @@ int rangeBound(std::string_view record, data::Field f) {
     return v.empty() ? data::kNoneNumber5 : data::toNumber(v);
 }
 
-// The Stops records of the train's route in route order; entries that name no record are
-// left out.
-std::vector<std::string_view> routeStops(const data::TimetableDb& db, const data::TrainInfo& train) {
+// The Stops records of train `trainIndex`'s route in route order. Entries that name no
+// record, or a stop of another train (a damaged range), are left out: a row never pairs
+// the stops of two trains.
+std::vector<std::string_view> routeStops(const data::TimetableDb& db, const data::TrainInfo& train, int trainIndex) {
     std::vector<std::string_view> stops;
     const int first = std::max(0, data::toNumber(train.routeFirst()));
     const int last = std::min(data::toNumber(train.routeLast()), db.recordCount(Table::TrainRoutes) - 1);
@@ -57,7 +58,9 @@ std::vector<std::string_view> routeStops(const data::TimetableDb& db, const data
         const std::string_view entry = db.readRecord(Table::TrainRoutes, j);
         const std::string_view stop =
             db.readRecord(Table::Stops, data::numberField(entry, data::TrainRoutesLayout::stopIndex));
-        if (!entry.empty() && !stop.empty()) stops.push_back(stop);
+        if (entry.empty() || stop.empty()) continue;
+        if (data::numberField(stop, data::StopsLayout::trainIndex) != trainIndex) continue;
+        stops.push_back(stop);
     }
     return stops;
 }
@@ -153,10 +156,11 @@ Outcome listFares(QuerySession& s, Listing listing, std::string_view arrivalPref
     const int last = std::min(s.numberRangeLast, s.db.recordCount(index) - 1);
     for (int i = std::max(s.numberRangeFirst, 0); i <= last; ++i) {
         const std::string_view record = s.db.readRecord(index, i);
-        const std::string_view train = s.db.readRecord(Table::Trains, data::numberField(record, trainField));
+        const int trainIndex = data::numberField(record, trainField);
+        const std::string_view train = s.db.readRecord(Table::Trains, trainIndex);
         if (record.empty() || train.empty()) continue;
         data::parseTrain(s.db, train, s.currentTrain);
-        const std::vector<std::string_view> stops = routeStops(s.db, s.currentTrain);
+        const std::vector<std::string_view> stops = routeStops(s.db, s.currentTrain, trainIndex);
         const bool matched = listing == Listing::To
                                  ? listToStops(s, stops)
                                  : listFromStops(s, stops, listing == Listing::Between, arrivalPrefix);

@@ -70,7 +70,10 @@ Outcome QuerySession::runStationQuery() {
         return Outcome::Refused;
     }
     queryMode = 0;
+    // The refresh lists every row afresh, so the search builds and filters them unlisted.
+    listingDeferred_ = true;
     const Outcome outcome = searchStationToStation();
+    listingDeferred_ = false;
     refreshList();
     return outcome;
 }

@@ -15,6 +15,7 @@
 #include "query/prompter.h"
 #include "query/result_set.h"
 #include "query/result_table.h"
+#include "query/row_groups.h"
 #include "query/transfer_handover.h"
 
 #include <chrono>
@@ -168,6 +169,9 @@ private:
     // The row of currentTrain from its first to its last stop served on `travel` (yyyymmdd).
     void buildServedRow(std::string_view travel);
     void listRow(ResultRow& row, int rowIndex);
+    // Set while a search whose list a refresh rebuilds at once runs: rows are built and
+    // filtered but not listed.
+    bool listingDeferred_ = false;
 
     struct ArrivalCandidate {
         std::uint64_t trainKey;
@@ -182,8 +186,8 @@ private:
     void indexSegments(bool rebuild);
     std::span<const int> sameSegmentRows(const ResultRow& row) const;
     std::span<const int> sameNumberRows(const ResultRow& row) const;
-    std::unordered_map<std::uint64_t, std::vector<int>> segmentRows_;
-    std::unordered_map<std::uint64_t, std::vector<int>> numberRows_;
+    RowGroups segmentRows_;
+    RowGroups numberRows_;
     int segmentsCovered_ = 0;
     std::uint64_t segmentsGeneration_ = ~std::uint64_t{0};
 };

@@ -98,20 +98,18 @@ void QuerySession::indexSegments(bool rebuild) {
         segmentsGeneration_ = resultSet.generation();
     }
     for (int i = segmentsCovered_; i < resultSet.count(); ++i) {
-        segmentRows_[segmentKey(resultSet.row(i))].push_back(i);
-        numberRows_[trainNumberKey(resultSet.row(i))].push_back(i);
+        segmentRows_.add(segmentKey(resultSet.row(i)), i);
+        numberRows_.add(trainNumberKey(resultSet.row(i)), i);
     }
     segmentsCovered_ = resultSet.count();
 }
 
 std::span<const int> QuerySession::sameSegmentRows(const ResultRow& row) const {
-    const auto it = segmentRows_.find(segmentKey(row));
-    return it == segmentRows_.end() ? std::span<const int>{} : std::span<const int>(it->second);
+    return segmentRows_.find(segmentKey(row));
 }
 
 std::span<const int> QuerySession::sameNumberRows(const ResultRow& row) const {
-    const auto it = numberRows_.find(trainNumberKey(row));
-    return it == numberRows_.end() ? std::span<const int>{} : std::span<const int>(it->second);
+    return numberRows_.find(trainNumberKey(row));
 }
 
 void QuerySession::refreshList() {
@@ -125,8 +123,7 @@ void QuerySession::refreshList() {
         if (!filterRow(row)) continue;
         listRow(row, i);
         const RowColours c = rowColours(row);
-        for (int column = 0; column < kColouredColumns; ++column)
-            resultTable.setCellColours(lastListIndex, column, c.text, c.back);
+        resultTable.setRowColours(lastListIndex, kColouredColumns, c.text, c.back);
     }
     // Departures and arrivals (or the two transfer legs) interleave by their time.
     if (queryMode == 5 || queryMode == 7) resultTable.sortBy(kSortKeyColumn, true);

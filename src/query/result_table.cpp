@@ -43,7 +43,7 @@ bool ResultTable::declareColumns(std::string_view spec) {
     }
     // Items appended before a new column get an empty cell for it.
     for (Item& item : items_) {
-        item.texts.resize(columns_.size());
+        item.ends.resize(columns_.size(), static_cast<std::uint32_t>(item.chars.size()));
         item.textColours.resize(columns_.size(), defaultText_);
         item.backColours.resize(columns_.size(), defaultBack_);
     }
@@ -55,12 +55,16 @@ int ResultTable::appendRow(std::span<const std::string_view> texts, int rowIndex
     if (texts.size() != columns_.size()) return -1;
     if (size_ == items_.size()) items_.emplace_back();
     Item& item = items_[size_];
-    item.texts.resize(columns_.size());
-    for (std::size_t c = 0; c < texts.size(); ++c) item.texts[c].assign(texts[c]);
+    item.chars.clear();
+    item.ends.resize(columns_.size());
+    for (std::size_t c = 0; c < texts.size(); ++c) {
+        item.chars.append(texts[c]);
+        item.ends[c] = static_cast<std::uint32_t>(item.chars.size());
+    }
     item.textColours.assign(columns_.size(), defaultText_);
     item.backColours.assign(columns_.size(), defaultBack_);
     item.rowIndex = rowIndex;
-    if (columns_.size() >= 2) pairIndex_.emplace(pairKey(item.texts[0], item.texts[1]), size_);
+    if (columns_.size() >= 2) pairIndex_.add(pairKey(item.text(0), item.text(1)), static_cast<int>(size_));
     return static_cast<int>(size_++);
 }
 
@@ -80,7 +84,8 @@ std::uint64_t ResultTable::pairKey(std::string_view column0, std::string_view co
 void ResultTable::indexPairs() {
     pairIndex_.clear();
     if (columns_.size() < 2) return;
-    for (std::size_t i = 0; i < size_; ++i) pairIndex_.emplace(pairKey(items_[i].texts[0], items_[i].texts[1]), i);
+    for (std::size_t i = 0; i < size_; ++i)
+        pairIndex_.add(pairKey(items_[i].text(0), items_[i].text(1)), static_cast<int>(i));
 }
 
 bool ResultTable::valid(int item, int column) const {
@@ -93,6 +98,14 @@ void ResultTable::setCellColours(int item, int column, Colour text, Colour back)
     Item& it = items_[static_cast<std::size_t>(item)];
     it.textColours[static_cast<std::size_t>(column)] = text == kDefaultColour ? defaultText_ : text;
     it.backColours[static_cast<std::size_t>(column)] = back == kDefaultColour ? defaultBack_ : back;
+}
+
+void ResultTable::setRowColours(int item, int columns, Colour text, Colour back) {
+    if (item < 0 || static_cast<std::size_t>(item) >= size_) return;
+    Item& it = items_[static_cast<std::size_t>(item)];
+    const std::size_t n = std::min<std::size_t>(columns < 0 ? 0 : static_cast<std::size_t>(columns), columns_.size());
+    std::fill_n(it.textColours.begin(), n, text == kDefaultColour ? defaultText_ : text);
+    std::fill_n(it.backColours.begin(), n, back == kDefaultColour ? defaultBack_ : back);
 }
 
 int ResultTable::compareCells(std::string_view a, std::string_view b) {
@@ -112,10 +125,11 @@ void ResultTable::sortBy(int column, bool ascending) {
     sortAscending_ = ascending;
     if (column < 0 || column >= columnCount() || size_ < 2) return;
     const auto c = static_cast<std::size_t>(column);
+    // The column's texts side by side, so that the comparisons do not visit the items.
+    keys_.resize(size_);
+    for (std::size_t i = 0; i < size_; ++i) keys_[i] = items_[i].text(c);
     auto before = [&](std::size_t x, std::size_t y) {
-        const std::string& a = items_[x].texts[c];
-        const std::string& b = items_[y].texts[c];
-        return (ascending ? compareCells(a, b) : compareCells(b, a)) < 0;
+        return (ascending ? compareCells(keys_[x], keys_[y]) : compareCells(keys_[y], keys_[x])) < 0;
     };
     // Bottom-up merge sort of positions: stable, and it stays inside its buffers even
     // though the typed comparison is not a consistent order across mixed columns.
@@ -133,11 +147,24 @@ void ResultTable::sortBy(int column, bool ascending) {
         }
         order_.swap(scratch_);
     }
-    std::vector<Item> sorted;
-    sorted.reserve(items_.size());
-    for (std::size_t i = 0; i < size_; ++i) sorted.push_back(std::move(items_[order_[i]]));
-    for (std::size_t i = size_; i < items_.size(); ++i) sorted.push_back(std::move(items_[i]));
-    items_.swap(sorted);
+    // Position i takes the item at order_[i]: the permutation is applied in place, cycle
+    // by cycle, moving items (their vectors) rather than copying or reallocating them.
+    constexpr std::size_t placed = ~std::size_t{0};
+    for (std::size_t start = 0; start < size_; ++start) {
+        if (order_[start] == placed || order_[start] == start) continue;
+        Item held = std::move(items_[start]);
+        std::size_t to = start;
+        for (;;) {
+            const std::size_t from = order_[to];
+            order_[to] = placed;
+            if (from == start) {
+                items_[to] = std::move(held);
+                break;
+            }
+            items_[to] = std::move(items_[from]);
+            to = from;
+        }
+    }
     indexPairs();
 }
 
@@ -150,7 +177,7 @@ bool ResultTable::clickHeader(int column) {
 
 std::string_view ResultTable::text(int item, int column) const {
     if (!valid(item, column)) return {};
-    return items_[static_cast<std::size_t>(item)].texts[static_cast<std::size_t>(column)];
+    return items_[static_cast<std::size_t>(item)].text(static_cast<std::size_t>(column));
 }
 
 Colour ResultTable::textColour(int item, int column) const {
@@ -170,10 +197,9 @@ int ResultTable::rowIndexOf(int item) const {
 
 bool ResultTable::hasItemStartingWith(std::string_view column0, std::string_view column1) const {
     if (columns_.size() < 2) return false;
-    const auto [first, last] = pairIndex_.equal_range(pairKey(column0, column1));
-    for (auto it = first; it != last; ++it) {
-        const Item& item = items_[it->second];
-        if (item.texts[0] == column0 && item.texts[1] == column1) return true;
+    for (const int i : pairIndex_.find(pairKey(column0, column1))) {
+        const Item& item = items_[static_cast<std::size_t>(i)];
+        if (item.text(0) == column0 && item.text(1) == column1) return true;
     }
     return false;
 }

@@ -4,6 +4,8 @@
 // click. The GUI's list view only displays it; the searches write into it exactly where
 // the Windows design writes into the list control.
 
+#include "query/row_groups.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -38,6 +40,8 @@ public:
 
     // -1 for either colour means the current default. Outside the list: ignored.
     void setCellColours(int item, int column, Colour text, Colour back);
+    // The same for columns 0..columns-1 of one item (the colouring of a refreshed row).
+    void setRowColours(int item, int columns, Colour text, Colour back);
 
     // Records column and direction, then sorts all items with compareCells.
     void sortBy(int column, bool ascending);
@@ -77,7 +81,14 @@ public:
 
 private:
     struct Item {
-        std::vector<std::string> texts;
+        // The texts one after another; text c ends at ends[c]. One buffer per item keeps
+        // an append to one copy into storage the slot already has.
+        std::string chars;
+        std::vector<std::uint32_t> ends;
+        std::string_view text(std::size_t c) const {
+            const std::uint32_t from = c == 0 ? 0 : ends[c - 1];
+            return std::string_view(chars).substr(from, ends[c] - from);
+        }
         std::vector<Colour> textColours;
         std::vector<Colour> backColours;
         int rowIndex = -1;
@@ -96,9 +107,10 @@ private:
     bool redraw_ = true;
     Colour defaultText_ = rgb(0, 0, 0);
     Colour defaultBack_ = rgb(255, 255, 255);
-    std::vector<std::size_t> order_, scratch_; // sort buffers
+    std::vector<std::size_t> order_, scratch_; // sort buffers, kept between sorts
+    std::vector<std::string_view> keys_;
     // Items by their first two texts, for the duplicate test of every new row.
-    std::unordered_multimap<std::uint64_t, std::size_t> pairIndex_;
+    RowGroups pairIndex_;
 };
 
 } // namespace mocheng::query

@@ -112,7 +112,7 @@ bool QuerySession::buildRow() {
                                            static_cast<double>(expressFactor), travelDate});
 
     // 16. Filter, the all-fares numbering, the insert.
-    if (filterRow(r)) {
+    if (filterRow(r) && !listingDeferred_) {
         if (queryMode == 3 && resultTable.rowCount() > 0) {
             r.trainNumber.clear();
             r.route.clear();

@@ -16,7 +16,11 @@ Outcome QuerySession::runStationTimetable() {
         return Outcome::Refused;
     }
     queryMode = 8;
+    // The refresh lists every row again from the start, so the search only builds and
+    // filters them (the filter's changes to the rows are what the refresh sees).
+    listingDeferred_ = true;
     const Outcome outcome = searchStationTimetable();
+    listingDeferred_ = false;
     refreshList();
     return outcome;
 }

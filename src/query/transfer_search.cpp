@@ -249,7 +249,10 @@ Outcome QuerySession::runTransferQuery() {
 
 Outcome QuerySession::runTransferLegs() {
     // What the button handler does after the search: refresh, then both legs by time.
+    // The refresh lists every row afresh, so the legs are built and filtered unlisted.
+    listingDeferred_ = true;
     auto finish = [this](Outcome o) {
+        listingDeferred_ = false;
         refreshList();
         resultTable.sortBy(kSortKeyColumn, true);
         resultTable.setRedraw(true);

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Byte-for-byte check that a change to the row building leaves every result unchanged.
+#
+#   bench/identity_check.sh save   [CLI]   writes the reference outputs
+#   bench/identity_check.sh check  [CLI]   compares against them (exit 1 on a difference)
+#
+# CLI defaults to build-bench/bin/mocheng-cli. The queries run on the generated national
+# network (build-bench/national-1.dll, made by bench/run.sh) and on the sample network, on
+# travel dates around the timetable change of 2027-01-10, with and without filters, in
+# JSON (every row field, text and colour of the list).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:?save or check}
+cli=${2:-build-bench/bin/mocheng-cli}
+national=build-bench/national-1.dll
+sample=build-bench/bin/kelu.dll
+ref=build-bench/identity-reference
+out=build-bench/identity-current
+
+queries() { # one query a line: data file, then mocheng-cli arguments
+  local n=$national s=$sample d
+  for d in 2026-12-20 2027-01-09 2027-01-10 2027-01-12; do
+    echo "$n --date $d query 莆坝 仁滩"
+    echo "$n --date $d query 莆坝 ''"
+    echo "$n --date $d query '' 莆坝"
+    echo "$n --date $d station 莆坝"
+  done
+  for d in 2026-12-20 2027-01-10; do
+    echo "$n --date $d reverse 莆坝 仁滩"
+    echo "$n --date $d --running-only query 莆坝 仁滩"
+    echo "$n --date $d --kind hsr,emu query 仁滩 莆坝"
+    echo "$n --date $d --kind normal --keep-duplicates station 仁滩"
+    echo "$n --date $d --origin-only --no-up station 成化"
+    echo "$n --date $d --exact --terminal-only query 莆坝 ''"
+    echo "$n --date $d train 1339"
+    echo "$n --date $d train G10"
+    echo "$n --date $d fares K1339"
+    echo "$n --date $d transfer 莆坝 仁滩 --via 成化"
+    echo "$n --date $d transfer 莆坝 仁滩"
+  done
+  for d in 2026-12-20 2027-01-10; do
+    echo "$s --date $d query 北京 上海"
+    echo "$s --date $d query 北京 ''"
+    echo "$s --date $d query '' 上海"
+    echo "$s --date $d station 北京"
+    echo "$s --date $d --running-only station 上海"
+    echo "$s --date $d train T80"
+    echo "$s --date $d fares Z70"
+    echo "$s --date $d transfer 北京 广州"
+  done
+}
+
+dir=$ref
+[ "$mode" = check ] && dir=$out
+rm -rf "$dir"
+mkdir -p "$dir"
+i=0
+while IFS= read -r line; do
+  i=$((i + 1))
+  # shellcheck disable=SC2086
+  eval "set -- $line"
+  data=$1
+  shift
+  "$cli" --data "$data" --format json "$@" >"$dir/$i.json" 2>&1 || echo "exit $?" >>"$dir/$i.json"
+done < <(queries)
+
+if [ "$mode" = save ]; then
+  echo "saved $i reference outputs in $ref"
+  exit 0
+fi
+if diff -rq "$ref" "$out"; then
+  echo "identical: $i queries"
+else
+  echo "DIFFERENT (see diff -r $ref $out)"
+  exit 1
+fi

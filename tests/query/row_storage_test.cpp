@@ -1,0 +1,241 @@
+// The storage the searches reuse from query to query (the row groups of the version
+// pairing and the duplicate test, the list's items and its in-place sort), against plain
+// references, and the searches that leave the listing to the refresh that follows them
+// against the search listing every row itself.
+
+#include "query/display_columns.h"
+#include "query/result_table.h"
+#include "query/row_groups.h"
+#include "search_network.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace mocheng::query::testing {
+namespace {
+
+TEST(RowGroupsStorage, GroupsRowsAsAMapOfVectorsAcrossClears) {
+    std::mt19937_64 random(3);
+    RowGroups groups;
+    for (int round = 0; round < 6; ++round) {
+        std::map<std::uint64_t, std::vector<int>> expected;
+        // Few keys (long groups) or many (a table that grows); keys that differ only in
+        // their high or their low bits.
+        const std::uint64_t distinct = round % 2 ? 7 : 5000;
+        const int rows = 200 + static_cast<int>(random() % 6000);
+        for (int i = 0; i < rows; ++i) {
+            const std::uint64_t k = random() % distinct;
+            const std::uint64_t key = round % 3 == 0 ? k << 40 : k;
+            groups.add(key, i);
+            expected[key].push_back(i);
+        }
+        for (const auto& [key, rowsOfKey] : expected) {
+            const auto found = groups.find(key);
+            EXPECT_EQ(std::vector<int>(found.begin(), found.end()), rowsOfKey) << key;
+        }
+        EXPECT_TRUE(groups.find(~std::uint64_t{0}).empty());
+        groups.clear();
+        for (const auto& entry : expected) EXPECT_TRUE(groups.find(entry.first).empty());
+    }
+}
+
+// A list of random texts sorted again and again against std::stable_sort of the same items,
+// refilled between rounds with texts of other lengths in the reused slots.
+TEST(ResultTableStorage, InPlaceSortMatchesAStableSortAndTheDuplicateTestAScan) {
+    std::mt19937 random(11);
+    const char* const pieces[] = {"", "0", "7", "12", "08:15", "K1", "T7", "G10", "\xd2\xd2\xb3\xc7",
+                                  "01/02/2027", "31/12/2026", "a much longer text than the others"};
+    ResultTable table;
+    ASSERT_TRUE(table.declareColumns("a,10;b,10;c,0"));
+    struct Item {
+        std::vector<std::string> texts;
+        int rowIndex;
+        Colour colour;
+    };
+    for (int round = 0; round < 8; ++round) {
+        table.deleteAllRows();
+        std::vector<Item> items;
+        const int count = 1 + static_cast<int>(random() % 300);
+        for (int i = 0; i < count; ++i) {
+            Item it{{pieces[random() % 12], pieces[random() % 12], pieces[random() % 12]}, i,
+                    static_cast<Colour>(random() % 1000)};
+            const std::string_view texts[] = {it.texts[0], it.texts[1], it.texts[2]};
+            ASSERT_EQ(table.appendRow(texts, it.rowIndex), i);
+            table.setCellColours(i, 2, it.colour, kDefaultColour);
+            items.push_back(std::move(it));
+        }
+        for (int sort = 0; sort < 4; ++sort) {
+            const int column = static_cast<int>(random() % 3);
+            const bool ascending = random() % 2 == 0;
+            table.sortBy(column, ascending);
+            const auto c = static_cast<std::size_t>(column);
+            std::stable_sort(items.begin(), items.end(), [&](const Item& x, const Item& y) {
+                const int r = ascending ? ResultTable::compareCells(x.texts[c], y.texts[c])
+                                        : ResultTable::compareCells(y.texts[c], x.texts[c]);
+                return r < 0;
+            });
+            // The typed comparison is no strict order on mixed columns, so only the
+            // sorted column's texts are compared where the order may differ.
+            bool allNumbers = true;
+            for (const Item& it : items)
+                allNumbers = allNumbers && std::all_of(it.texts[c].begin(), it.texts[c].end(),
+                                                       [](char ch) { return ch >= '0' && ch <= '9'; });
+            ASSERT_EQ(table.rowCount(), count);
+            for (int i = 0; i < count; ++i) {
+                const int row = table.rowIndexOf(i);
+                ASSERT_GE(row, 0);
+                // Texts and colours travel with their row link.
+                const auto original = std::find_if(items.begin(), items.end(),
+                                                   [&](const Item& it) { return it.rowIndex == row; });
+                ASSERT_NE(original, items.end());
+                for (int col = 0; col < 3; ++col) EXPECT_EQ(table.text(i, col), original->texts[static_cast<std::size_t>(col)]);
+                EXPECT_EQ(table.textColour(i, 2), original->colour);
+                if (allNumbers) {
+                    EXPECT_EQ(row, items[static_cast<std::size_t>(i)].rowIndex) << "position " << i;
+                }
+            }
+            for (const char* a : pieces)
+                for (const char* b : pieces) {
+                    const bool scan = std::any_of(items.begin(), items.end(), [&](const Item& it) {
+                        return it.texts[0] == a && it.texts[1] == b;
+                    });
+                    EXPECT_EQ(table.hasItemStartingWith(a, b), scan) << a << "|" << b;
+                }
+        }
+    }
+}
+
+TEST(ResultTableStorage, RowColoursCoverTheLeadingColumnsOnly) {
+    ResultTable table;
+    ASSERT_TRUE(table.declareColumns("a,10;b,10;c,0"));
+    const std::string_view texts[] = {"x", "y", "z"};
+    table.appendRow(texts);
+    table.setRowColours(0, 2, rgb(0, 0, 255), kDefaultColour);
+    EXPECT_EQ(table.textColour(0, 0), rgb(0, 0, 255));
+    EXPECT_EQ(table.textColour(0, 1), rgb(0, 0, 255));
+    EXPECT_EQ(table.textColour(0, 2), table.defaultTextColour());
+    EXPECT_EQ(table.backColour(0, 1), table.defaultBackColour());
+    table.setRowColours(0, 99, rgb(1, 2, 3), rgb(4, 5, 6)); // past the columns: all of them
+    EXPECT_EQ(table.backColour(0, 2), rgb(4, 5, 6));
+    table.setRowColours(1, 2, rgb(7, 7, 7), rgb(7, 7, 7)); // no such item: ignored
+    table.setRowColours(0, -1, rgb(7, 7, 7), rgb(7, 7, 7));
+    EXPECT_EQ(table.textColour(0, 0), rgb(1, 2, 3));
+}
+
+// Trains that pass twice, share numbers and routes (duplicates), and a second version from
+// a timetable change, so that the filter changes rows as it lists them.
+NetworkBuilder crowdedNetwork() {
+    NetworkBuilder b;
+    b.train("K1", {{"甲城", "", "0700", 0, 0}, {"乙城", "0810", "0815", 0, 60}, {"丙城", "1000", "", 0, 200}});
+    b.train("K1", {{"甲城", "", "0705", 0, 0}, {"乙城", "0812", "0817", 0, 60}, {"丙城", "1003", "", 0, 200}});
+    b.train("K3", {{"乙城", "", "0805", 0, 0}, {"丙城", "0950", "", 0, 140}});
+    b.train("K5", {{"丁城", "", "0600", 0, 0}, {"乙城", "0800", "", 0, 120}});
+    b.train("T7", {{"甲城", "", "0900", 0, 0}, {"乙城", "0930", "0940", 0, 60}, {"甲城", "1100", "1110", 0, 120},
+                   {"乙城", "1200", "", 0, 180}});
+    TrainSpec before{"Z9", '2', '1', 1, "1", "20260101", "20260614",
+                     {{"甲城", "", "1300", 0, 0}, {"乙城", "1400", "", 0, 90}}, {}, {}, {}, {}, {}};
+    TrainSpec after = before;
+    after.validFrom = "20260615";
+    after.validTo = "20271231";
+    after.stops[0].depart = "1310";
+    b.add(before);
+    b.add(after);
+    TrainSpec everyOther{"D11", '2', '1', 2, "10", "20260101", "20271231",
+                         {{"甲城", "", "1500", 0, 0}, {"乙城", "1600", "", 0, 90}}, {}, {}, {}, {}, {}};
+    b.add(everyOther);
+    return b;
+}
+
+struct ListState {
+    std::vector<std::string> cells;
+    std::vector<std::string> rows;
+    std::string count;
+};
+
+ListState stateOf(const QuerySession& s) {
+    ListState st;
+    const ResultTable& t = s.resultTable;
+    for (int i = 0; i < t.rowCount(); ++i) {
+        std::string cell = std::to_string(t.rowIndexOf(i));
+        for (int c = 0; c < t.columnCount(); ++c)
+            cell += "|" + std::string(t.text(i, c)) + "|" + std::to_string(t.textColour(i, c)) + "," +
+                    std::to_string(t.backColour(i, c));
+        st.cells.push_back(cell);
+    }
+    for (int i = 0; i <= s.resultSet.lastRowIndex(); ++i) {
+        const ResultRow& r = s.resultSet.row(i);
+        st.rows.push_back(r.trainNumber + "|" + r.remark + "|" + std::to_string(r.runStatus) + "|" + r.departTime +
+                          "|" + r.arriveTime + "|" + r.duration);
+    }
+    st.count = s.resultCountText;
+    return st;
+}
+
+struct DeferCase {
+    const char* name;
+    Filter filter;
+    bool checked;
+    int date; // day of June 2026
+};
+
+class DeferredListing : public SearchTest, public ::testing::WithParamInterface<DeferCase> {
+protected:
+    std::unique_ptr<QuerySession> other;
+
+    void SetUp() override {
+        const DeferCase& c = GetParam();
+        const std::chrono::year_month_day date{std::chrono::year{2026} / 6 / c.date};
+        loadNetwork(crowdedNetwork(), {}, date);
+        other = std::make_unique<QuerySession>(db, prompter, date);
+        s().filters[c.filter] = c.checked;
+        other->filters[c.filter] = c.checked;
+    }
+};
+
+TEST_P(DeferredListing, StationQueryListsAsTheSearchFollowedByTheRefresh) {
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+             {"甲城", "乙城"}, {"甲城", ""}, {"", "乙城"}, {"乙城", "丙城"}}) {
+        s().departureText = other->departureText = g(from);
+        s().arrivalText = other->arrivalText = g(to);
+        s().runStationQuery();
+        other->queryMode = 0;
+        other->searchStationToStation();
+        other->refreshList();
+        const ListState a = stateOf(s()), b = stateOf(*other);
+        EXPECT_FALSE(a.cells.empty()) << from << "-" << to;
+        EXPECT_EQ(a.cells, b.cells) << from << "-" << to;
+        EXPECT_EQ(a.rows, b.rows) << from << "-" << to;
+        EXPECT_EQ(a.count, b.count);
+    }
+}
+
+TEST_P(DeferredListing, StationTimetableListsAsTheSearchFollowedByTheRefresh) {
+    for (const char* station : {"乙城", "甲城", "丙城"}) {
+        s().stationText = other->stationText = g(station);
+        s().runStationTimetable();
+        other->queryMode = 8;
+        other->searchStationTimetable();
+        other->refreshList();
+        const ListState a = stateOf(s()), b = stateOf(*other);
+        EXPECT_FALSE(a.cells.empty()) << station;
+        EXPECT_EQ(a.cells, b.cells) << station;
+        EXPECT_EQ(a.rows, b.rows) << station;
+        EXPECT_EQ(a.count, b.count);
+        EXPECT_EQ(s().queryMode, other->queryMode);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, DeferredListing,
+                         ::testing::Values(DeferCase{"Plain", Filter::RemoveDuplicates, true, 15},
+                                           DeferCase{"KeepDuplicates", Filter::RemoveDuplicates, false, 15},
+                                           DeferCase{"BeforeTheChange", Filter::RemoveDuplicates, true, 14},
+                                           DeferCase{"RunningOnly", Filter::RunningOnly, true, 16}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace mocheng::query::testing

@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: mocheng-data build SOURCEDIR DATAFILE   compile network sources into a data file\n"
     "       mocheng-data dump DATAFILE OUTDIR       write a data file back as sources\n"
-    "       mocheng-data check DATAFILE             validate a data file\n";
+    "       mocheng-data check DATAFILE             validate a data file\n"
+    "       mocheng-data generate --seed N OUTDIR   write the sources of a national-scale network\n";
 
 constexpr std::size_t kShownProblems = 20;
 

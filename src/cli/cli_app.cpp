@@ -5,6 +5,7 @@
 #include "cli/list_output.h"
 #include "cli/search_output.h"
 #include "data/timetable_db.h"
+#include "data/validate.h"
 #include "query/export_files.h"
 #include "query/query_texts.h"
 #include "query/station_suggest.h"
@@ -32,7 +33,7 @@ int openData(Context& c) {
     const std::filesystem::path path = c.options.dataPath.empty()
                                            ? data::dataFilePath(c.env.programDir)
                                            : std::filesystem::path(c.options.dataPath);
-    if (data::LoadError e = c.db.loadFile(path)) {
+    if (data::LoadError e = data::loadCheckedFile(c.db, path)) {
         c.err << "mocheng-cli: " << e.message << "\n";
         return kBadData;
     }

@@ -335,4 +335,12 @@ std::string describe(const Problem& p) {
     return s + ": " + p.reason;
 }
 
+LoadError loadCheckedFile(TimetableDb& db, const std::filesystem::path& path) {
+    if (LoadError e = db.loadFile(path)) return e;
+    const std::vector<Problem> problems = validateTables(db, 1);
+    if (problems.empty()) return {};
+    db = TimetableDb{};
+    return {LoadError::Kind::Damaged, "the data file is damaged: " + describe(problems.front())};
+}
+
 } // namespace mocheng::data

@@ -23,4 +23,9 @@ std::vector<Problem> validateTables(const TimetableDb& db, std::size_t maxProble
 // "Stops record 12: trainIndex 00345 is past the end of Trains (120 records)".
 std::string describe(const Problem& p);
 
+// How the programs open a data file: load it, then check it. A damaged file is refused
+// with its first problem as the reason and leaves the store empty, so that no query shows
+// rows read through a broken link as if they were right.
+LoadError loadCheckedFile(TimetableDb& db, const std::filesystem::path& path);
+
 } // namespace mocheng::data

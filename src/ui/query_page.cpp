@@ -1,5 +1,6 @@
 #include "ui/query_page.h"
 
+#include "data/validate.h"
 #include "ui/query_core.h"
 #include "update/net/update_controller.h"
 #include "ui/controls/bitmap_store.h"
@@ -128,7 +129,7 @@ QSize QueryPage::sizeHint() const
 
 void QueryPage::loadData()
 {
-    loadError_ = db_.loadFile(toPath(app_.dataFile()));
+    loadError_ = data::loadCheckedFile(db_, toPath(app_.dataFile()));
 }
 
 QString QueryPage::workingDir() const

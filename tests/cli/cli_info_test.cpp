@@ -47,19 +47,49 @@ protected:
     std::ostringstream out, err;
 };
 
+std::string sampleImage() {
+    std::ifstream in(MOCHENG_SAMPLE_DATA, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::int32_t lengthOf(const std::string& image, int table) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(image[4 * table + i]);
+    return static_cast<std::int32_t>(v);
+}
+
 TEST_F(CliInfo, ReportsVersionsAndCountsOfEveryTable) {
-    std::array<int, 19> lengths{};
-    lengths[2] = 2 * 46; // two stations
-    lengths[9] = 34;     // one stop
-    write("kelu.dll", header(lengths, 20261218) + std::string(2 * 46 + 34, ' '));
+    const std::string image = sampleImage();
+    ASSERT_GT(image.size(), 80u);
+    write("kelu.dll", image);
     ASSERT_EQ(run({"info", "--format", "json"}), 0) << err.str();
     const auto j = nlohmann::json::parse(out.str());
     EXPECT_EQ(j["programVersion"], "331");
     EXPECT_EQ(j["dataVersion"], "20261218");
     ASSERT_EQ(j["counts"].size(), 19u);
-    EXPECT_EQ(j["counts"]["Stations"], 2);
-    EXPECT_EQ(j["counts"]["Stops"], 1);
-    EXPECT_EQ(j["counts"]["KeyedFares"], 0);
+    EXPECT_EQ(j["counts"]["Stations"], lengthOf(image, 2) / 46);
+    EXPECT_EQ(j["counts"]["Stops"], lengthOf(image, 9) / 34);
+    EXPECT_EQ(j["counts"]["InitialLetters"], 27);
+}
+
+TEST_F(CliInfo, DamagedIndexIsRefusedWithOneLineReason) {
+    std::string image = sampleImage();
+    ASSERT_GT(image.size(), 80u);
+    // The trainIndex of the first Stops record points past the end of Trains.
+    std::size_t stops = 80;
+    for (int t = 0; t < 9; ++t) stops += static_cast<std::size_t>(lengthOf(image, t) / mocheng::data::kRecordSize[t]) *
+                                         mocheng::data::kRecordSize[t];
+    image.replace(stops + mocheng::data::StopsLayout::trainIndex.offset, 5, "99998");
+    const std::string path = write("damaged.dll", image);
+    for (const char* command : {"info", "query"}) {
+        std::vector<std::string> words{command, "--data", path};
+        if (std::string(command) == "query") words.insert(words.end(), {"北京", "上海"});
+        EXPECT_EQ(run(words), 3) << command;
+        EXPECT_TRUE(out.str().empty()) << command;
+        const std::string e = err.str();
+        EXPECT_NE(e.find("damaged"), std::string::npos) << e;
+        EXPECT_EQ(e.find('\n'), e.size() - 1) << e;
+    }
 }
 
 TEST_F(CliInfo, UnusableDataFilesGiveOneLineReasonAndStatus3) {

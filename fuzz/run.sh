@@ -2,8 +2,10 @@
 # Builds the libFuzzer targets in build-fuzz/ (clang, ASan, UBSan) and runs every target,
 # or the ones named, for SECONDS each, side by side.
 #
-#   fuzz/run.sh [SECONDS] [TARGET...]      default 60 s; targets: loader text ini
+#   fuzz/run.sh [SECONDS] [TARGET...]      default 60 s; targets: loader dump text ini
 #                                          damaged_file skin_theme (when Qt Gui is found)
+#   FUZZ_FORK=N fuzz/run.sh ...            N worker processes (libFuzzer -fork) for the
+#                                          damaged_file target, the slowest by far
 #
 # Corpora grow in build-fuzz/corpus/<target>/, seeded from fuzz/corpus/<target>/, the
 # sample kelu.dll and the theme file; logs go to build-fuzz/logs/. A crash, leak, timeout
@@ -29,7 +31,7 @@ fi
 
 max_len() {
   case "$1" in
-    loader) echo 70000 ;;   # the sample file and a little more
+    loader|dump) echo 70000 ;;   # the sample file and a little more
     damaged_file) echo 64 ;;   # twelve operations at most
     *) echo 4096 ;;
   esac
@@ -49,15 +51,16 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   [[ -d fuzz/corpus/$t ]] && cp -n fuzz/corpus/"$t"/* "$corpus"/ 2>/dev/null || true
   case "$t" in
-    loader) cp -n "$build/bin/kelu.dll" "$corpus/sample-kelu.dll" ;;
+    loader|dump) cp -n "$build/bin/kelu.dll" "$corpus/sample-kelu.dll" ;;
     ini|skin_theme) cp -n resources/theme/theme2.ini "$corpus/theme2.ini" ;;
   esac
   extra=()
   case "$t" in
     ini|skin_theme) extra=(-dict=fuzz/dict/ini.dict) ;;
-    loader) extra=(-dict=fuzz/dict/loader.dict) ;;
+    loader|dump) extra=(-dict=fuzz/dict/loader.dict) ;;
     damaged_file) extra=(-len_control=0) ;;  # a program is short; grow it at once
   esac
+  [[ $t == damaged_file && ${FUZZ_FORK:-1} -gt 1 ]] && extra+=(-fork="$FUZZ_FORK")
   "$exe" "$corpus" "${extra[@]}" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
     >"$build/logs/$t.log" 2>&1 &
@@ -68,7 +71,13 @@ status=0
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
   wait "${pids[$i]}" || true
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$' || echo "?")
+  # The final statistics; in fork mode the parent's last status line (the workers print
+  # statistics of their own).
+  if grep -q '^#[0-9]*:' "$build/logs/$t.log"; then
+    runs=$(grep -o '^#[0-9]*:' "$build/logs/$t.log" | tail -1 | tr -d '#:')
+  else
+    runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$' || echo "?")
+  fi
   found=$(find "$build/artifacts/$t" -type f -newer "$stamp" | wc -l)
   printf '%-14s %10s executions  %s corpus inputs  %s new artifacts\n' "$t" "$runs" \
     "$(find "$build/corpus/$t" -type f | wc -l)" "$found"

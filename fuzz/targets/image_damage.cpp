@@ -18,7 +18,6 @@ namespace {
 using data::Field;
 using data::Table;
 
-
 // Reads the program; past its end every read gives 0.
 class ProgramReader {
 public:
@@ -93,7 +92,7 @@ std::string valueFor(ProgramReader& in, std::size_t width, int targetCount, std:
     }
     case 10: return digitsOf(in.word(), width);
     case 11: return digitsOf(static_cast<long long>(in.word()) * in.word(), width);
-    case 12: { // text: a GB2312 character, a full-width blank, or raw bytes
+    case 12: { // raw bytes: GB2312 characters, control bytes, anything
         std::string s(current);
         for (std::size_t i = 0; i < width; ++i) s[i] = static_cast<char>(in.byte());
         return s;
@@ -128,9 +127,17 @@ void touch(QueryPicks& picks, Table table, int record, const std::string& image,
     case Table::TrainNumbers:
     case Table::TrainNumbersByDigits: picks.trains.push_back(fieldNumber(table, record, data::TrainNumbersLayout::trainIndex)); break;
     case Table::StationFares:
-    case Table::KeyedFares:
-    case Table::RunningDayRules: picks.stations.push_back(record % std::max(1, tables.count[static_cast<int>(Table::Stations)])); break;
-    default: picks.trains.push_back(record % std::max(1, tables.count[static_cast<int>(Table::Trains)])); break;
+        picks.stations.push_back(fieldNumber(table, record, data::StationFaresLayout::arrivalStation));
+        picks.trains.push_back(fieldNumber(table, record, data::StationFaresLayout::trainIndex));
+        break;
+    case Table::KeyedFares: picks.stations.push_back(fieldNumber(table, record, data::KeyedFaresLayout::arrivalStation)); break;
+    case Table::RunningDayRules:
+        picks.stations.push_back(fieldNumber(table, record, data::RunningDayRulesLayout::stationIndex));
+        break;
+    case Table::FareAdjustments: picks.trains.push_back(fieldNumber(table, record, data::FareAdjustmentsLayout::trainIndex)); break;
+    default: // a table that names no station or train: some train, whose fares and route reach it
+        picks.trains.push_back(record % std::max(1, tables.count[static_cast<int>(Table::Trains)]));
+        break;
     }
 }
 

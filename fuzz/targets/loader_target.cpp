@@ -3,11 +3,9 @@
 #include "data/station_lookup.h"
 #include "data/validate.h"
 #include "targets.h"
-#include "tools/table_dumper.h"
 #include "view_checks.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace mocheng::fuzz {
 namespace {
@@ -95,12 +93,6 @@ void loaderTarget(std::string_view bytes) {
         check(isOneLine(data::describe(p)), "a problem that is not one line");
     }
     parseEverything(db);
-    // mocheng-data dump reads every record it can reach, damaged or not.
-    try {
-        tools::dumpNetwork(db);
-    } catch (const std::exception&) {
-        // a refusal with its reason is an answer
-    }
 }
 
 } // namespace mocheng::fuzz

@@ -39,6 +39,27 @@ void checkList(const QuerySession& s) {
     }
 }
 
+// 所有票价 lists one train, from its own stops to its own later stops.
+void checkAllFaresList(const QuerySession& s) {
+    // Index texts are read leniently everywhere ("0012x" is train 12), so they compare as numbers.
+    int trainNumber = -1;
+    long long rows = 0;
+    bool oneTrain = true;
+    for (int item = 0; item < s.resultTable.rowCount(); ++item) {
+        const int row = s.resultTable.rowIndexOf(item);
+        if (row < 0 || row > s.resultSet.lastRowIndex()) continue;
+        const int t = data::toNumber(s.resultSet.row(row).trainIndex);
+        if (rows++ == 0) trainNumber = t;
+        oneTrain = oneTrain && t == trainNumber;
+    }
+    check(oneTrain, "an all-fares list of several trains");
+    if (rows == 0) return;
+    long long ownStops = 0;
+    for (int i = 0; i < s.db.recordCount(Table::Stops); ++i)
+        if (data::numberField(s.db.readRecord(Table::Stops, i), data::StopsLayout::trainIndex) == trainNumber) ++ownStops;
+    check(rows <= ownStops * (ownStops - 1) / 2, "an all-fares list with more rows than pairs of the train's stops");
+}
+
 void detailsAndExports(const QuerySession& s) {
     const int items = s.resultTable.rowCount();
     for (int item : {0, items - 1, items}) {
@@ -117,7 +138,8 @@ void trainQueries(QuerySession& s, const std::vector<std::string>& numbers, cons
             s.trainNumberText = number;
             s.departureText = a;
             s.arrivalText = b;
-            query::showAllFares(s);
+            // Refused or ignored, the list stays the one before.
+            if (query::showAllFares(s).outcome == query::Outcome::Ran) checkAllFaresList(s);
             listed(s);
         }
     }

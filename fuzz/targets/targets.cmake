@@ -2,6 +2,7 @@
 # tests (tests/robustness/), which build them with the project's own compiler.
 set(MOCHENG_FUZZ_TARGET_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dump_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_damage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ini_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/layout_fields.cpp

@@ -23,8 +23,11 @@ void setCheckHandler(CheckHandler handler);
 void check(bool ok, const char* what);
 
 // The loader on arbitrary bytes, then everything a program does with a file it accepted:
-// the validator, record access, the record parsers on every record and mocheng-data dump.
+// the validator, record access and the record parsers on every record.
 void loaderTarget(std::string_view bytes);
+
+// mocheng-data dump of whatever the loader accepts: it reads every record it can reach.
+void dumpTarget(std::string_view bytes);
 
 // The text boundary on arbitrary bytes: GB2312 -> UTF-8 and UTF-8 -> GB2312.
 void textTarget(std::string_view bytes);

@@ -3,6 +3,7 @@
 // in the sanitizer build) if the fault comes back.
 
 #include "crash_fixtures.h"
+#include "data/validate.h"
 #include "targets/targets.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ struct Fixture {
 
 std::vector<Fixture> allFixtures() {
     std::vector<Fixture> out;
-    for (const char* target : {"loader", "text", "ini", "damaged_file"})
+    for (const char* target : {"loader", "dump", "text", "ini", "damaged_file"})
         for (const auto& file : crashFixtures(target)) out.push_back({target, file});
     return out;
 }
@@ -32,6 +33,7 @@ TEST_P(CrashReplay, RunsCleanly) {
     const Fixture& f = GetParam();
     const std::string bytes = readBytes(f.file);
     if (f.target == "loader") fuzz::loaderTarget(bytes);
+    else if (f.target == "dump") fuzz::dumpTarget(bytes);
     else if (f.target == "text") fuzz::textTarget(bytes);
     else if (f.target == "ini") fuzz::iniTarget(bytes);
     else {
@@ -41,6 +43,8 @@ TEST_P(CrashReplay, RunsCleanly) {
         data::TimetableDb db;
         if (db.loadBytes(bytes)) return;
         fuzz::queryEveryKind(db, fuzz::parsePicks(readBytes(picks)));
+        // And the check names the damage, so that the programs can refuse the file.
+        EXPECT_FALSE(data::validateTables(db, 1).empty());
     }
 }
 

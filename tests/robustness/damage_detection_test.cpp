@@ -123,6 +123,23 @@ TEST_P(LinkDamageIsReported, OnTheDamagedRecord) {
 INSTANTIATE_TEST_SUITE_P(EveryLink, LinkDamageIsReported, ::testing::ValuesIn(linkDamages()),
                          [](const auto& info) { return nameOf(info.param); });
 
+// A range that stays inside its table but takes in other trains' entries (the fuzzer's
+// widened route, which made 所有票价 pair the stops of two trains).
+TEST(RangeDamage, ARouteWidenedOverOtherTrainsIsReported) {
+    if (sampleImage().empty()) GTEST_SKIP() << "no sample data file in this build";
+    data::TimetableDb clean;
+    ASSERT_FALSE(clean.loadBytes(sampleImage()));
+    const std::string last = std::to_string(clean.recordCount(Table::TrainRoutes) - 1);
+    std::string image = sampleImage();
+    patchField(image, Table::Trains, 0, data::TrainsLayout::routeLast,
+               std::string(data::TrainsLayout::routeLast.width - last.size(), '0') + last);
+    const auto problems = problemsOf(image);
+    ASSERT_TRUE(problems);
+    bool named = false;
+    for (const auto& p : *problems) named = named || (p.table == Table::TrainRoutes && p.reason.find("another train") != std::string::npos);
+    EXPECT_TRUE(named);
+}
+
 // ---- Header lengths -------------------------------------------------------------------------
 
 TEST(LengthDamage, EveryTableLengthThatShiftsOrEmptiesATableIsReported) {

@@ -2,9 +2,12 @@
 // test run: the sanitizer build then checks the same walks the fuzzer does, without a fuzzer.
 
 #include "crash_fixtures.h"
+#include "data/records.h"
 #include "data/validate.h"
+#include "query/all_fares.h"
 #include "sample_file.h"
 #include "targets/targets.h"
+#include "text/gb2312.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,39 @@ TEST_F(DamagedSample, SeededDamageNeverBreaksAQuery) {
         fuzz::damagedFileTarget(sampleImage(), program);
         if (::testing::Test::HasFailure()) break;
     }
+}
+
+// A train's route range that runs on over the entries of later trains (the fuzzer cut a
+// table short in front of it, and widened the range): its fares are still those of its
+// own stops, never of a departure on one train and an arrival on another.
+TEST_F(DamagedSample, AllFaresOfATrainWhoseRouteRunsOnListOnlyItsOwnStops) {
+    auto listAllFares = [](const std::string& image) {
+        data::TimetableDb db;
+        EXPECT_FALSE(db.loadBytes(image));
+        query::RecordingPrompter prompter;
+        query::QuerySession s(db, prompter, std::chrono::year{2026} / 12 / 20);
+        s.trainNumberText = std::string(data::trainNumbersOf(db, "00000"));
+        query::showAllFares(s);
+        std::vector<std::string> rows;
+        for (int item = 0; item < s.resultTable.rowCount(); ++item) {
+            std::string line;
+            for (int c = 0; c < s.resultTable.columnCount(); ++c) line += std::string(s.resultTable.text(item, c)) + "|";
+            rows.push_back(text::toUtf8(line));
+        }
+        return rows;
+    };
+    const std::vector<std::string> clean = listAllFares(sampleImage());
+    ASSERT_GT(clean.size(), 1u);
+
+    data::TimetableDb db;
+    ASSERT_FALSE(db.loadBytes(sampleImage()));
+    const std::string lastEntry = std::to_string(db.recordCount(data::Table::TrainRoutes) - 1);
+    std::string image = sampleImage();
+    patchField(image, data::Table::Trains, 0, data::TrainsLayout::routeLast,
+               std::string(data::TrainsLayout::routeLast.width - lastEntry.size(), '0') + lastEntry);
+    const std::vector<std::string> damaged = listAllFares(image);
+    ASSERT_EQ(damaged.size(), clean.size()) << "first extra row: " << (damaged.size() > clean.size() ? damaged[clean.size()] : "");
+    EXPECT_EQ(damaged, clean);
 }
 
 // The damage program reads its operations from the layout tables; a program that names

@@ -107,7 +107,9 @@ public:
     Outcome searchStationToStation();
     void walkPairs();
     void walkDepartures();
-    void walkArrivals();
+    // Arrivals at the arrival station of trains that started elsewhere; with
+    // `endingHereOnly`, only of the trains that end there (the station timetable).
+    void walkArrivals(bool endingHereOnly = false);
 
     // Builds the next row from departureStop and arrivalStop and their train, passes it
     // through the filter and lists it. A pair whose stop or train record is missing

@@ -119,7 +119,7 @@ void QuerySession::walkDepartures() {
     }
 }
 
-void QuerySession::walkArrivals() {
+void QuerySession::walkArrivals(bool endingHereOnly) {
     const StopRange arrs = clampedStops(arrFirstStop, arrLastStop);
     for (int a = arrs.first; a <= arrs.last; ++a) {
         const std::string_view rec = db.readRecord(data::Table::Stops, a);
@@ -131,6 +131,7 @@ void QuerySession::walkArrivals() {
         data::parseTrain(db, train, currentTrain);
         const std::optional<int> origin = stopIndexOf(currentTrain.originStop());
         if (!origin || currentTrain.originStation() == arrivalStop.stationIndex) continue;
+        if (endingHereOnly && currentTrain.terminalStation() != arrivalStop.stationIndex) continue;
         data::parseStop(db, db.readRecord(data::Table::Stops, *origin), departureStop);
         buildRow();
     }

@@ -60,22 +60,7 @@ Outcome QuerySession::searchStationTimetable() {
         resultTable.setRedraw(true);
         return Outcome::Refused;
     }
-    const StopRange arrs = clampedStops(arrFirstStop, arrLastStop);
-    for (int a = arrs.first; a <= arrs.last; ++a) {
-        const std::string_view rec = db.readRecord(data::Table::Stops, a);
-        if (rec.empty()) continue;
-        data::parseStop(db, rec, arrivalStop);
-        const std::string_view train =
-            db.readRecord(data::Table::Trains, data::toNumber(arrivalStop.trainIndex));
-        if (train.empty()) continue;
-        data::parseTrain(db, train, currentTrain);
-        const std::optional<int> origin = stopIndexOf(currentTrain.originStop());
-        if (!origin || currentTrain.originStation() == arrivalStop.stationIndex ||
-            currentTrain.terminalStation() != arrivalStop.stationIndex)
-            continue;
-        data::parseStop(db, db.readRecord(data::Table::Stops, *origin), departureStop);
-        buildRow();
-    }
+    walkArrivals(true);
 
     resultTable.sortBy(kSortKeyColumn, true);
     writeResultCount();

@@ -1,8 +1,8 @@
 #pragma once
 // The core model of a result list: columns declared from one spec text, items as arrays
 // of owned texts, a text and a background colour per cell, and the typed sort of a header
-// click. The GUI's list view only displays it; the searches write into it exactly where
-// the Windows design writes into the list control.
+// click. The GUI's list view only displays it; the searches write their rows into it,
+// and the view reads them back from here.
 
 #include "query/row_groups.h"
 

@@ -23,7 +23,7 @@ public:
     AboutDialog(const QString& programVersion, const QString& dataVersion,
                 const WebAddresses& web, QWidget* parent = nullptr);
 
-    // The usage notes as the design appends them, lines joined by CR LF.
+    // The usage notes, lines joined by CR LF.
     static QString usageText();
 
     const SkinFrame& skin() const { return *skin_; }

@@ -1,5 +1,5 @@
 #pragma once
-// The design's fonts (宋体 for dialogs, Arial for lists) with explicit CJK fallbacks:
+// The program's fonts (宋体 for dialogs, Arial for lists) with explicit CJK fallbacks:
 // without a named Chinese family, Qt may pick Japanese glyph shapes or none at all.
 
 #include <QFont>

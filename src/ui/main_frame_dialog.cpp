@@ -199,7 +199,7 @@ void MainFrameDialog::tabSelected(int index)
     case 1:
     case 2:
         showWebPage(true);
-        // The design offers no way to the about dialog; the 关于 tab is it.
+        // No other control leads to the about dialog; the 关于 tab is the way there.
         if (index == 2) QTimer::singleShot(0, this, &MainFrameDialog::openAboutDialog);
         break;
     case 3:

@@ -63,7 +63,7 @@ private:
     TimetableApp& app_;
     QString programVersion_;
     QString dataVersion_;
-    QPixmap background_; // bitmap 204, tiled as the design's pattern brush
+    QPixmap background_; // bitmap 204, tiled as a pattern brush
     QueryPage* queryPage_ = nullptr;
     WebPage* webPage_ = nullptr;
     QWidget* tabArea_ = nullptr;

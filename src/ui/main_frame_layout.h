@@ -1,5 +1,5 @@
 #pragma once
-// Where the main window's pieces sit, in dialog units as it was designed. The artwork
+// Where the main window's pieces sit, in dialog units. The artwork
 // tool reads the same table, so the page buttons' bitmaps match the banner beneath them.
 
 #include "ui/dialog_units.h"

@@ -205,7 +205,7 @@ void QueryPage::showDownloadProgress(qint64 received, qint64 total)
 void QueryPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // As the design posts the hidden button 1021's command: the automatic check, which
+    // Posts the hidden button 1021's command once shown: the automatic check, which
     // does nothing while offline.
     QMetaObject::invokeMethod(this, [this] { runCommand(page::kAutomaticCheck); }, Qt::QueuedConnection);
 }

@@ -130,7 +130,7 @@ private:
 
     TimetableApp& app_;
     QueryPageOptions options_;
-    QPixmap background_; // bitmap 181, tiled as the Windows design's pattern brush
+    QPixmap background_; // bitmap 181, tiled as a pattern brush
 
     data::TimetableDb db_;
     data::LoadError loadError_;

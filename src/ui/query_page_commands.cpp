@@ -31,7 +31,7 @@ std::chrono::year_month_day toYmd(const QDate& d)
 }
 
 // One command at a time; while a search fills the list it is not redrawn (a message box
-// may show over it halfway), as the design switches the list's redrawing off.
+// may show over it halfway): the list's redrawing is switched off meanwhile.
 class CommandScope {
 public:
     CommandScope(bool& running, QWidget& list, bool freezeList)

@@ -203,7 +203,7 @@ void QueryPage::buildCommandButtons()
     commandButton(page::kAbout, QStringLiteral("关于"), at::kAbout, this);
     commandButton(page::kOnlineUpdate, QStringLiteral("在线升级"), at::kOnlineUpdate, this);
 
-    // Beside 打印: the preview and a PDF file, which the design's print frame offered.
+    // Beside 打印: the print preview and a PDF file.
     auto* more = commandButton(0, QStringLiteral("▾"), at::kPrintMenu, this);
     more->setObjectName(QStringLiteral("printMenu"));
     more->setToolTip(QStringLiteral("打印预览、输出为PDF文件"));

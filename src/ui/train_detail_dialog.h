@@ -1,7 +1,7 @@
 #pragma once
 // The train detail window (dialog 138): the stop list of a listed train as it runs for
 // the travel date, its own journey in blue, and the trip's totals in the title. It only
-// shows what the core computed; its print button is there, disabled, as designed.
+// shows what the core computed; its print button is there, always disabled.
 
 #include "query/result_table.h"
 #include "ui/query_core.h"

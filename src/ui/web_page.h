@@ -17,7 +17,7 @@ public:
 
 private:
     WebView* browser_;
-    WebView* unusedBrowser_; // 1028: present in the design, never shown
+    WebView* unusedBrowser_; // 1028: created with the page, never shown
 };
 
 } // namespace mocheng::ui

@@ -1,6 +1,5 @@
 #pragma once
-// The program's web area. Like the browser control of the Windows design it has one
-// operation, navigate. Local pages show at once; pages of the web site are fetched only
+// The program's web area. It has one operation, navigate. Local pages show at once; pages of the web site are fetched only
 // while the network is allowed, always with a timeout, and shown when they arrive.
 // Anything that fails leaves an empty area, without a message. Links open in the
 // system's web browser.

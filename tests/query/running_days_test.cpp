@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         Evaluation{"WeeklyFromThursday", "20260611", "20261231", 7, "9", "0", kMon, 3, "周四日开行"},
         Evaluation{"OtherCycle", "20260615", "20261231", 3, "1", "0", kTue, 3, "非每日开行"},
         Evaluation{"OtherCycleRunning", "20260612", "20261231", 3, "1", "0", kMon, 1, "非每日开行"},
-        // Left open by the design: a blank cycle counts as daily.
+        // A blank cycle counts as daily.
         Evaluation{"CycleZeroIsDaily", "20260101", "20261231", 0, "0", "0", kMon, 1, ""},
         Evaluation{"ValidFromNotADate", "        ", "20261231", 1, "1", "0", kMon, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -126,7 +126,7 @@ TEST_P(HostileInput, EverySearchAnswersWithTheSystemsMessages) {
         }
         std::size_t before = prompter.messages.size();
         const bool arrival = which == Input::Arrival;
-        // An arrival that ends in a full-width blank fails silently, as designed.
+        // An arrival that ends in a full-width blank fails silently: no message is shown for it.
         const bool silent = arrival && s().arrivalText.size() >= 2 && s().arrivalText.ends_with("\xA1\xA1");
         expectSystemMessages(s().runStationQuery(), before, silent);
         before = prompter.messages.size();

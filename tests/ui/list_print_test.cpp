@@ -32,7 +32,7 @@ struct LayoutCase {
 
 class PrintLayout : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(PrintLayout, FollowsTheDesignsArithmetic)
+TEST_P(PrintLayout, LaysOutLinesAndPagesByItsArithmetic)
 {
     const LayoutCase& c = GetParam();
     const ListPrintLayout l = layoutListPrint(c.measures, c.items);

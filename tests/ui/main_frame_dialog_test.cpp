@@ -69,7 +69,7 @@ protected:
     std::unique_ptr<RecordingMainFrame> window;
 };
 
-TEST_F(MainFrame, TitlesAndSizeFollowTheDesign)
+TEST_F(MainFrame, HasItsTitlesAndFixedSize)
 {
     EXPECT_EQ(window->size(), QSize(1026, 762));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));

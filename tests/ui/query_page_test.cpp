@@ -22,7 +22,7 @@ using Strings = std::vector<std::string>;
 
 const std::string kStationsEmpty = "发站或到站信息为空，请输入要查询的发站或到站";
 
-TEST_F(PageTest, StartsWithTheDesignsControlsAndStates)
+TEST_F(PageTest, StartsWithItsControlsInTheirFirstStates)
 {
     EXPECT_TRUE(control<QCheckBox>(page::kRemoveDuplicates)->isChecked());
     EXPECT_TRUE(control<QCheckBox>(page::kUp)->isChecked());

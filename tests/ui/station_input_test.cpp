@@ -58,7 +58,7 @@ struct EmptiedBox {
 
 class EmptyingABox : public PageTest, public ::testing::WithParamInterface<EmptiedBox> {};
 
-TEST_P(EmptyingABox, ClearsTheListAndClosesTheDropDownOnlyWhereDesigned)
+TEST_P(EmptyingABox, ClearsTheListAndClosesTheDropDownExceptOnArrival)
 {
     focus(GetParam().id);
     typeKeys(QStringLiteral("b"));

@@ -1,5 +1,5 @@
 #pragma once
-// Bitmaps of the program, found by the numbers the windows were designed with
+// Bitmaps of the program, found by their resource numbers
 // (":/images/bmp204.png" is bitmap 204). All are drawn by this project.
 
 #include <QIcon>

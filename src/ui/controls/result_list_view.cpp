@@ -9,13 +9,13 @@ namespace mocheng::ui {
 
 namespace {
 
-// Paints a cell as the design's custom draw does: its own background filled, its text on
+// Paints a cell by hand: its own background filled, its text on
 // one line, centred, in its own colour; a selected row in the selection colours.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    // The columns are as narrow as the design made them: a text a little too wide is
+    // The columns are as narrow as their fixed widths: a text a little too wide is
     // drawn a little smaller, one far too wide shows its start and an ellipsis (the
     // tooltip has all of it), rather than losing both ends.
     static void drawFitted(QPainter& painter, const QRect& box, const QFont& font, const QString& label)

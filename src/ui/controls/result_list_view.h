@@ -1,7 +1,7 @@
 #pragma once
 // The report list of every table of the program (the query results, the train detail
 // stops, the transfer candidates): a QTableView over a core ResultTable with the
-// design's look. Every cell is filled with its own background and drawn centred in its
+// program's own look. Every cell is filled with its own background and drawn centred in its
 // own text colour, a selected row in the selection colours across all its cells; the
 // column widths are fixed (no resize drag, no double-click autosize), width 0 columns
 // are hidden, dotted separators run down the columns, and a click on a column title

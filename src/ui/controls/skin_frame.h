@@ -1,8 +1,8 @@
 #pragma once
 // Replaces a top-level window's frame by one drawn from a theme: title bar, borders,
 // caption buttons and, where the theme asks, an outline that follows its pictures.
-// It watches the window's events (as the Windows design hooked its message procedure)
-// and leaves everything alone while no theme is loaded.
+// It watches the window's events through an event filter and leaves everything alone
+// while no theme is loaded.
 
 #include "ui/controls/skin_painter.h"
 #include "ui/controls/skin_theme.h"

@@ -46,7 +46,7 @@ ListPrintLayout layoutListPrint(const PrintMeasures& m, int itemCount)
     l.lineHeight = std::max(1, m.textHeight + 40);
     l.tableWidth = m.rulerWidth;
     l.leftMargin = (m.pageWidth - l.tableWidth) / 2;
-    // The design divides unsigned; a page shorter than seven lines would wrap around.
+    // Clamped at zero: unsigned division would wrap around on a page shorter than seven lines.
     l.linesPerPage = std::max(0, m.pageHeight - 7 * l.lineHeight) / l.lineHeight;
     l.linesPerPage = std::max(l.linesPerPage, 2);
     const int rows = l.rowsPerPage();

@@ -42,7 +42,7 @@ struct ListPrintLayout {
 
 // The 120-character ruler whose width is the table's width.
 const QString& printRuler();
-// Design widths of the printed columns; they sum to 822.
+// Widths of the printed columns in layout units; they sum to 822.
 const std::array<int, kPrintedColumns>& printColumnUnits();
 const std::array<QString, kPrintedColumns>& printColumnTitles();
 

@@ -1,5 +1,5 @@
 #pragma once
-// Prints the result list as shown (its filter and order) in the design's three steps:
+// Prints the result list as shown (its filter and order) in three steps:
 // beginPrint measures the fonts on the printer and lays out the pages, printPage draws
 // one page, endPrint lets the fonts go. FixedSys and 宋体 fall back to fonts present on
 // the machine, with a CJK family named, so Chinese prints as text.

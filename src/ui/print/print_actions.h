@@ -11,8 +11,8 @@ class QWidget;
 
 namespace mocheng::ui {
 
-// The printer as the print starts: 600 dpi (the device units of the page layout are
-// those of the design's printers), landscape, for the 120-character table.
+// The printer as the print starts: 600 dpi (the device units the page layout
+// is written in), landscape, for the 120-character table.
 void preparePrinter(QPrinter& printer);
 
 // The print dialog; cancel closes it and changes nothing. Returns the pages printed.

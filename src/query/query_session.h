@@ -89,7 +89,7 @@ public:
     // 车站 查询 (1030): every train leaving or ending at stationText, by time there.
     Outcome runStationTimetable();
     // 车次 查询 (1002): one row per train bearing trainNumberText, between the first and
-    // the last stop it serves on the travel date.
+    // the last stop it serves on the travel date, then the list refresh.
     Outcome runTrainNumberQuery();
     // 中转 (1026), first half: resolves both stations and puts the candidate transfer
     // stations into transferHandover. The dialog (or the CLI's --via) then sets
@@ -122,6 +122,8 @@ public:
     void refreshList();
 
     Outcome searchStationTimetable();
+    // The train-number search alone, without the refresh that follows it.
+    Outcome searchTrainNumber();
     // Train number index searches between numberRangeFirst and numberRangeLast (a range
     // of TrainNumbers, or of TrainNumbersByDigits when `digitsIndex`); on success the
     // range is narrowed to the records carrying the number. lookupTrainDigits matches the

@@ -72,6 +72,17 @@ bool served(const data::TimetableDb& db, const data::TrainInfo& train, std::stri
 } // namespace
 
 Outcome QuerySession::runTrainNumberQuery() {
+    // The rows then go through the list refresh, as after every other search: colours,
+    // the filters, and no row that never shows (status 0). The search itself only builds
+    // and filters them, since the refresh lists every row afresh.
+    listingDeferred_ = true;
+    const Outcome outcome = searchTrainNumber();
+    listingDeferred_ = false;
+    if (outcome == Outcome::Ran) refreshList();
+    return outcome;
+}
+
+Outcome QuerySession::searchTrainNumber() {
     trainNumberText = upperCasedTrimmed(trainNumberText);
     if (trainNumberText.empty()) {
         prompter.inform(queryTexts().trainNumberEmpty);

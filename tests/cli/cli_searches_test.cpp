@@ -18,20 +18,23 @@ using mocheng::cli::CliEnvironment;
 using mocheng::cli::runCli;
 using nlohmann::json;
 
-// K1 甲城 -> 中城 -> 乙城; K5 乙城 -> 中城 (ends there); K7 中城 -> 戊城.
+// K1 甲城 -> 中城 -> 乙城; K5 乙城 -> 中城 (ends there); K7 中城 -> 戊城; K9 庚城 -> 辛城
+// every other day, not on 15 June 2026.
 const std::pair<const char*, const char*> kSources[] = {
     {"network.csv", "key,value\ndataVersion,2026-06-01\n"},
-    {"stations.csv", "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n戊城,WC,\n"},
+    {"stations.csv", "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n戊城,WC,\n庚城,GC,\n辛城,XC,\n"},
     {"trains.csv",
      "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
      "K1,K1,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
      "K5,K5,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
-     "K7,K7,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"},
+     "K7,K7,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
+     "K9,K9,2,1011,1,1,,,2,1,2026-06-14,2027-12-31\n"},
     {"stops.csv",
      "train,station,arrive,depart,day,km,number,tariffKm\n"
      "K1,甲城,,08:00,,0,,\nK1,中城,09:00,09:05,,100,,\nK1,乙城,10:00,,,160,,\n"
      "K5,乙城,,07:00,,0,,\nK5,中城,08:00,,,60,,\n"
-     "K7,中城,,09:30,,0,,\nK7,戊城,12:00,,,250,,\n"},
+     "K7,中城,,09:30,,0,,\nK7,戊城,12:00,,,250,,\n"
+     "K9,庚城,,10:00,,0,,\nK9,辛城,11:00,,,90,,\n"},
 };
 
 class CliSearches : public ::testing::Test {
@@ -86,6 +89,36 @@ TEST_F(CliSearches, TrainNumberQuery) {
     const json bad = runJson({"train", "KK1"}, 1);
     EXPECT_EQ(firstMessage(bad), "车次信息输入有误，请核对后重新输入要查询的车次");
     EXPECT_EQ(bad["count"], 0);
+}
+
+// train and query show one train alike: its colours and remark, and the filters.
+TEST_F(CliSearches, TrainNumberRowsAgreeWithTheStationQuery) {
+    const std::vector<std::string> byNumber{"train", "K9"}, byStations{"query", "庚城", "辛城"};
+    for (const auto& words : {byNumber, byStations}) {
+        const json j = runJson(words);
+        ASSERT_EQ(j["count"], 1) << words[0];
+        EXPECT_EQ(j["rows"][0]["runStatus"], 3) << words[0];
+        EXPECT_EQ(j["rows"][0]["textColour"], "#ff0000") << words[0];
+        EXPECT_EQ(j["rows"][0]["backColour"], "#d3d3d3") << words[0];
+        EXPECT_EQ(j["rows"][0]["columns"][15], "隔日开，今日停") << words[0];
+
+        const struct {
+            std::vector<std::string> options;
+            int count;
+        } filtered[] = {
+            {{"--running-only"}, 0},
+            {{"--no-down"}, 0}, // K9 is odd: a down train
+            {{"--date", "2026-06-16", "--running-only"}, 1},
+            {{"--date", "2026-06-16", "--running-only", "--no-down"}, 0},
+        };
+        for (const auto& f : filtered) {
+            std::vector<std::string> more = words;
+            more.insert(more.end(), f.options.begin(), f.options.end());
+            const json r = runJson(more);
+            EXPECT_EQ(r["count"], f.count) << r.dump();
+            if (f.count == 1) EXPECT_EQ(r["rows"][0]["backColour"], "#ffffff") << words[0];
+        }
+    }
 }
 
 TEST_F(CliSearches, StationTimetableWithTheArrivalInBlue) {

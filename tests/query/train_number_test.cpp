@@ -167,6 +167,93 @@ TEST_F(TrainNumberQuery, TheTrainNumberColumnDropsAFinalLetterOfTheFullNumber) {
     EXPECT_EQ(column(0), std::vector<std::string>{" K5/K6"});
 }
 
+// Trains numbered K4x in every running state on Monday 15 June 2026, for the refresh that
+// follows the search: K40 runs, K41 runs but its first stop is not served, K42 runs every
+// other day and not today, K43 is suspended until 20 June, K44 is suspended for more
+// than six months (never shown), K45 is not valid yet.
+NetworkBuilder runningStates() {
+    NetworkBuilder b;
+    auto k4x = [&](std::string number, auto&& adjust) {
+        TrainSpec t;
+        t.numbers = std::move(number);
+        t.stops = {{"甲城", "", "0800", 0, 0}, {"乙城", "0900", "0905", 0, 60}, {"丙城", "1000", "", 0, 100}};
+        adjust(t);
+        b.add(std::move(t));
+    };
+    k4x("K40", [](TrainSpec&) {});
+    k4x("K41", [](TrainSpec& t) { t.rules = {{"20260601", "20260630", 'Q', "1", 1, "甲城"}}; });
+    k4x("K42", [](TrainSpec& t) {
+        t.cycleDays = 2;
+        t.validFrom = "20260614";
+    });
+    k4x("K43", [](TrainSpec& t) { t.rules = {{"20260610", "20260619", '0'}}; });
+    k4x("K44", [](TrainSpec& t) { t.rules = {{"20260610", "20270630", '0'}}; });
+    k4x("K45", [](TrainSpec& t) { t.validFrom = "20270101"; });
+    return b;
+}
+
+// What each train shows after 车次 查询: listed or not, text and background colour of
+// its cells, and its remark.
+TEST_F(TrainNumberQuery, RowsGoThroughTheListRefreshLikeEveryOtherSearch) {
+    loadNetwork(runningStates());
+    const struct {
+        const char* typed;
+        bool listed;
+        Colour text, back;
+        const char* remark;
+    } cases[] = {
+        {"K40", true, kRed, kWhite, ""},                 // starts where the row starts
+        {"K41", true, kBlack, kWhite, ""},               // the row starts at 乙城
+        {"K42", true, kRed, kLightGrey, "隔日开，今日停"},
+        {"K43", true, kRed, kLightGrey, "20260620开行"}, // suspended by a rule while filtered
+        {"K44", false, {}, {}, ""},
+        {"K45", true, kRed, kLightGrey, "2027.01.01开行"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(train(c.typed), Outcome::Ran) << c.typed;
+        const ResultTable& t = s().resultTable;
+        ASSERT_EQ(t.rowCount(), c.listed ? 1 : 0) << c.typed;
+        EXPECT_EQ(s().resultCountText, c.listed ? "1" : "0") << c.typed;
+        EXPECT_TRUE(t.redrawEnabled()) << c.typed;
+        if (!c.listed) continue;
+        for (int col : {0, 15}) {
+            EXPECT_EQ(t.textColour(0, col), c.text) << c.typed << " column " << col;
+            EXPECT_EQ(t.backColour(0, col), c.back) << c.typed << " column " << col;
+        }
+        EXPECT_EQ(u(t.text(0, 15)), c.remark) << c.typed;
+    }
+}
+
+TEST_F(TrainNumberQuery, TheFiltersApplyToItsRowsAndAtANewTravelDate) {
+    loadNetwork(runningStates());
+    s().filters[Filter::RunningOnly] = true;
+    for (const char* typed : {"K42", "K43", "K44", "K45"}) {
+        ASSERT_EQ(train(typed), Outcome::Ran) << typed;
+        EXPECT_EQ(s().resultTable.rowCount(), 0) << typed;
+        EXPECT_EQ(s().resultCountText, "0") << typed;
+    }
+    ASSERT_EQ(train("K40"), Outcome::Ran);
+    EXPECT_EQ(listed(), std::vector<std::string>{"K40 甲城-丙城"});
+
+    // K42 runs on the next day; K43 again from 20 June.
+    const std::pair<const char*, std::chrono::year_month_day> reruns[] = {
+        {"K42", std::chrono::year{2026} / 6 / 16},
+        {"K43", std::chrono::year{2026} / 6 / 20},
+    };
+    for (const auto& [typed, date] : reruns) {
+        s().changeTravelDate(kTravelDate);
+        ASSERT_EQ(train(typed), Outcome::Ran) << typed;
+        ASSERT_EQ(s().resultTable.rowCount(), 0) << typed;
+        s().changeTravelDate(date);
+        EXPECT_EQ(s().resultTable.rowCount(), 1) << typed;
+        EXPECT_EQ(s().resultTable.backColour(0, 0), kWhite) << typed;
+    }
+
+    s().filters[Filter::RunningOnly] = false;
+    s().setFilter(Filter::Down, false); // K43 is odd: a down train
+    EXPECT_EQ(s().resultTable.rowCount(), 0);
+}
+
 // Number indexes from a damaged file: ranges past the tables, a short range table,
 // index records naming trains that do not exist.
 TEST_F(TrainNumberQuery, DamagedNumberIndexesStayInsideTheirTables) {

@@ -225,6 +225,32 @@ TEST_F(PageTest, ADateChangeRunsTheLastQueryAgainAsItsButtonWould)
     EXPECT_EQ(column(3).front(), "天津");
 }
 
+// The rows of 车次 查询 are coloured and filtered as those of every other search, also
+// when a new date runs it again. C2005 runs on Fridays, Saturdays and Sundays.
+TEST_F(PageTest, TrainNumberRowsAreColouredAndFilteredAtEveryDate)
+{
+    trainNumberEdit().setText(QStringLiteral("c2005"));
+    click(page::kTrainNumberQuery);
+    ASSERT_EQ(listed(), 1);
+    const QAbstractItemModel& model = *page->resultList().model();
+    auto colours = [&] {
+        const QModelIndex cell = model.index(0, 15);
+        return std::pair{cell.data(Qt::ForegroundRole).value<QColor>(), cell.data(Qt::BackgroundRole).value<QColor>()};
+    };
+    EXPECT_EQ(colours(), std::pair(QColor(Qt::red), QColor(Qt::white)));
+    EXPECT_EQ(column(15), Strings{"周五六日开行"});
+
+    control<QDateEdit>(page::kTravelDate)->setDate(kTravelDate.addDays(1)); // a Monday
+    ASSERT_EQ(listed(), 1);
+    EXPECT_EQ(colours(), std::pair(QColor(Qt::red), QColor(211, 211, 211)));
+    click(page::kRunningOnly);
+    EXPECT_EQ(listed(), 0);
+    EXPECT_EQ(countLabel(), QStringLiteral("0"));
+    control<QDateEdit>(page::kTravelDate)->setDate(kTravelDate.addDays(5)); // a Friday
+    EXPECT_EQ(listed(), 1);
+    EXPECT_EQ(countLabel(), QStringLiteral("1"));
+}
+
 TEST_F(PageTest, ADateChangeAfterATransferKeepsItsRows)
 {
     stations(QStringLiteral("北京"), QStringLiteral("青岛"));

@@ -12,8 +12,6 @@
 #include "query/train_detail.h"
 #include "text/gb2312.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <iomanip>
 #include <ostream>
@@ -47,15 +45,17 @@ std::string shownProgramVersion() {
 
 int commandInfo(Context& c) {
     if (c.options.format == Format::Json) {
-        nlohmann::ordered_json j;
-        j["command"] = "info";
-        j["programVersion"] = std::string(data::kProgramVersion);
-        j["dataVersion"] = c.db.dataVersion();
-        nlohmann::ordered_json counts = nlohmann::ordered_json::object();
-        for (int t = 0; t < data::kTableCount; ++t)
-            counts[std::string(data::kTableName[t])] = c.db.recordCount(t);
-        j["counts"] = counts;
-        c.out << j.dump(2) << "\n";
+        JsonWriter w(c.out, 2);
+        w.beginObject();
+        w.field("command", "info");
+        w.field("programVersion", std::string(data::kProgramVersion));
+        w.field("dataVersion", text::toUtf8(c.db.dataVersion()));
+        w.key("counts");
+        w.beginObject();
+        for (int t = 0; t < data::kTableCount; ++t) w.field(data::kTableName[t], c.db.recordCount(t));
+        w.endObject();
+        w.endObject();
+        w.finish();
         return kOk;
     }
     c.out << "program version  " << shownProgramVersion() << "\n";
@@ -207,10 +207,14 @@ int runListCommand(Context& c, const ListCommand& command) {
 
     switch (o.format) {
     case Format::Json: {
-        nlohmann::ordered_json j = jsonHead(command.name, session, prompter);
-        j["count"] = session.resultTable.rowCount();
-        j["rows"] = listToJson(session);
-        c.out << j.dump(1) << "\n";
+        JsonWriter w(c.out, 1);
+        w.beginObject();
+        writeJsonHead(w, command.name, session, prompter);
+        w.field("count", session.resultTable.rowCount());
+        w.key("rows");
+        writeListJson(w, session);
+        w.endObject();
+        w.finish();
         break;
     }
     case Format::Csv:

@@ -17,41 +17,43 @@ std::string colourText(query::Colour c) {
     return buffer;
 }
 
-nlohmann::ordered_json jsonHead(const std::string& command, const query::QuerySession& s,
-                                const query::RecordingPrompter& messages) {
-    nlohmann::ordered_json j;
-    j["command"] = command;
-    j["queryMode"] = s.queryMode;
+void writeJsonHead(JsonWriter& w, const std::string& command, const query::QuerySession& s,
+                   const query::RecordingPrompter& messages) {
+    w.field("command", command);
+    w.field("queryMode", s.queryMode);
     const auto& d = s.travelDate;
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(d.year()),
                   static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
-    j["date"] = date;
-    j["dataVersion"] = s.db.dataVersion();
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    w.field("date", date);
+    w.field("dataVersion", text::toUtf8(s.db.dataVersion()));
+    w.key("messages");
+    w.beginArray();
     for (const auto& m : messages.messages) {
-        list.push_back({{"kind", m.kind == query::RecordingPrompter::Message::Kind::Inform ? "inform" : "question"},
-                        {"text", text::toUtf8(m.text)}});
+        w.beginObject();
+        w.field("kind", m.kind == query::RecordingPrompter::Message::Kind::Inform ? "inform" : "question");
+        w.field("text", text::toUtf8(m.text));
+        w.endObject();
     }
-    j["messages"] = list;
-    return j;
+    w.endArray();
 }
 
-nlohmann::ordered_json listToJson(const query::QuerySession& s) {
+void writeListJson(JsonWriter& w, const query::QuerySession& s) {
     const query::ResultTable& t = s.resultTable;
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    w.beginArray();
     for (int item = 0; item < t.rowCount(); ++item) {
-        nlohmann::ordered_json j;
+        w.beginObject();
         const int rowIndex = t.rowIndexOf(item);
-        if (rowIndex >= 0 && rowIndex <= s.resultSet.lastRowIndex()) j = rowToJson(s.resultSet.row(rowIndex));
-        nlohmann::ordered_json columns = nlohmann::ordered_json::array();
-        for (int c = 0; c < t.columnCount(); ++c) columns.push_back(text::toUtf8(t.text(item, c)));
-        j["columns"] = columns;
-        j["textColour"] = colourText(t.textColour(item, 0));
-        j["backColour"] = colourText(t.backColour(item, 0));
-        rows.push_back(std::move(j));
+        if (rowIndex >= 0 && rowIndex <= s.resultSet.lastRowIndex()) writeRowFields(w, s.resultSet.row(rowIndex));
+        w.key("columns");
+        w.beginArray();
+        for (int c = 0; c < t.columnCount(); ++c) w.value(text::toUtf8(t.text(item, c)));
+        w.endArray();
+        w.field("textColour", colourText(t.textColour(item, 0)));
+        w.field("backColour", colourText(t.backColour(item, 0)));
+        w.endObject();
     }
-    return rows;
+    w.endArray();
 }
 
 void printTable(std::ostream& out, const query::ResultTable& t, bool colours) {

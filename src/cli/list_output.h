@@ -6,7 +6,7 @@
 #include "query/prompter.h"
 #include "query/query_session.h"
 
-#include <nlohmann/json.hpp>
+#include "cli/json_writer.h"
 
 #include <ostream>
 
@@ -14,11 +14,13 @@ namespace mocheng::cli {
 
 std::string colourText(query::Colour c); // "#rrggbb"
 
-// The json object's common head: command, queryMode, date, dataVersion, messages.
-nlohmann::ordered_json jsonHead(const std::string& command, const query::QuerySession& s,
-                                const query::RecordingPrompter& messages);
+// The json object's common head, written into the object that `w` has open: command,
+// queryMode, date, dataVersion, messages.
+void writeJsonHead(JsonWriter& w, const std::string& command, const query::QuerySession& s,
+                   const query::RecordingPrompter& messages);
 
-nlohmann::ordered_json listToJson(const query::QuerySession& s);
+// The list as shown, as an array value.
+void writeListJson(JsonWriter& w, const query::QuerySession& s);
 
 // Columns with a width; hidden ones (width 0) are left out.
 void printTable(std::ostream& out, const query::ResultTable& table, bool colours);

@@ -4,9 +4,8 @@
 
 namespace mocheng::cli {
 
-nlohmann::ordered_json rowToJson(const query::ResultRow& r) {
-    nlohmann::ordered_json j;
-    auto text = [&j](const char* name, const std::string& gbValue) { j[name] = text::toUtf8(gbValue); };
+void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
+    auto text = [&w](const char* name, const std::string& gbValue) { w.field(name, text::toUtf8(gbValue)); };
     text("fullTrainNumber", r.fullTrainNumber);
     text("trainNumber", r.trainNumber);
     text("stopTrainNumber", r.stopTrainNumber);
@@ -33,12 +32,15 @@ nlohmann::ordered_json rowToJson(const query::ResultRow& r) {
     text("terminalStation", r.terminalStation);
     text("trainIndex", r.trainIndex);
     text("sortKey", r.sortKey);
-    j["tariffKmSum"] = r.tariffKmSum;
-    j["tariffKm"] = r.tariffKm;
-    j["highlight"] = r.highlight;
-    j["hardSeatValue"] = r.hardSeatValue;
-    j["softSeatValue"] = r.softSeatValue;
-    j["runStatus"] = r.runStatus;
+    w.field("tariffKmSum", r.tariffKmSum);
+    w.key("tariffKm");
+    w.beginArray();
+    for (int km : r.tariffKm) w.value(km);
+    w.endArray();
+    w.field("highlight", r.highlight);
+    w.field("hardSeatValue", r.hardSeatValue);
+    w.field("softSeatValue", r.softSeatValue);
+    w.field("runStatus", r.runStatus);
     text("remark", r.remark);
     text("validFrom", r.validFrom);
     text("validTo", r.validTo);
@@ -46,7 +48,6 @@ nlohmann::ordered_json rowToJson(const query::ResultRow& r) {
     text("dayRuleLast", r.dayRuleLast);
     text("fromDay", r.fromDay);
     text("toDay", r.toDay);
-    return j;
 }
 
 } // namespace mocheng::cli

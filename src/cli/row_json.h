@@ -1,12 +1,12 @@
 #pragma once
 // ResultRow as JSON: every field by its name, texts in UTF-8, numbers as numbers.
 
+#include "cli/json_writer.h"
 #include "query/result_row.h"
-
-#include <nlohmann/json.hpp>
 
 namespace mocheng::cli {
 
-nlohmann::ordered_json rowToJson(const query::ResultRow& row);
+// The row's fields, written into the object that `w` has open.
+void writeRowFields(JsonWriter& w, const query::ResultRow& row);
 
 } // namespace mocheng::cli

@@ -5,8 +5,6 @@
 #include "query/transfer_search.h"
 #include "text/gb2312.h"
 
-#include <nlohmann/json.hpp>
-
 namespace mocheng::cli {
 namespace {
 
@@ -31,18 +29,24 @@ void printCandidates(const OutputTarget& to, const std::string& command, const q
                      const query::RecordingPrompter& messages) {
     const query::TransferHandover& h = s.transferHandover;
     if (to.format == Format::Json) {
-        nlohmann::ordered_json j = jsonHead(command, s, messages);
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        JsonWriter w(to.out, 1);
+        w.beginObject();
+        writeJsonHead(w, command, s, messages);
+        w.key("candidates");
+        w.beginArray();
         for (const query::TransferCandidate& c : h.transferCandidates) {
-            list.push_back({{"station", text::toUtf8(data::stationNameOf(s.db, c.candidateStation))},
-                            {"totalKm", c.kmFromDeparture + c.kmToArrival},
-                            {"kmFromDeparture", c.kmFromDeparture},
-                            {"kmToArrival", c.kmToArrival},
-                            {"arrivingTrains", c.arrivingTrains},
-                            {"departingTrains", c.departingTrains}});
+            w.beginObject();
+            w.field("station", text::toUtf8(data::stationNameOf(s.db, c.candidateStation)));
+            w.field("totalKm", c.kmFromDeparture + c.kmToArrival);
+            w.field("kmFromDeparture", c.kmFromDeparture);
+            w.field("kmToArrival", c.kmToArrival);
+            w.field("arrivingTrains", c.arrivingTrains);
+            w.field("departingTrains", c.departingTrains);
+            w.endObject();
         }
-        j["candidates"] = list;
-        to.out << j.dump(1) << "\n";
+        w.endArray();
+        w.endObject();
+        w.finish();
         return;
     }
     printMessages(to.err, messages);
@@ -54,23 +58,29 @@ void printCandidates(const OutputTarget& to, const std::string& command, const q
 void printDetail(const OutputTarget& to, const std::string& command, const query::QuerySession& s,
                  const query::RecordingPrompter& messages, const query::TrainDetail& d) {
     if (to.format == Format::Json) {
-        nlohmann::ordered_json j = jsonHead(command, s, messages);
-        j["title"] = text::toUtf8(d.title());
-        nlohmann::ordered_json stops = nlohmann::ordered_json::array();
+        JsonWriter w(to.out, 1);
+        w.beginObject();
+        writeJsonHead(w, command, s, messages);
+        w.field("title", text::toUtf8(d.title()));
+        w.key("stops");
+        w.beginArray();
         int seq = 0;
         for (const query::StopLine& l : d.stopLines) {
-            stops.push_back({{"numberAtStop", text::toUtf8(l.numberAtStop)},
-                             {"seq", ++seq},
-                             {"lineStation", text::toUtf8(l.lineStation)},
-                             {"kmFromFirst", text::toUtf8(l.kmFromFirst)},
-                             {"arriveText", text::toUtf8(l.arriveText)},
-                             {"departText", text::toUtf8(l.departText)},
-                             {"dayLabel", text::toUtf8(l.dayLabel)},
-                             {"speedText", text::toUtf8(l.speedText)},
-                             {"colour", colourText(l.textColour)}});
+            w.beginObject();
+            w.field("numberAtStop", text::toUtf8(l.numberAtStop));
+            w.field("seq", ++seq);
+            w.field("lineStation", text::toUtf8(l.lineStation));
+            w.field("kmFromFirst", text::toUtf8(l.kmFromFirst));
+            w.field("arriveText", text::toUtf8(l.arriveText));
+            w.field("departText", text::toUtf8(l.departText));
+            w.field("dayLabel", text::toUtf8(l.dayLabel));
+            w.field("speedText", text::toUtf8(l.speedText));
+            w.field("colour", colourText(l.textColour));
+            w.endObject();
         }
-        j["stops"] = stops;
-        to.out << j.dump(1) << "\n";
+        w.endArray();
+        w.endObject();
+        w.finish();
         return;
     }
     printMessages(to.err, messages);
@@ -83,11 +93,15 @@ void printDetail(const OutputTarget& to, const std::string& command, const query
 void printSuggestions(const OutputTarget& to, const std::string& command, const query::QuerySession& s,
                       const query::RecordingPrompter& messages, const std::vector<std::string_view>& names) {
     if (to.format == Format::Json) {
-        nlohmann::ordered_json j = jsonHead(command, s, messages);
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (std::string_view n : names) list.push_back(text::toUtf8(n));
-        j["suggestions"] = list;
-        to.out << j.dump(1) << "\n";
+        JsonWriter w(to.out, 1);
+        w.beginObject();
+        writeJsonHead(w, command, s, messages);
+        w.key("suggestions");
+        w.beginArray();
+        for (std::string_view n : names) w.value(text::toUtf8(n));
+        w.endArray();
+        w.endObject();
+        w.finish();
         return;
     }
     printMessages(to.err, messages);

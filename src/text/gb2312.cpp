@@ -8,8 +8,10 @@
 namespace mocheng::text {
 namespace {
 
-// iconv descriptors are not thread-safe; each call opens its own. The cost is small
-// against the rarity of conversions (they happen only at the boundary).
+// One converter per direction and thread, opened at the first use and reused: opening one
+// costs more than converting a station name, and output converts thousands of texts. An
+// iconv descriptor carries state and must not be shared between threads (the GUI converts
+// on its worker threads too), hence thread_local.
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -23,7 +25,7 @@ public:
     // Converts as much as possible; returns false at an invalid or incomplete sequence,
     // with `in`/`inLeft` pointing at it.
     bool run(const char*& in, size_t& inLeft, std::string& out) {
-        char buffer[256];
+        char buffer[512];
         while (inLeft > 0) {
             char* outPtr = buffer;
             size_t outLeft = sizeof buffer;
@@ -39,16 +41,37 @@ public:
         return true;
     }
 
+    // Back to the initial state, whatever the last conversion left.
+    void reset() {
+        if (ok()) iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
+
 private:
     iconv_t cd_;
 };
 
+Converter& gbToUtf8() {
+    thread_local Converter conv("UTF-8", "GB18030");
+    conv.reset();
+    return conv;
+}
+
+Converter& utf8ToGb() {
+    thread_local Converter conv("GB18030", "UTF-8");
+    conv.reset();
+    return conv;
+}
+
 } // namespace
 
 std::string toUtf8(std::string_view gbText) {
+    // ASCII needs no converter.
+    std::size_t plain = 0;
+    while (plain < gbText.size() && static_cast<unsigned char>(gbText[plain]) < 0x80) ++plain;
+    if (plain == gbText.size()) return std::string(gbText);
     std::string out;
     out.reserve(gbText.size() * 3 / 2);
-    Converter conv("UTF-8", "GB18030");
+    Converter& conv = gbToUtf8();
     if (!conv.ok()) return out;
     const char* in = gbText.data();
     size_t left = gbText.size();
@@ -69,8 +92,11 @@ std::string toUtf8(std::string_view gbText) {
 }
 
 std::optional<std::string> fromUtf8(std::string_view utf8) {
+    std::size_t plain = 0;
+    while (plain < utf8.size() && static_cast<unsigned char>(utf8[plain]) < 0x80) ++plain;
+    if (plain == utf8.size()) return std::string(utf8);
     std::string out;
-    Converter conv("GB18030", "UTF-8");
+    Converter& conv = utf8ToGb();
     if (!conv.ok()) return std::nullopt;
     const char* in = utf8.data();
     size_t left = utf8.size();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace mocheng::text {
 namespace {
 
@@ -54,6 +57,39 @@ TEST(Gb2312Encode, RefusesWhatHasNoTwoByteForm) {
     EXPECT_FALSE(fromUtf8("\xF0\xA0\xAE\xB7" "站").has_value()); // 𠮷, CJK extension B
     EXPECT_FALSE(fromUtf8("\xE2\x82").has_value());              // cut UTF-8
     EXPECT_FALSE(fromUtf8("\xFF").has_value());                  // not UTF-8 at all
+}
+
+// The converters are kept and reused: a conversion that stopped at a bad or cut sequence
+// must leave nothing behind for the next one, in either direction.
+TEST(Gb2312Reuse, AConversionThatFailedLeavesNoStateForTheNext) {
+    const std::string gbBeijing = "\xB1\xB1\xBE\xA9";
+    for (const char* bad : {"\xB1", "\xB1\xB1\xB1", "\x81\x30", "\x81\x30\x81", "\xFF"}) {
+        toUtf8(bad);
+        EXPECT_EQ(toUtf8(gbBeijing), "北京") << "after decoding " << ::testing::PrintToString(std::string(bad));
+    }
+    for (const char* bad : {"\xE2\x82", "\xF0\x9F\x98\x80", "\xFF", "\xE5"}) {
+        fromUtf8(bad);
+        EXPECT_EQ(fromUtf8("北京"), gbBeijing) << "after encoding " << ::testing::PrintToString(std::string(bad));
+    }
+}
+
+// Every thread converts with a converter of its own; a shared one would mix their outputs.
+TEST(Gb2312Reuse, ThreadsConvertAtTheSameTime) {
+    const std::string names[] = {"北京西", "鄌郚", "拉萨　", "乌鲁木齐南", "G1/K54"};
+    std::vector<int> wrong(8, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20000; ++i) {
+                const std::string& name = names[(t + i) % 5];
+                const auto encoded = fromUtf8(name);
+                if (!encoded || toUtf8(*encoded) != name || toUtf8("\xB1\xB1\xFF") != "北\xEF\xBF\xBD")
+                    ++wrong[t];
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 TEST(Gb2312Width, ChineseCharactersTakeTwoColumns) {

@@ -1,0 +1,212 @@
+#include "cli/json_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace mocheng::cli {
+namespace {
+
+constexpr std::size_t kFlushAt = 1 << 16;
+
+void appendHex4(std::string& out, unsigned code) {
+    static const char digits[] = "0123456789abcdef";
+    out += "\\u00";
+    out += digits[(code >> 4) & 0xF];
+    out += digits[code & 0xF];
+}
+
+// Length of the well-formed UTF-8 sequence at `s[i]`, 0 when there is none.
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    std::size_t len;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
+    else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F; // no surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else return 0;
+    if (i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
+    }
+    return len;
+}
+
+} // namespace
+
+void appendJsonEscaped(std::string& out, std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        // Runs of plain ASCII are copied in one go.
+        std::size_t run = i;
+        while (run < s.size()) {
+            const auto b = static_cast<unsigned char>(s[run]);
+            if (b < 0x20 || b >= 0x7F || b == '"' || b == '\\') break;
+            ++run;
+        }
+        out.append(s.data() + i, run - i);
+        i = run;
+        if (i >= s.size()) break;
+        const auto b = static_cast<unsigned char>(s[i]);
+        switch (b) {
+        case '"': out += "\\\""; ++i; continue;
+        case '\\': out += "\\\\"; ++i; continue;
+        case '\b': out += "\\b"; ++i; continue;
+        case '\t': out += "\\t"; ++i; continue;
+        case '\n': out += "\\n"; ++i; continue;
+        case '\f': out += "\\f"; ++i; continue;
+        case '\r': out += "\\r"; ++i; continue;
+        default: break;
+        }
+        if (b < 0x20 || b == 0x7F) {
+            appendHex4(out, b);
+            ++i;
+            continue;
+        }
+        const std::size_t len = utf8Length(s, i);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else if (len == 2 && b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) {
+            appendHex4(out, static_cast<unsigned char>(s[i + 1])); // C1 control
+            i += 2;
+        } else {
+            out.append(s.data() + i, len);
+            i += len;
+        }
+    }
+}
+
+void appendJsonNumber(std::string& out, double d) {
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    if (d == 0) {
+        out += std::signbit(d) ? "-0.0" : "0.0";
+        return;
+    }
+    // The shortest digits and their decimal exponent, from the scientific form d.ddde±x.
+    char sci[32];
+    const auto [end, ec] = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific);
+    std::string_view text(sci, static_cast<std::size_t>(end - sci));
+    if (text.front() == '-') {
+        out += '-';
+        text.remove_prefix(1);
+    }
+    const std::size_t e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c != '.') digits += c;
+    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    const int k = static_cast<int>(digits.size());
+    const int n = exponent + 1; // position of the decimal point after the first n digits
+    constexpr int kMinExp = -4, kMaxExp = 15;
+    if (k <= n && n <= kMaxExp) {
+        out += digits;
+        out.append(static_cast<std::size_t>(n - k), '0');
+        out += ".0";
+    } else if (0 < n && n <= kMaxExp) {
+        out.append(digits, 0, static_cast<std::size_t>(n));
+        out += '.';
+        out.append(digits, static_cast<std::size_t>(n));
+    } else if (kMinExp < n && n <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-n), '0');
+        out += digits;
+    } else {
+        out += digits[0];
+        if (k > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        out += 'e';
+        out += exponent < 0 ? '-' : '+';
+        const int a = std::abs(exponent);
+        if (a < 10) out += '0';
+        out += std::to_string(a);
+    }
+}
+
+void JsonWriter::newline(std::size_t depth) {
+    buffer_ += '\n';
+    buffer_.append(depth * static_cast<std::size_t>(indent_), ' ');
+}
+
+void JsonWriter::beforeValue() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (hasItems_.empty()) return;
+    if (hasItems_.back()) buffer_ += ',';
+    hasItems_.back() = true;
+    newline(hasItems_.size());
+}
+
+JsonWriter& JsonWriter::key(std::string_view name) {
+    beforeValue();
+    buffer_ += '"';
+    appendJsonEscaped(buffer_, name);
+    buffer_ += "\": ";
+    afterKey_ = true;
+    return *this;
+}
+
+void JsonWriter::open(char bracket) {
+    beforeValue();
+    buffer_ += bracket;
+    hasItems_.push_back(false);
+}
+
+void JsonWriter::close(char bracket) {
+    const bool items = hasItems_.back();
+    hasItems_.pop_back();
+    if (items) newline(hasItems_.size());
+    buffer_ += bracket;
+    if (buffer_.size() >= kFlushAt) flush();
+}
+
+void JsonWriter::value(std::string_view utf8) {
+    beforeValue();
+    buffer_ += '"';
+    appendJsonEscaped(buffer_, utf8);
+    buffer_ += '"';
+}
+
+void JsonWriter::value(long long n) {
+    beforeValue();
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+    buffer_.append(digits, end);
+}
+
+void JsonWriter::value(double d) {
+    beforeValue();
+    appendJsonNumber(buffer_, d);
+}
+
+void JsonWriter::value(bool b) {
+    beforeValue();
+    buffer_ += b ? "true" : "false";
+}
+
+void JsonWriter::finish() {
+    buffer_ += '\n';
+    flush();
+}
+
+void JsonWriter::flush() {
+    if (buffer_.empty()) return;
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+}
+
+} // namespace mocheng::cli

@@ -1,0 +1,126 @@
+// The streaming JSON writer: the same text as a full JSON library's pretty print, strings
+// that are safe on a terminal, and numbers that read back to the same value.
+#include "cli/json_writer.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <sstream>
+
+namespace mocheng::cli {
+namespace {
+
+using nlohmann::ordered_json;
+
+std::string written(int indent, void (*fill)(JsonWriter&)) {
+    std::ostringstream out;
+    {
+        JsonWriter w(out, indent);
+        fill(w);
+        w.finish();
+    }
+    return out.str();
+}
+
+TEST(JsonWriter, LaysOutADocumentAsThePrettyPrintOfAJsonLibrary) {
+    auto fill = [](JsonWriter& w) {
+        w.beginObject();
+        w.field("command", "query");
+        w.field("count", 2);
+        w.key("messages");
+        w.beginArray();
+        w.endArray();
+        w.key("empty");
+        w.beginObject();
+        w.endObject();
+        w.key("rows");
+        w.beginArray();
+        for (int i = 0; i < 2; ++i) {
+            w.beginObject();
+            w.field("trainNumber", i == 0 ? "G1" : "北京南");
+            w.key("tariffKm");
+            w.beginArray();
+            for (int km : {0, 1318, -1}) w.value(km);
+            w.endArray();
+            w.field("hardSeatValue", i == 0 ? 553.0 : 14.5);
+            w.field("sold", i == 0);
+            w.endObject();
+        }
+        w.endArray();
+        w.endObject();
+    };
+    ordered_json j;
+    j["command"] = "query";
+    j["count"] = 2;
+    j["messages"] = ordered_json::array();
+    j["empty"] = ordered_json::object();
+    j["rows"] = {{{"trainNumber", "G1"}, {"tariffKm", {0, 1318, -1}}, {"hardSeatValue", 553.0}, {"sold", true}},
+                 {{"trainNumber", "北京南"}, {"tariffKm", {0, 1318, -1}}, {"hardSeatValue", 14.5}, {"sold", false}}};
+    for (int indent : {1, 2}) EXPECT_EQ(written(indent, fill), j.dump(indent) + "\n") << "indent " << indent;
+}
+
+// Amounts (tenths of a yuan) and the notation's edges print as the library prints them;
+// any double reads back to itself (the library's shortest-digit search is not always the
+// shortest in the last digit, so arbitrary doubles are only held to the round trip).
+TEST(JsonWriter, NumbersReadAsTheLibraryWritesThem) {
+    std::vector<double> same = {0.0, -0.0, 1.0, -1.0, 0.5, 14.5, 553.0, 1054.5, 0.1, 1e-4, 1.5e-5,
+                                123456789012345.0, 1e15, 1e16, 1.5e17, 1e100, -2.5e-300,
+                                std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 5000; ++i)
+        same.push_back(std::round(std::uniform_real_distribution<double>(0, 99999)(random) * 10) / 10);
+    for (double d : same) {
+        std::string ours;
+        appendJsonNumber(ours, d);
+        EXPECT_EQ(ours, ordered_json(d).dump()) << std::hexfloat << d;
+    }
+    for (int i = 0; i < 5000; ++i) {
+        const double d = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                                    std::uniform_int_distribution<int>(-80, 80)(random));
+        std::string ours;
+        appendJsonNumber(ours, d);
+        EXPECT_EQ(std::strtod(ours.c_str(), nullptr), d) << ours;
+        EXPECT_EQ(nlohmann::json::parse(ours).get<double>(), d) << ours;
+    }
+    for (double d : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        std::string ours;
+        appendJsonNumber(ours, d);
+        EXPECT_EQ(ours, "null");
+    }
+}
+
+TEST(JsonWriter, EscapesWhatATerminalOrAParserWouldTakeForSomethingElse) {
+    const struct {
+        const char* name;
+        std::string utf8;
+        const char* escaped;
+    } cases[] = {
+        {"plain and Chinese", "G1 北京南", "G1 北京南"},
+        {"quote and backslash", "a\"b\\c", "a\\\"b\\\\c"},
+        {"named controls", "\b\t\n\f\r", "\\b\\t\\n\\f\\r"},
+        {"escape sequence", "\x1b[31mred", "\\u001b[31mred"},
+        {"bell and nul", std::string("\a\0x", 3), "\\u0007\\u0000x"},
+        {"delete", "a\x7f", "a\\u007f"},
+        {"C1 controls", "\xC2\x80\xC2\x9B" "1m\xC2\x9F", "\\u0080\\u009b1m\\u009f"},
+        {"first character after C1", "\xC2\xA0\xC2\xA9", "\xC2\xA0\xC2\xA9"},
+        {"not UTF-8", "a\xFF" "b\xC2", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+        {"overlong and surrogate", "\xC0\xAF\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        appendJsonEscaped(out, c.utf8);
+        EXPECT_EQ(out, c.escaped) << c.name;
+        // Whatever went in, a strict parser reads the result back.
+        const auto back = nlohmann::json::parse("\"" + out + "\"", nullptr, false);
+        EXPECT_FALSE(back.is_discarded()) << c.name;
+        for (unsigned char b : out) EXPECT_TRUE(b >= 0x20 && b != 0x7F) << c.name;
+    }
+}
+
+} // namespace
+} // namespace mocheng::cli

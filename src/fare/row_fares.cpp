@@ -11,9 +11,11 @@ namespace {
 
 using query::ResultRow;
 
+// The tariff code of category j, '\0' when it is empty. A blank code is empty: in a
+// TrainExtras record it means "the code of category 0" (see priceCategory).
 char codeOf(const data::TrainInfo& train, int j) {
     const std::string_view code = train.tariffCode(j);
-    return code.empty() ? '\0' : code.front();
+    return code.empty() || code.front() == ' ' ? '\0' : code.front();
 }
 
 char availability(const data::TrainInfo& train, std::size_t i) {

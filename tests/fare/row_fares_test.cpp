@@ -293,6 +293,81 @@ TEST_F(RowFares, TrainTableWithoutMainDistancePricesCategory1Once) {
     expectShown(f.row, {"11", "－", "－", "－", "27/28/28", "36/37"});
 }
 
+// ---- blank tariff codes ----------------------------------------------------------------
+
+// A blank code in a TrainExtras record is empty: the category takes the code of category 0,
+// so the row shows what it shows with that code written out.
+struct BlankCodeCase {
+    const char* name;
+    const char* mainCode;
+    int category;
+    std::array<int, 7> km;
+    Shown shown; // with the code blank or written out
+};
+
+void PrintTo(const BlankCodeCase& c, std::ostream* os) { *os << c.name; }
+
+class BlankTariffCodes : public RowFares, public ::testing::WithParamInterface<BlankCodeCase> {
+protected:
+    query::ResultRow priced(std::string_view code) {
+        const BlankCodeCase& c = GetParam();
+        f = FareFixture{};
+        TrainSpec spec = codeTrain();
+        spec.codes[0] = c.mainCode;
+        spec.codes[c.category] = std::string(code);
+        spec.lineCodes[c.category] = "201";
+        build(spec);
+        price(c.km);
+        return f.row;
+    }
+};
+
+TEST_P(BlankTariffCodes, PricedAsTheMainCodeWrittenOut) {
+    const BlankCodeCase& c = GetParam();
+    const query::ResultRow written = priced(c.mainCode);
+    const query::ResultRow blank = priced(" ");
+    expectShown(written, c.shown, "written out");
+    expectShown(blank, c.shown, "blank");
+    EXPECT_EQ(blank.fareHardSleeperLower, written.fareHardSleeperLower);
+    EXPECT_EQ(blank.fareSoftSleeperUpper, written.fareSoftSleeperUpper);
+    EXPECT_EQ(blank.tariffKm, written.tariffKm);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, BlankTariffCodes,
+    ::testing::Values(
+        // 500 km, 200 of them in category 2: priced on their own, not left out.
+        BlankCodeCase{"fullOnCategory2", "1", 2, {300, 0, 200, 0, 0, 0, 0},
+                      {"47", "73", "117", "－", "87/91/94", "132/137"}},
+        BlankCodeCase{"differenceOnCategory5", "0", 5, {300, 0, 0, 0, 0, 100, 0},
+                      {"34.5", "51.5", "0.5", "－", "64.5/67.5/68.5", "94.5/97.5"}},
+        BlankCodeCase{"scaleOnCategory3", "4", 3, {300, 0, 0, 100, 0, 0, 0},
+                      {"48.5", "71.5", "0.5", "－", "112.5/117.5/121.5", "165.5/172.5"}},
+        BlankCodeCase{"trainTableOnCategory4", "8", 4, {300, 0, 0, 0, 100, 0, 0},
+                      {"25", "37.7", "50.5", "－", "52.5/54/55.5", "73.5/76.5"}},
+        // No main distance: category 1 with a blank code takes "7", the train table.
+        BlankCodeCase{"emptyMainDistanceTakes7", "7", 1, {0, 300, 0, 0, 0, 0, 0},
+                      {"25.5", "38.2", "51", "－", "53/54.5/56", "74/77"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A TrainExtras record whose codes 1..5 are blank prices like a train without one.
+TEST_F(RowFares, BlankCodesPriceLikeATrainWithoutExtras) {
+    const std::array<int, 7> km{300, 100, 0, 50, 0, 0, 0};
+    TrainSpec plain = codeTrain();
+    build(plain);
+    const Shown withoutExtras = price(km);
+    ASSERT_EQ(f.train.tariffCode(1), "");
+
+    f = FareFixture{};
+    TrainSpec blanks = codeTrain();
+    blanks.percent2[4] = "  "; // a blank percentage: the record exists, every code blank
+    build(blanks);
+    const Shown withBlanks = price(km);
+    ASSERT_EQ(f.train.tariffCode(1), " ");
+    expectShown(f.row, withoutExtras);
+    EXPECT_EQ(withBlanks.hardSeat, "43.5");
+}
+
 // ---- dated adjustment in a row ----------------------------------------------------------
 
 TEST_F(RowFares, AdjustedRowShowsNoFareForAMissingSoftSeat) {

@@ -2,6 +2,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/commands.h"
+#include "cli/ics_output.h"
 #include "cli/list_output.h"
 #include "cli/search_output.h"
 #include "data/timetable_db.h"
@@ -180,8 +181,9 @@ int runListCommand(Context& c, const ListCommand& command) {
     const CliOptions& o = c.options;
     if (!argumentCount(c, command.name, command.minArgs, command.maxArgs)) return kUsage;
     const bool candidatesOnly = o.command == "transfer" && !o.hasVia;
-    if (candidatesOnly && o.detailRow > 0) {
-        c.err << "mocheng-cli: --detail needs a listed row; transfer lists rows with --via\n";
+    if (candidatesOnly && (o.detailRow > 0 || o.icsRow > 0)) {
+        c.err << "mocheng-cli: " << (o.detailRow > 0 ? "--detail" : "--ics")
+              << " needs a listed row; transfer lists rows with --via\n";
         return kUsage;
     }
     const auto date = travelDate(c);
@@ -202,6 +204,9 @@ int runListCommand(Context& c, const ListCommand& command) {
     if (candidatesOnly) {
         printCandidates(target, command.name, session, prompter);
         return status;
+    }
+    if (o.icsRow > 0 && status == kOk) {
+        if (const int rc = writeRideCalendar(o, session, c.err); rc != kOk) return rc;
     }
     if (o.detailRow > 0 && status == kOk) return runDetail(c, session, prompter, target);
 

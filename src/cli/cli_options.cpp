@@ -12,6 +12,7 @@ const char* const kUsageText =
     "  --detail N              the stop list of listed row N (1-based)\n"
     "  --export                also write the export CSV file\n"
     "  --export-text           also write kelubcx.txt\n"
+    "  --ics FILE --row N      also write listed row N as an iCalendar event\n"
     "  --origin-only --terminal-only --kind normal,emu,hsr --running-only --exact\n"
     "  --keep-duplicates --no-up --no-down\n"
     "commands:\n"
@@ -52,6 +53,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& words) {
                 r.error = "--detail takes a row number from 1";
                 return r;
             }
+        } else if (w == "--row") {
+            std::string n;
+            if (!value(n)) return r;
+            auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), o.icsRow);
+            if (ec != std::errc() || p != n.data() + n.size() || o.icsRow < 1) {
+                r.error = "--row takes a row number from 1";
+                return r;
+            }
+        } else if (w == "--ics") {
+            if (!value(o.icsPath)) return r;
+            if (o.icsPath.empty()) { r.error = "--ics takes a file name"; return r; }
         } else if (w == "--kind") {
             std::string k;
             if (!value(k)) return r;
@@ -71,6 +83,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& words) {
         else if (w == "--help" || w == "-h") { r.error = "help"; return r; }
         else if (w.size() > 2 && w.rfind("--", 0) == 0) { r.error = "unknown option: " + w; return r; }
         else positional.push_back(w);
+    }
+    if (o.icsPath.empty() != (o.icsRow == 0)) {
+        r.error = "--ics FILE and --row N go together";
+        return r;
     }
     if (positional.empty()) {
         r.error = "no command given";

@@ -16,6 +16,8 @@ struct CliOptions {
     int detailRow = 0;                 // 1-based, 0 = none
     bool exportCsv = false;
     bool exportText = false;
+    std::string icsPath;               // --ics FILE: listed row icsRow as a calendar entry
+    int icsRow = 0;                    // --row N, 1-based
     // Filters; unset ones keep the query page's initial states.
     bool originOnly = false;
     bool terminalOnly = false;

@@ -26,7 +26,7 @@ QString titleLineText(const QString& programVersion, const QString& dataVersion)
 
 QString aboutDialogTitle(const QString& programVersion, const QString& dataVersion)
 {
-    return QStringLiteral("关于青驿时刻表 ( 数据版本: ") + dateWithPoints(dataVersion)
+    return QStringLiteral("关于陌程时刻表 ( 数据版本: ") + dateWithPoints(dataVersion)
            + QStringLiteral(" 软件版本:") + programWithPoint(programVersion) + QStringLiteral(" )");
 }
 

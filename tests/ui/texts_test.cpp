@@ -39,12 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VersionTexts,
     ::testing::Values(
         VersionCase{"331", "20070323", "陌程时刻表V3.31版(数据版本:2007.03.23)",
-                    "关于青驿时刻表 ( 数据版本: 2007.03.23 软件版本:3.31 )"},
+                    "关于陌程时刻表 ( 数据版本: 2007.03.23 软件版本:3.31 )"},
         VersionCase{"331", "20261218", "陌程时刻表V3.31版(数据版本:2026.12.18)",
-                    "关于青驿时刻表 ( 数据版本: 2026.12.18 软件版本:3.31 )"},
+                    "关于陌程时刻表 ( 数据版本: 2026.12.18 软件版本:3.31 )"},
         // A damaged data file can give any "%ld" text; the titles shorten, nothing breaks.
-        VersionCase{"331", "-1", "陌程时刻表V3.31版(数据版本:-1..)", "关于青驿时刻表 ( 数据版本: -1.. 软件版本:3.31 )"},
-        VersionCase{"4", "", "陌程时刻表V4.版(数据版本:..)", "关于青驿时刻表 ( 数据版本: .. 软件版本:4. )"}));
+        VersionCase{"331", "-1", "陌程时刻表V3.31版(数据版本:-1..)", "关于陌程时刻表 ( 数据版本: -1.. 软件版本:3.31 )"},
+        VersionCase{"4", "", "陌程时刻表V4.版(数据版本:..)", "关于陌程时刻表 ( 数据版本: .. 软件版本:4. )"}));
 
 TEST(AnnouncementUrl, JoinsTheDirectoryAndThePageOnce)
 {

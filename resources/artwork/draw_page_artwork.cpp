@@ -72,7 +72,8 @@ void drawPageArtwork(const QDir& images)
     save(drawPageBackground(), images, QStringLiteral("bmp181.png"));
     save(drawNewReleaseMark(), images, QStringLiteral("bmp225.png"));
     const QImage icon = drawProgramIcon();
-    for (int size : {16, 32, 48, 256})
+    // The window icon's sizes and the rest of the desktop's hicolor sizes.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         save(size == 256 ? icon : icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), images,
              QStringLiteral("icon128-%1.png").arg(size));
 }

@@ -10,7 +10,7 @@ cmake --build build -j "$(nproc)"
 
 bin=build/bin
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  # The program reads ggxs.htm from the working directory, as it always has.
+  # Its pages and theme are found beside it; bin/ keeps what it writes out of the sources.
   cd "$bin" && exec ./mocheng "$@"
 fi
 

@@ -7,6 +7,7 @@
 #include "cli/search_output.h"
 #include "data/timetable_db.h"
 #include "data/validate.h"
+#include "paths/file_lookup.h"
 #include "query/export_files.h"
 #include "query/query_texts.h"
 #include "query/station_suggest.h"
@@ -29,9 +30,8 @@ struct Context {
 };
 
 int openData(Context& c) {
-    const std::filesystem::path path = c.options.dataPath.empty()
-                                           ? data::dataFilePath(c.env.programDir)
-                                           : std::filesystem::path(c.options.dataPath);
+    const paths::SearchPath search{c.env.programDir, c.env.dataDirs};
+    const std::filesystem::path path = search.fileOrDefault(c.options.dataPath, data::kDataFileName);
     if (data::LoadError e = data::loadCheckedFile(c.db, path)) {
         c.err << "mocheng-cli: " << e.message << "\n";
         return kBadData;
@@ -242,6 +242,10 @@ int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostrea
     if (!parsed.error.empty()) {
         if (parsed.error == "help") {
             out << kUsageText;
+            return kOk;
+        }
+        if (parsed.error == "version") {
+            out << "mocheng-cli (陌程时刻表) " << shownProgramVersion() << "\n";
             return kOk;
         }
         err << "mocheng-cli: " << parsed.error << "\n" << kUsageText;

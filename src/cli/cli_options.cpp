@@ -6,7 +6,8 @@ namespace mocheng::cli {
 
 const char* const kUsageText =
     "usage: mocheng-cli [options] COMMAND [ARGS]\n"
-    "  --data PATH             data file (default: kelu.dll beside the executable)\n"
+    "  --data PATH             data file (default: the first kelu.dll beside the executable,\n"
+    "                          in $XDG_DATA_HOME/mocheng, then in each of $XDG_DATA_DIRS/mocheng)\n"
     "  --date YYYY-MM-DD       travel date (default: today)\n"
     "  --format table|json|csv output (default table)\n"
     "  --detail N              the stop list of listed row N (1-based)\n"
@@ -20,7 +21,8 @@ const char* const kUsageText =
     "  train NUMBER [--from A --to B]\n"
     "  fares NUMBER [--from A] [--to B]\n"
     "  station NAME            transfer FROM TO [--via S]\n"
-    "  suggest TEXT            info\n";
+    "  suggest TEXT            info\n"
+    "  --version, --help\n";
 
 ParseResult parseCommandLine(const std::vector<std::string>& words) {
     ParseResult r;
@@ -81,6 +83,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& words) {
         else if (w == "--no-up") o.noUp = true;
         else if (w == "--no-down") o.noDown = true;
         else if (w == "--help" || w == "-h") { r.error = "help"; return r; }
+        else if (w == "--version") { r.error = "version"; return r; }
         else if (w.size() > 2 && w.rfind("--", 0) == 0) { r.error = "unknown option: " + w; return r; }
         else positional.push_back(w);
     }

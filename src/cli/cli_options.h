@@ -10,7 +10,7 @@ namespace mocheng::cli {
 enum class Format { Table, Json, Csv };
 
 struct CliOptions {
-    std::string dataPath;              // empty: kelu.dll beside the executable
+    std::string dataPath;              // empty: the first kelu.dll of the search path
     std::string date;                  // YYYY-MM-DD, empty: today
     Format format = Format::Table;
     int detailRow = 0;                 // 1-based, 0 = none

@@ -1,4 +1,5 @@
 #include "cli/cli_app.h"
+#include "paths/file_lookup.h"
 
 #include <chrono>
 #include <ctime>
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     mocheng::cli::CliEnvironment env;
     env.programDir = programDir(argv[0]);
+    env.dataDirs = mocheng::paths::dataDirectories(mocheng::paths::XdgVariables::fromProcess());
     env.today = localToday();
     env.stdoutIsTerminal = isatty(STDOUT_FILENO) == 1;
     return mocheng::cli::runCli(words, std::cout, std::cerr, env);

@@ -1,5 +1,6 @@
 #include "tools/data_tool.h"
 
+#include "data/timetable_db.h"
 #include "data/validate.h"
 #include "tools/source_reader.h"
 #include "tools/source_writer.h"
@@ -16,7 +17,8 @@ constexpr const char* kUsage =
     "usage: mocheng-data build SOURCEDIR DATAFILE   compile network sources into a data file\n"
     "       mocheng-data dump DATAFILE OUTDIR       write a data file back as sources\n"
     "       mocheng-data check DATAFILE             validate a data file\n"
-    "       mocheng-data generate --seed N OUTDIR   write the sources of a national-scale network\n";
+    "       mocheng-data generate --seed N OUTDIR   write the sources of a national-scale network\n"
+    "       mocheng-data --version | --help\n";
 
 constexpr std::size_t kShownProblems = 20;
 
@@ -115,6 +117,11 @@ int runDataTool(const std::vector<std::string>& args, std::ostream& out, std::os
     if (command == "check" && args.size() == 2) return check(args[1], out, err);
     if (command == "--help" || command == "-h") {
         out << kUsage;
+        return 0;
+    }
+    if (command == "--version") {
+        const std::string_view v = data::kProgramVersion;
+        out << "mocheng-data (陌程时刻表) " << v.substr(0, 1) << "." << v.substr(1) << "\n";
         return 0;
     }
     err << kUsage;

@@ -29,7 +29,7 @@ const char16_t* const kUsageLines[] = {
     u"\r\n\r\n7.只输入发站，可查询该站所有出发列车!",
     u"\r\n\r\n8.只输入到站，可查询该站所有到达列车!",
     u"\r\n\r\n9.查询某站所有列车，只需查询该站所有出发列车+该站所有终到列车即可!",
-    u"\r\n\r\n青驿时刻表独有的特色：",
+    u"\r\n\r\n陌程时刻表独有的特色：",
     u"\r\n\r\n1.是首款能对经过特价线路的列车票价进行正确处理的时刻表软件！",
     u"\r\n  此类票价涉及到几百趟列车。",
     u"\r\n\r\n2.票价完全根据实际列车编组显示,如某次只有硬座、软座，则显示硬座、软座票价，",
@@ -38,7 +38,7 @@ const char16_t* const kUsageLines[] = {
     u"\r\n\r\n4.票价将随着上浮、下调作及时调整！特别是春运，票价会有所上浮、下浮，我们的",
     u"\r\n  时刻表将会及时调整！",
     u"\r\n\r\n5.数据更新较为及时,将随铁路运行图的调整及时更新！",
-    u"\r\n\r\n青驿时刻表的目标：做最专业的铁路时刻表!",
+    u"\r\n\r\n陌程时刻表的目标：做最专业的铁路时刻表!",
     u"\r\n力争成为同类软件中票价计算最准确的，数据更新最及时的时刻表软件。",
 };
 
@@ -61,7 +61,7 @@ QString AboutDialog::usageText()
 }
 
 AboutDialog::AboutDialog(const QString& programVersion, const QString& dataVersion,
-                         const WebAddresses& web, QWidget* parent)
+                         const WebAddresses& web, const QString& themeDir, QWidget* parent)
     : QDialog(parent)
     , web_(web)
     , skin_(new SkinFrame(this))
@@ -104,9 +104,8 @@ AboutDialog::AboutDialog(const QString& programVersion, const QString& dataVersi
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // The skin is taken only from the working directory's theme; without it the dialog
-    // keeps the platform's frame.
-    if (skin_->loadTheme(QStringLiteral("theme2.ini"))) skin_->attach(this);
+    // Without a theme the dialog keeps the platform's frame.
+    if (!themeDir.isEmpty() && skin_->loadTheme(QStringLiteral("theme2.ini"), themeDir)) skin_->attach(this);
     setWindowTitle(aboutDialogTitle(programVersion, dataVersion));
     close->setFocus();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The about dialog (dialog 100): the usage notes, the versions in its title and the ways
 // to the home page, the forum and the sponsorship page. The only window drawn with the
-// skin of "theme2.ini" when that theme is in the working directory.
+// skin of "theme2.ini", taken from the theme directory it is given.
 
 #include "ui/web_addresses.h"
 
@@ -20,8 +20,9 @@ class SkinFrame;
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
+    // `themeDir` empty: no skin, the platform's frame.
     AboutDialog(const QString& programVersion, const QString& dataVersion,
-                const WebAddresses& web, QWidget* parent = nullptr);
+                const WebAddresses& web, const QString& themeDir, QWidget* parent = nullptr);
 
     // The usage notes, lines joined by CR LF.
     static QString usageText();

@@ -257,7 +257,8 @@ void MainFrameDialog::startWindowMove()
 
 void MainFrameDialog::openAboutDialog()
 {
-    AboutDialog dialog(programVersion_, dataVersion_, app_.webAddresses(), this);
+    AboutDialog dialog(programVersion_, dataVersion_, app_.webAddresses(),
+                       app_.resourceDirectory(QStringLiteral("theme2.ini")), this);
     dialog.exec();
 }
 

@@ -139,7 +139,9 @@ QString QueryPage::workingDir() const
 
 QUrl QueryPage::announcementAddress() const
 {
-    return announcementUrl(workingDir());
+    // Found as the program's other files are, never through the working directory.
+    const QString dir = app_.resourceDirectory(QStringLiteral("ggxs.htm"));
+    return announcementUrl(dir.isEmpty() ? QString::fromStdU16String(app_.searchPath().programDir.u16string()) : dir);
 }
 
 void QueryPage::startUpdate()

@@ -3,24 +3,42 @@
 #include "data/timetable_db.h"
 #include "ui/fonts.h"
 #include "ui/main_frame_dialog.h"
+#include "ui/query_page.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPalette>
 #include <QSettings>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace mocheng::ui {
 
+namespace {
+
+QString toQString(const std::filesystem::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
+
+} // namespace
+
 TimetableApp::TimetableApp(QString dataFile, QObject* parent)
+    : TimetableApp(std::move(dataFile),
+                   paths::SearchPath::forProgram(QCoreApplication::applicationDirPath().toStdU16String()), parent)
+{
+}
+
+TimetableApp::TimetableApp(QString dataFile, paths::SearchPath searchPath, QObject* parent)
     : QObject(parent)
+    , searchPath_(std::move(searchPath))
     , dataFile_(std::move(dataFile))
     , programVersion_(QString::fromLatin1(data::kProgramVersion.data(),
                                           static_cast<qsizetype>(data::kProgramVersion.size())))
 {
-    if (dataFile_.isEmpty()) {
-        const auto path = data::dataFilePath(QCoreApplication::applicationDirPath().toStdString());
-        dataFile_ = QString::fromStdString(path.string());
-    }
+    if (dataFile_.isEmpty())
+        dataFile_ = toQString(searchPath_.fileOrDefault({}, data::kDataFileName));
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("mocheng"),
                        QStringLiteral("mocheng"));
     web_ = WebAddresses::load(settings);
@@ -32,8 +50,25 @@ int TimetableApp::run()
         applyDialogLook(*application);
     MainFrameDialog mainWindow(*this);
     setOnline(false);
+    if (quitAfterStart_) QTimer::singleShot(0, &mainWindow, &QDialog::accept);
     mainWindow.exec();
-    return 0;
+    return quitAfterStart_ ? reportStart(mainWindow) : 0;
+}
+
+int TimetableApp::reportStart(MainFrameDialog& mainWindow) const
+{
+    const auto line = [](const char* what, const QString& path) {
+        const QString shown = path.isEmpty() ? QStringLiteral("not found") : path;
+        std::fprintf(stdout, "%s %s\n", what, shown.toUtf8().constData());
+    };
+    line("data file:", dataFile_);
+    line("announcement page:", findResource(QStringLiteral("ggxs.htm")));
+    line("theme:", findResource(QStringLiteral("theme2.ini")));
+    std::fflush(stdout);
+    const data::LoadError& error = mainWindow.queryPage().loadError();
+    if (!error) return 0;
+    std::fprintf(stderr, "mocheng: %s\n", error.message.c_str());
+    return 3;
 }
 
 void TimetableApp::applyDialogLook(QApplication& application)
@@ -44,6 +79,18 @@ void TimetableApp::applyDialogLook(QApplication& application)
     palette.setColor(QPalette::Window, buttonFace);
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     application.setPalette(palette);
+}
+
+QString TimetableApp::findResource(const QString& name) const
+{
+    const auto found = searchPath_.find(name.toStdString());
+    return found ? toQString(*found) : QString();
+}
+
+QString TimetableApp::resourceDirectory(const QString& name) const
+{
+    const auto found = searchPath_.find(name.toStdString());
+    return found ? toQString(found->parent_path()) : QString();
 }
 
 void TimetableApp::setOnline(bool online)

@@ -25,7 +25,7 @@ struct WebAddresses {
     QUrl sitePage(const QString& name) const;
 };
 
-// The local announcement page ggxs.htm in `directory` (the working directory).
+// The local announcement page ggxs.htm in `directory`.
 QUrl announcementUrl(const QString& directory);
 
 } // namespace mocheng::ui

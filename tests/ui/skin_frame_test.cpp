@@ -119,18 +119,24 @@ private:
     QString old_;
 };
 
-TEST(AboutDialog, SkinnedFromTheWorkingDirectoryOnly)
+TEST(AboutDialog, SkinnedFromTheThemeDirectoryItIsGivenNeverTheWorkingDirectory)
 {
     {
-        WorkingDirectory cwd(QStringLiteral(MOCHENG_THEME_DIR));
-        AboutDialog about(QStringLiteral("331"), QStringLiteral("20261218"), {});
+        AboutDialog about(QStringLiteral("331"), QStringLiteral("20261218"), {}, QStringLiteral(MOCHENG_THEME_DIR));
         EXPECT_TRUE(about.skin().isLoaded());
         EXPECT_TRUE(about.windowFlags().testFlag(Qt::FramelessWindowHint));
-        EXPECT_EQ(about.windowTitle(), QStringLiteral("关于青驿时刻表 ( 数据版本: 2026.12.18 软件版本:3.31 )"));
+        EXPECT_EQ(about.windowTitle(), QStringLiteral("关于陌程时刻表 ( 数据版本: 2026.12.18 软件版本:3.31 )"));
+    }
+    {
+        // Started from the theme's own directory, without being given it.
+        WorkingDirectory cwd(QStringLiteral(MOCHENG_THEME_DIR));
+        AboutDialog plain(QStringLiteral("331"), QStringLiteral("20261218"), {}, {});
+        EXPECT_FALSE(plain.skin().isLoaded());
+        EXPECT_FALSE(plain.windowFlags().testFlag(Qt::FramelessWindowHint));
     }
     testing::ThemeDir empty;
-    WorkingDirectory cwd(empty.path());
-    AboutDialog plain(QStringLiteral("331"), QStringLiteral("20261218"), {});
+    WorkingDirectory cwd(QStringLiteral(MOCHENG_THEME_DIR));
+    AboutDialog plain(QStringLiteral("331"), QStringLiteral("20261218"), {}, empty.path());
     EXPECT_FALSE(plain.skin().isLoaded());
     EXPECT_FALSE(plain.windowFlags().testFlag(Qt::FramelessWindowHint));
 }
@@ -141,7 +147,7 @@ TEST(AboutDialog, ShowsTheUsageNotesAndOpensOnlyWebAddresses)
     web.home = QStringLiteral("http://trains.example/");
     web.forum = QStringLiteral("http://trains.example/bbs");
     web.sponsor = QStringLiteral("file:///etc/passwd");
-    AboutDialog about(QStringLiteral("331"), QStringLiteral("20070323"), web);
+    AboutDialog about(QStringLiteral("331"), QStringLiteral("20070323"), web, {});
     QList<QUrl> opened;
     about.setLinkOpener([&](const QUrl& url) { opened << url; });
 
@@ -151,6 +157,9 @@ TEST(AboutDialog, ShowsTheUsageNotesAndOpensOnlyWebAddresses)
     EXPECT_FALSE(usage->toPlainText().contains(u'\r'));
     EXPECT_TRUE(usage->toPlainText().startsWith(QStringLiteral("使用说明:\n\n1.查询后可再次筛选。")));
     EXPECT_TRUE(usage->toPlainText().contains(QStringLiteral("F8车\n  次、发到查询")));
+    // The product is called by one name throughout.
+    EXPECT_TRUE(usage->toPlainText().contains(QStringLiteral("\n\n陌程时刻表独有的特色：\n")));
+    EXPECT_TRUE(usage->toPlainText().contains(QStringLiteral("\n\n陌程时刻表的目标：做最专业的铁路时刻表!\n")));
     EXPECT_TRUE(AboutDialog::usageText().endsWith(QStringLiteral("\r\n力争成为同类软件中票价计算最准确的，数据更新最及时的时刻表软件。")));
 
     for (int id : {AboutDialog::kHomeButton, AboutDialog::kForumButton, AboutDialog::kSponsorButton})

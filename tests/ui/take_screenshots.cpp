@@ -149,7 +149,8 @@ int main(int argc, char* argv[])
         ok = false;
     }
 
-    AboutDialog about(app.programVersion(), mainWindow.dataVersion(), app.webAddresses());
+    AboutDialog about(app.programVersion(), mainWindow.dataVersion(), app.webAddresses(),
+                      app.resourceDirectory(QStringLiteral("theme2.ini")));
     about.show();
     QApplication::processEvents();
     ok = save(withMask(about), out, "about_dialog.png") && ok;

@@ -1,0 +1,112 @@
+// The desktop program's command line, and where it finds its data file and pages.
+
+#include "query/prompter.h"
+#include "ui/program_options.h"
+#include "ui/query_page.h"
+#include "ui/query_page_ids.h"
+#include "ui/timetable_app.h"
+#include "ui/web_view.h"
+#include "update/net/update_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace mocheng::ui {
+namespace {
+
+struct OptionsCase {
+    const char* name;
+    QStringList arguments;
+    QString dataFile;
+    bool quitAfterStart;
+    bool help;
+    bool version;
+    QString error;
+};
+
+class ProgramOptionsParse : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(ProgramOptionsParse, ReadsTheCommandLine)
+{
+    const OptionsCase& c = GetParam();
+    const ProgramOptions o = parseProgramOptions(c.arguments);
+    EXPECT_EQ(o.error, c.error);
+    if (!c.error.isEmpty()) return;
+    EXPECT_EQ(o.dataFile, c.dataFile);
+    EXPECT_EQ(o.quitAfterStart, c.quitAfterStart);
+    EXPECT_EQ(o.help, c.help);
+    EXPECT_EQ(o.version, c.version);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramOptionsParse,
+    ::testing::Values(
+        OptionsCase{"Nothing", {}, {}, false, false, false, {}},
+        OptionsCase{"DataFile", {"--data", "/srv/kelu.dll"}, "/srv/kelu.dll", false, false, false, {}},
+        OptionsCase{"DataFileJoined", {"--data=/srv/my trains/kelu.dll"}, "/srv/my trains/kelu.dll", false, false, false, {}},
+        OptionsCase{"QuitAfterStart", {"--quit-after-start", "--data", "k.dll"}, "k.dll", true, false, false, {}},
+        OptionsCase{"HelpAndVersion", {"-h", "--version"}, {}, false, true, true, {}},
+        OptionsCase{"DataWithoutValue", {"--data"}, {}, false, false, false, "option --data needs a value"},
+        OptionsCase{"EmptyJoinedData", {"--data="}, {}, false, false, false, "option --data needs a value"},
+        OptionsCase{"UnknownOption", {"--dat", "x"}, {}, false, false, false, "unknown option: --dat"},
+        OptionsCase{"StrayWord", {"kelu.dll"}, {}, false, false, false, "unexpected argument: kelu.dll"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramVersion, NamesTheProductAndTheVersionHelp2manReads)
+{
+    EXPECT_EQ(programVersionText(), QStringLiteral("mocheng (陌程时刻表) 3.31"));
+    EXPECT_TRUE(programUsageText().startsWith(QStringLiteral("usage: mocheng ")));
+}
+
+std::filesystem::path fsPath(const QString& p)
+{
+    return std::filesystem::path(p.toStdU16String());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Installed: nothing beside the executable, the data file and the page in a system data
+// directory, and another page in the working directory that must not be shown.
+TEST(ProgramFiles, ComeFromTheSearchPathNeverFromTheWorkingDirectory)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QDir dirs(root.path());
+    for (const char* d : {"bin", "share/mocheng", "work"}) ASSERT_TRUE(dirs.mkpath(QString::fromLatin1(d)));
+    const QString share = root.filePath(QStringLiteral("share/mocheng"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MOCHENG_SAMPLE_DATA), share + QStringLiteral("/kelu.dll")));
+    writeFile(share + QStringLiteral("/ggxs.htm"), "<p>installed</p>");
+    writeFile(root.filePath(QStringLiteral("work/ggxs.htm")), "<p>stray</p>");
+    writeFile(root.filePath(QStringLiteral("work/theme2.ini")), "[x]\n");
+
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(root.filePath(QStringLiteral("work")));
+    TimetableApp app({}, paths::SearchPath{fsPath(root.filePath(QStringLiteral("bin"))), {fsPath(share)}});
+    query::RecordingPrompter prompter;
+    QueryPageOptions options;
+    options.prompter = &prompter;
+    options.updateSettings = update::UpdateSettings{};
+    auto page = std::make_unique<QueryPage>(app, nullptr, options);
+    QDir::setCurrent(oldCwd);
+
+    EXPECT_EQ(app.dataFile(), share + QStringLiteral("/kelu.dll"));
+    EXPECT_FALSE(page->loadError()) << page->loadError().message;
+    auto* web = page->findChild<WebView*>(QString::number(page::kWebArea));
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->address(), QUrl::fromLocalFile(share + QStringLiteral("/ggxs.htm")));
+    EXPECT_TRUE(web->toPlainText().contains(QStringLiteral("installed")));
+    EXPECT_TRUE(app.resourceDirectory(QStringLiteral("theme2.ini")).isEmpty());
+}
+
+} // namespace
+} // namespace mocheng::ui

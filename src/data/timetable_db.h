@@ -69,6 +69,12 @@ public:
         return table >= 0 && table < kTableCount ? tables_[table].count : 0;
     }
 
+    // Some record of the table ends early at a NUL byte.
+    bool hasNulRecords(Table table) const {
+        const auto t = static_cast<int>(table);
+        return t >= 0 && t < kTableCount && tables_[t].hasNul;
+    }
+
     // The header's length of a table, as declared (may not be a multiple of the size).
     int declaredLength(Table table) const { return declared_[static_cast<int>(table)]; }
 

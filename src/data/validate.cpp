@@ -29,6 +29,10 @@ std::string shown(std::string_view v) {
     return out;
 }
 
+bool hasNoStops(std::string_view station) {
+    return numberField(station, StationsLayout::firstStop) > numberField(station, StationsLayout::lastStop);
+}
+
 bool isTimeOrBlank(std::string_view t) {
     if (t == "    ") return true;
     return t.size() == 4 && isAllDigits(t) && toNumber(t.substr(0, 2)) < 24 && toNumber(t.substr(2, 2)) < 60;
@@ -40,7 +44,6 @@ public:
 
     std::vector<Problem> run() {
         counts();
-        for (int t = 0; t < kTableCount && !full(); ++t) shortRecords(static_cast<Table>(t));
         if (!full()) initials();
         if (!full()) stations();
         if (!full()) trainNumbers();
@@ -96,14 +99,6 @@ private:
     }
 
     void counts() {
-        for (int t = 0; t < kTableCount; ++t) {
-            const Table table = static_cast<Table>(t);
-            const int length = db_.declaredLength(table);
-            if (length < 0) report(table, -1, "negative length " + std::to_string(length));
-            else if (length % kRecordSize[t])
-                report(table, -1, "length " + std::to_string(length) + " is not a multiple of the record size " +
-                                      std::to_string(kRecordSize[t]) + "; the remainder shifts every later table");
-        }
         if (count(Table::InitialLetters) != InitialLettersLayout::kLetterCount)
             report(Table::InitialLetters, -1, "has " + std::to_string(count(Table::InitialLetters)) +
                                                   " records instead of 27");
@@ -113,14 +108,6 @@ private:
         if (count(Table::StationInitials) != count(Table::Stations))
             report(Table::StationInitials, -1, "has " + std::to_string(count(Table::StationInitials)) +
                                                    " records but Stations has " + std::to_string(count(Table::Stations)));
-    }
-
-    void shortRecords(Table t) {
-        for (int i = 0; i < count(t) && !full(); ++i) {
-            const auto r = db_.readRecord(t, i);
-            if (static_cast<int>(r.size()) < recordSize(t))
-                report(t, i, "holds a NUL byte at offset " + std::to_string(r.size()));
-        }
     }
 
     void initials() {
@@ -155,8 +142,10 @@ private:
         for (int s = 0; s < count(Table::Stations) && !full(); ++s) {
             const std::string_view r = rec(Table::Stations, s);
             int a = 0, b = 0;
-            range(Table::Stations, s, r, StationsLayout::firstStop, StationsLayout::lastStop, "stop", Table::Stops,
-                  false, a, b);
+            // first > last: a station that no train calls at; its fields name no stop.
+            if (!hasNoStops(r))
+                range(Table::Stations, s, r, StationsLayout::firstStop, StationsLayout::lastStop, "stop", Table::Stops,
+                      false, a, b);
             range(Table::Stations, s, r, StationsLayout::stationFaresFirst, StationsLayout::stationFaresLast,
                   "station fares", Table::StationFares, true, a, b);
             range(Table::Stations, s, r, StationsLayout::keyedFaresFirst, StationsLayout::keyedFaresLast,
@@ -327,6 +316,36 @@ private:
 std::vector<Problem> validateTables(const TimetableDb& db, std::size_t maxProblems) {
     if (maxProblems == 0) return {};
     return Validator(db, maxProblems).run();
+}
+
+std::vector<Problem> formatNotes(const TimetableDb& db) {
+    std::vector<Problem> notes;
+    for (int t = 0; t < kTableCount; ++t) {
+        const Table table = static_cast<Table>(t);
+        const int length = db.declaredLength(table);
+        if (length < 0)
+            notes.push_back({table, -1, "length " + std::to_string(length) + ": an empty table"});
+        else if (length % kRecordSize[t])
+            notes.push_back({table, -1, "length " + std::to_string(length) + " is not a multiple of the record size " +
+                                            std::to_string(kRecordSize[t]) + "; the remaining " +
+                                            std::to_string(length % kRecordSize[t]) +
+                                            " bytes begin the next table"});
+        long long withNul = 0, first = -1;
+        if (db.hasNulRecords(table))
+            for (int i = 0; i < db.recordCount(table); ++i)
+                if (db.readRecord(table, i).size() < static_cast<std::size_t>(kRecordSize[t]) && withNul++ == 0) first = i;
+        if (withNul > 0)
+            notes.push_back({table, -1, std::to_string(withNul) + " record" + (withNul == 1 ? "" : "s") +
+                                            " end at a NUL byte, the first record " + std::to_string(first)});
+    }
+    long long noStops = 0, first = -1;
+    for (int s = 0; s < db.recordCount(Table::Stations); ++s)
+        if (hasNoStops(db.readRecord(Table::Stations, s)) && noStops++ == 0) first = s;
+    if (noStops > 0)
+        notes.push_back({Table::Stations, -1, std::to_string(noStops) + " station" + (noStops == 1 ? "" : "s") +
+                                                  " that no train calls at, the first record " +
+                                                  std::to_string(first)});
+    return notes;
 }
 
 std::string describe(const Problem& p) {

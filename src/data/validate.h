@@ -20,6 +20,13 @@ struct Problem {
 // At most `maxProblems` problems, in table order; empty when the file is clean.
 std::vector<Problem> validateTables(const TimetableDb& db, std::size_t maxProblems = 20);
 
+// What the file uses of the format's leeway, which every reader handles and which is no
+// damage: negative table lengths (an empty table), lengths that are not a whole number of
+// records (the remainder begins the next table), records that end early at a NUL byte,
+// stations that no train calls at (an empty stop range, first > last). One note per
+// table or kind, in table order.
+std::vector<Problem> formatNotes(const TimetableDb& db);
+
 // "Stops record 12: trainIndex 00345 is past the end of Trains (120 records)".
 std::string describe(const Problem& p);
 

@@ -43,10 +43,13 @@ bool writeFile(const std::filesystem::path& path, const std::string& bytes, std:
     return true;
 }
 
+constexpr std::size_t kShownWarnings = 10;
+
 int build(const std::string& source, const std::string& target, std::ostream& out, std::ostream& err) {
     std::string image;
+    std::vector<std::string> warnings;
     try {
-        image = buildDataFile(readNetworkDirectory(source));
+        image = buildDataFile(readNetworkDirectory(source), &warnings);
     } catch (const SourceError& e) {
         err << "mocheng-data: " << e.what() << "\n";
         return 1;
@@ -66,6 +69,10 @@ int build(const std::string& source, const std::string& target, std::ostream& ou
         return 1;
     }
     if (!writeFile(target, image, err)) return 1;
+    for (std::size_t i = 0; i < warnings.size() && i < kShownWarnings; ++i)
+        err << "mocheng-data: warning: " << warnings[i] << "\n";
+    if (warnings.size() > kShownWarnings)
+        err << "mocheng-data: warning: " << warnings.size() - kShownWarnings << " more warnings of the same kind\n";
     out << "built " << target << ": " << db.recordCount(data::Table::Stations) << " stations, "
         << db.recordCount(data::Table::Trains) << " trains, " << db.recordCount(data::Table::Stops) << " stops\n";
     return 0;
@@ -95,6 +102,7 @@ int dump(const std::string& file, const std::string& dir, std::ostream& out, std
 int check(const std::string& file, std::ostream& out, std::ostream& err) {
     data::TimetableDb db;
     if (!load(file, db, err)) return 3;
+    for (const data::Problem& note : data::formatNotes(db)) out << "note: " << data::describe(note) << "\n";
     const auto problems = data::validateTables(db, kShownProblems + 1);
     for (std::size_t i = 0; i < problems.size() && i < kShownProblems; ++i) out << data::describe(problems[i]) << "\n";
     if (problems.empty()) {

@@ -331,11 +331,18 @@ private:
         }
         checkCapacity(tariffKm, 99999, "stops with tariff kilometres");
         cityRanges(called);
-        for (std::size_t s = 0; s < called.size(); ++s)
-            if (!called[s]) {
-                const auto& st = net_.stations[c_.stationOrder[s]];
-                throw SourceError(st.at, "no train calls at station " + utf8(st.name));
-            }
+        // A station that no train calls at (closed, not yet open, abroad) is still a station:
+        // it keeps an empty range, first > last, placed where its stops would begin.
+        std::size_t next = 0;
+        for (std::size_t s = 0; s < called.size(); ++s) {
+            while (next < c_.stops.size() && c_.stops[next].station < int(s)) ++next;
+            if (called[s]) continue;
+            auto& r = c_.stationRanges[s];
+            r.firstStop = next == 0 ? 1 : int(next);
+            r.lastStop = r.firstStop - 1;
+            const auto& st = net_.stations[c_.stationOrder[s]];
+            c_.warnings.push_back(SourceError::format(st.at, "no train calls at station " + utf8(st.name)));
+        }
     }
 
     // A city's plain name takes in the stops of the stations that follow it in name order

@@ -59,6 +59,9 @@ struct CheckedNetwork {
     };
     std::vector<Adjustment> adjustments; // sorted by train
     std::vector<std::string> exemptKeys; // code + 10-byte name, sorted
+
+    // What the sources do that a data file allows but is worth a word ("file:line: ...").
+    std::vector<std::string> warnings;
 };
 
 // Throws SourceError at the first problem.

@@ -18,7 +18,7 @@ public:
         : std::runtime_error(format(at, reason)) {}
     explicit SourceError(const std::string& reason) : std::runtime_error(reason) {}
 
-private:
+    // "file:line: reason", as the error's text.
     static std::string format(const SourcePlace& at, const std::string& reason) {
         if (at.file.empty()) return reason;
         if (at.line <= 0) return at.file + ": " + reason;

@@ -296,8 +296,9 @@ std::vector<std::string> splitTrainNumbers(std::string_view numbers) {
     return out;
 }
 
-std::string buildDataFile(const NetworkSource& net) {
+std::string buildDataFile(const NetworkSource& net, std::vector<std::string>* warnings) {
     const CheckedNetwork checked = checkNetwork(net);
+    if (warnings) warnings->insert(warnings->end(), checked.warnings.begin(), checked.warnings.end());
     Tables tables;
     buildInitials(checked, tables);
     buildStations(checked, tables);

@@ -81,27 +81,71 @@ TEST(Validate, ASentinelInEitherHalfOfAFareRangeMeansNone) {
     for (const auto& p : problems) ADD_FAILURE() << describe(p);
 }
 
-TEST(Validate, ReportsWholeTablesAndRecordsHoldingANul) {
-    // InitialLetters one record short, and a NUL inside a Stops record.
-    auto image = testing::smallNetwork();
-    image.patch(Table::Stops, 2, 20, std::string(1, '\0'));
-    std::string bytes = image.bytes();
+// What the format allows is no damage: noted by the check, never a problem.
+struct Feature {
+    const char* name;
+    void (*apply)(std::string& bytes);
+    Table notedTable;
+    const char* notePart;
+};
+
+void PrintTo(const Feature& f, std::ostream* os) { *os << f.name; }
+
+void setLength(std::string& bytes, Table t, std::int32_t length) {
+    const auto u = static_cast<std::uint32_t>(length);
+    for (int b = 0; b < 4; ++b) bytes[4 * static_cast<int>(t) + b] = static_cast<char>((u >> (8 * b)) & 0xFF);
+}
+
+std::size_t recordOffset(const std::string& bytes, Table table, int index) {
+    TimetableDb db;
+    EXPECT_FALSE(db.loadBytes(bytes));
+    return static_cast<std::size_t>(db.readRecord(table, index).data() - db.image().data());
+}
+
+class ValidateFormatFeature : public ::testing::TestWithParam<Feature> {};
+
+TEST_P(ValidateFormatFeature, IsANoteAndNoProblem) {
+    const Feature& f = GetParam();
+    std::string bytes = testing::smallNetwork().bytes();
+    f.apply(bytes);
     TimetableDb db;
     ASSERT_FALSE(db.loadBytes(bytes));
-    auto problems = validateTables(db, 50);
-    const auto has = [&](Table t, long long r, const char* part) {
-        for (const auto& p : problems)
-            if (p.table == t && p.record == r && p.reason.find(part) != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_TRUE(has(Table::Stops, 2, "NUL byte at offset 20"));
+    for (const auto& p : validateTables(db, 50)) ADD_FAILURE() << describe(p);
+    const auto notes = formatNotes(db);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].table, f.notedTable);
+    EXPECT_NE(notes[0].reason.find(f.notePart), std::string::npos) << describe(notes[0]);
+}
 
-    // A StationInitials length one byte past a whole record: the remainder shifts the rest.
-    bytes[0] = static_cast<char>(bytes[0] + 1);
-    ASSERT_FALSE(db.loadBytes(bytes + "x"));
-    problems = validateTables(db, 50);
-    EXPECT_TRUE(has(Table::StationInitials, -1, "not a multiple of the record size"));
-    EXPECT_EQ(describe(problems[0]).rfind("StationInitials: length 37", 0), 0u) << describe(problems[0]);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValidateFormatFeature,
+    ::testing::Values(
+        Feature{"NegativeLength", [](std::string& b) { setLength(b, Table::FareAdjustments, -36); },
+                Table::FareAdjustments, "length -36: an empty table"},
+        // The remainder begins the next table, which here starts where it always did.
+        Feature{"LengthNotAWholeNumberOfRecords", [](std::string& b) { setLength(b, Table::StationInitials, 4 * 9 + 5); },
+                Table::StationInitials, "the remaining 5 bytes begin the next table"},
+        // In a sentinel's last nine, and in a key's padding: what the readers take is the same.
+        Feature{"NulInAnUnreadByte",
+                [](std::string& b) {
+                    b[recordOffset(b, Table::Stations, 0) + 45] = '\0';
+                },
+                Table::Stations, "1 record end at a NUL byte, the first record 0"},
+        Feature{"NulInPadding",
+                [](std::string& b) {
+                    b[recordOffset(b, Table::FeeExemptStations, 1) + 12] = '\0';
+                },
+                Table::FeeExemptStations, "the first record 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Validate, ANulThatCutsAReadFieldIsAProblem) {
+    auto image = testing::smallNetwork();
+    image.patch(Table::Stops, 2, 20, std::string(1, '\0'));
+    TimetableDb db;
+    ASSERT_FALSE(db.loadBytes(image.bytes()));
+    const auto problems = validateTables(db, 50);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(describe(problems[0]).rfind("Stops record 2: ", 0), 0u) << describe(problems[0]);
 }
 
 TEST(Validate, StopsAtTheLimitItIsGiven) {

@@ -69,6 +69,20 @@ TEST_F(DataTool, CheckPrintsTheProblemsOfADamagedFile) {
     EXPECT_NE(err.str().find("problem"), std::string::npos);
 }
 
+// What the format allows is information: the file is still clean.
+TEST_F(DataTool, CheckNotesWhatTheFormatAllowsAndCallsTheFileClean) {
+    ASSERT_EQ(run({"build", MOCHENG_FIXTURE_DIR, file}), 0) << err.str();
+    std::string bytes = read(file);
+    bytes[4 * 2] = static_cast<char>(bytes[4 * 2] + 3); // Stations: 3 bytes past its last record
+    write(file, bytes);
+    EXPECT_EQ(run({"check", file}), 0) << out.str();
+    EXPECT_NE(out.str().find("note: Stations: length 279 is not a multiple of the record size 46; the remaining 3 "
+                             "bytes begin the next table"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("clean"), std::string::npos) << out.str();
+}
+
 TEST_F(DataTool, AFileThatCannotBeUsedGivesStatusThree) {
     EXPECT_EQ(run({"check", (dir / "missing.dll").string()}), 3);
     EXPECT_NE(err.str().find("not found"), std::string::npos);

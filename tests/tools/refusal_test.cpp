@@ -1,4 +1,6 @@
 // Sources that cannot become a data file are refused with "file:line: reason".
+#include "data/station_lookup.h"
+#include "data/validate.h"
 #include "tools/source_reader.h"
 #include "tools/table_builder.h"
 
@@ -85,14 +87,33 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"StationTwice", "stations.csv", "", "北京南,BJN,北京", "net/stations.csv:8: station 北京南 is listed twice"},
         Refusal{"LowerCaseNumber", "trains.csv", "G1,G1,G", "G1,g1,G",
                 "net/trains.csv:2: train number \"g1\" must be written in upper case"},
-        Refusal{"StationWithoutTrains", "stations.csv", "", "徐州东,XZD,江苏",
-                "net/stations.csv:8: no train calls at station 徐州东"},
         Refusal{"UnterminatedQuote", "stations.csv", "", "\"徐州东,XZD", "net/stations.csv:8: unterminated quoted cell"},
         Refusal{"KmGoesBack", "stops.csv", "K51,潍坊,04:20,,,590", "K51,潍坊,04:20,,,390",
                 "net/stops.csv:10: km is less than at the stop before"},
         Refusal{"LetterNumberTooLong", "trains.csv", "G1,G1,G", "G1,G12345,G",
                 "net/trains.csv:2: train number \"G12345\" has more than four digits after its letter"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Real station lists hold stations that no train calls at: built, with a warning, and an
+// empty stop range that the readers take as no stops.
+TEST(StationsWithoutTrains, AreBuiltWithAWarningAndAnEmptyStopRange) {
+    SourceFiles files = fixtureFiles();
+    // 阿城 sorts before every station of the fixture, 徐州东 among them: the empty range
+    // at the very start and one in the middle.
+    files.texts["stations.csv"] += "徐州东,XZD,江苏\n阿城,AC,\n";
+    std::vector<std::string> warnings;
+    data::TimetableDb db;
+    ASSERT_FALSE(db.loadBytes(buildDataFile(readNetworkSources(files), &warnings)));
+    EXPECT_EQ(warnings, (std::vector<std::string>{"net/stations.csv:9: no train calls at station 阿城",
+                                                  "net/stations.csv:8: no train calls at station 徐州东"}));
+    for (const char* name : {"\xD0\xEC\xD6\xDD\xB6\xAB", "\xB0\xA2\xB3\xC7"}) {
+        const auto hit = data::findStationByName(db, name);
+        ASSERT_TRUE(hit) << name;
+        EXPECT_GT(hit->firstStop, hit->lastStop) << name;
+        EXPECT_GE(hit->lastStop, 0) << name;
+    }
+    EXPECT_TRUE(data::validateTables(db).empty());
+}
 
 TEST(SourceDefaults, DayAndNumberFollowTheStopsBefore) {
     const NetworkSource net = readNetworkSources(fixtureFiles());

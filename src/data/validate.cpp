@@ -237,7 +237,10 @@ private:
             if (!isAllDigits(field(r, L::dayOffset))) report(Table::Stops, i, "dayOffset is not a digit");
             if (station >= 0) {
                 const auto s = db_.readRecord(Table::Stations, station);
-                if (i < numberField(s, StationsLayout::firstStop) || i > numberField(s, StationsLayout::lastStop))
+                if (hasNoStops(s))
+                    report(Table::Stations, station, "has an empty stop range, but Stops record " + std::to_string(i) +
+                                                         " is a call there");
+                else if (i < numberField(s, StationsLayout::firstStop) || i > numberField(s, StationsLayout::lastStop))
                     report(Table::Stops, i, "lies outside the stop range of its station");
             }
         }

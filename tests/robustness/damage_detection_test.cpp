@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,6 +143,8 @@ TEST(RangeDamage, ARouteWidenedOverOtherTrainsIsReported) {
 
 // ---- Header lengths -------------------------------------------------------------------------
 
+// A length that drops records or empties a table shifts every later table (or leaves links
+// pointing past the end): the file is refused or the check finds broken links.
 TEST(LengthDamage, EveryTableLengthThatShiftsOrEmptiesATableIsReported) {
     if (sampleImage().empty()) GTEST_SKIP() << "no sample data file in this build";
     data::TimetableDb clean;
@@ -149,13 +152,35 @@ TEST(LengthDamage, EveryTableLengthThatShiftsOrEmptiesATableIsReported) {
     for (int t = 0; t < data::kTableCount; ++t) {
         const Table table = static_cast<Table>(t);
         const int length = clean.declaredLength(table);
-        for (int damaged : {length - 1, -length - 1, length + 1}) {
+        if (length <= 0) continue; // already empty: any length of zero or less is the same file
+        for (int damaged : {length - 1, -length - 1}) {
             SCOPED_TRACE(std::string(data::kTableName[t]) + " length " + std::to_string(damaged));
             std::string image = sampleImage();
             setTableLength(image, table, damaged);
             const auto problems = problemsOf(image);
-            EXPECT_TRUE(!problems || names(problems, table, -1)); // refused by the loader, or named
+            EXPECT_TRUE(!problems || !problems->empty()); // refused by the loader, or broken links found
         }
+    }
+}
+
+// A remainder the format leaves to the next table, when no bytes stand for it, shifts
+// nothing: the file is clean and the check notes the length.
+TEST(LengthDamage, ARemainderThatShiftsNothingIsANote) {
+    if (sampleImage().empty()) GTEST_SKIP() << "no sample data file in this build";
+    for (int t = 0; t < data::kTableCount; ++t) {
+        if (data::kRecordSize[t] == 1) continue;
+        const Table table = static_cast<Table>(t);
+        SCOPED_TRACE(data::kTableName[t]);
+        std::string image = sampleImage();
+        data::TimetableDb db;
+        ASSERT_FALSE(db.loadBytes(image));
+        setTableLength(image, table, std::max(db.declaredLength(table), 0) + 1);
+        ASSERT_FALSE(db.loadBytes(image));
+        const auto problems = data::validateTables(db, 5);
+        for (const auto& p : problems) ADD_FAILURE() << data::describe(p);
+        bool noted = false;
+        for (const auto& n : data::formatNotes(db)) noted = noted || n.table == table;
+        EXPECT_TRUE(noted);
     }
 }
 

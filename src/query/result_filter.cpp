@@ -23,7 +23,8 @@ bool matchesTypedNumber(std::string_view n, std::string_view t) {
 bool QuerySession::filterRow(ResultRow& row) {
     // The tests read the row as it came in. The running-day steps write to the stored row
     // but touch only its status, remark, times and duration; of those, the tests below
-    // read just the status, and that as it was on entry.
+    // read just the status, and that as it was on entry. The version pairing's change to
+    // the copy (a cleared remark) is read by no test, so it is judged, not applied.
     const int entryStatus = row.runStatus;
     if (entryStatus == 0) return false;
 
@@ -41,7 +42,9 @@ bool QuerySession::filterRow(ResultRow& row) {
     } else {
         applyDayRules(db, row, travelDate, queryMode);
     }
-    if (!pairVersions(resultSet, row, sameSegmentRows(row))) return false;
+    // The pairing works on the copy: it may drop the row but never clears the stored
+    // row's remark.
+    if (!judgeVersions(resultSet, row, sameSegmentRows(row)).kept) return false;
 
     const FilterSettings& f = filters;
     if (f.runningOnly && entryStatus != 1) return false;

@@ -66,6 +66,16 @@ bool resolveTimetableChange(ResultSet& set, const ResultRow& row, std::span<cons
 bool pairVersions(const ResultSet& set, ResultRow& row);
 bool pairVersions(const ResultSet& set, ResultRow& row, std::span<const int> sameSegment);
 
+// The pairing's verdict on a row without changing it. The result filter judges a copy of
+// the stored row, so a remark cleared there never reaches the stored row: the list, the
+// export and the row's data keep the remark the running-day steps wrote (a "…调图" note
+// among them).
+struct PairingVerdict {
+    bool kept = true;
+    bool remarkCleared = false; // what the copy would lose
+};
+PairingVerdict judgeVersions(const ResultSet& set, const ResultRow& row, std::span<const int> sameSegment);
+
 // A hash of the fields pairVersions matches rows by.
 std::uint64_t segmentKey(const ResultRow& row);
 // A hash of the trainNumber resolveTimetableChange matches rows by.

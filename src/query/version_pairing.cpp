@@ -55,21 +55,26 @@ bool resolveTimetableChange(ResultSet& set, const ResultRow& row, std::span<cons
 
 namespace {
 
-// Steps 1 and 2 for one row Rj of C's segment; false drops C.
-bool pairAt(const ResultSet& set, ResultRow& row, int j) {
+// Steps 1 and 2 for one row Rj of C's segment; a drop ends the pairing.
+void pairAt(const ResultSet& set, PairingVerdict& v, int j) {
     const int last = set.lastRowIndex();
     const ResultRow& rj = set.row(j);
     if (j < last && twins(set.row(j + 1), rj)) {
         const int s = rj.runStatus, n = set.row(j + 1).runStatus;
-        if (s != 1 && n != 2) return false;
-        if (s != n && s != 4) row.remark.clear();
+        if (s != 1 && n != 2) {
+            v.kept = false;
+            return;
+        }
+        if (s != n && s != 4) v.remarkCleared = true;
     }
     if (j > 0 && twins(set.row(j - 1), rj)) {
         const int p = set.row(j - 1).runStatus, s = rj.runStatus;
-        if (p == 1) return false;
-        if (p != s && s != 4) row.remark.clear();
+        if (p == 1) {
+            v.kept = false;
+            return;
+        }
+        if (p != s && s != 4) v.remarkCleared = true;
     }
-    return true;
 }
 
 void mix(std::uint64_t& h, std::string_view s) {
@@ -93,17 +98,28 @@ std::uint64_t segmentKey(const ResultRow& row) {
     return h;
 }
 
+PairingVerdict judgeVersions(const ResultSet& set, const ResultRow& row, std::span<const int> sameSegmentRows) {
+    PairingVerdict v;
+    for (int j : sameSegmentRows) {
+        if (j < 0 || j > set.lastRowIndex() || !ownRow(set.row(j), row)) continue;
+        pairAt(set, v, j);
+        if (!v.kept) break;
+    }
+    return v;
+}
+
 bool pairVersions(const ResultSet& set, ResultRow& row) {
-    for (int j = 0; j <= set.lastRowIndex(); ++j)
-        if (ownRow(set.row(j), row) && !pairAt(set, row, j)) return false;
-    return true;
+    PairingVerdict v;
+    for (int j = 0; j <= set.lastRowIndex() && v.kept; ++j)
+        if (ownRow(set.row(j), row)) pairAt(set, v, j);
+    if (v.remarkCleared) row.remark.clear();
+    return v.kept;
 }
 
 bool pairVersions(const ResultSet& set, ResultRow& row, std::span<const int> sameSegmentRows) {
-    for (int j : sameSegmentRows)
-        if (j >= 0 && j <= set.lastRowIndex() && ownRow(set.row(j), row) && !pairAt(set, row, j))
-            return false;
-    return true;
+    const PairingVerdict v = judgeVersions(set, row, sameSegmentRows);
+    if (v.remarkCleared) row.remark.clear();
+    return v.kept;
 }
 
 } // namespace mocheng::query

@@ -19,22 +19,27 @@ using mocheng::cli::runCli;
 using nlohmann::json;
 
 // K1 甲城 -> 中城 -> 乙城; K5 乙城 -> 中城 (ends there); K7 中城 -> 戊城; K9 庚城 -> 辛城
-// every other day, not on 15 June 2026.
+// every other day, not on 15 June 2026; T3 丑城 -> 卯城 until 30 June, then its next
+// version, a train record of its own on the same route.
 const std::pair<const char*, const char*> kSources[] = {
     {"network.csv", "key,value\ndataVersion,2026-06-01\n"},
-    {"stations.csv", "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n戊城,WC,\n庚城,GC,\n辛城,XC,\n"},
+    {"stations.csv", "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n戊城,WC,\n庚城,GC,\n辛城,XC,\n丑城,CC,\n卯城,MC,\n"},
     {"trains.csv",
      "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
      "K1,K1,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
      "K5,K5,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
      "K7,K7,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
-     "K9,K9,2,1011,1,1,,,2,1,2026-06-14,2027-12-31\n"},
+     "K9,K9,2,1011,1,1,,,2,1,2026-06-14,2027-12-31\n"
+     "T3,T3,2,1011,1,1,,,,,2026-01-01,2026-06-30\n"
+     "T3new,T3,2,1011,1,1,,,,,2026-07-01,2027-12-31\n"},
     {"stops.csv",
      "train,station,arrive,depart,day,km,number,tariffKm\n"
      "K1,甲城,,08:00,,0,,\nK1,中城,09:00,09:05,,100,,\nK1,乙城,10:00,,,160,,\n"
      "K5,乙城,,07:00,,0,,\nK5,中城,08:00,,,60,,\n"
      "K7,中城,,09:30,,0,,\nK7,戊城,12:00,,,250,,\n"
-     "K9,庚城,,10:00,,0,,\nK9,辛城,11:00,,,90,,\n"},
+     "K9,庚城,,10:00,,0,,\nK9,辛城,11:00,,,90,,\n"
+     "T3,丑城,,07:00,,0,T3,\nT3,卯城,09:00,,,200,T3,\n"
+     "T3new,丑城,,07:10,,0,T3,\nT3new,卯城,09:10,,,200,T3,\n"},
 };
 
 class CliSearches : public ::testing::Test {
@@ -119,6 +124,19 @@ TEST_F(CliSearches, TrainNumberRowsAgreeWithTheStationQuery) {
             if (f.count == 1) EXPECT_EQ(r["rows"][0]["backColour"], "#ffffff") << words[0];
         }
     }
+}
+
+// The list's 备注 and the row's remark are one text, also after the version pairing.
+TEST_F(CliSearches, TheTimetableChangeRemarkIsListed) {
+    const std::vector<std::string> words[] = {{"query", "丑城", "卯城"}, {"train", "T3"}, {"station", "丑城"}};
+    for (const auto& w : words) {
+        const json j = runJson(w);
+        ASSERT_EQ(j["count"], 1) << j.dump();
+        EXPECT_EQ(j["rows"][0]["remark"], "2026.07.01调图") << w[0];
+        EXPECT_EQ(j["rows"][0]["columns"][15], "2026.07.01调图") << w[0];
+    }
+    ASSERT_EQ(run({"query", "丑城", "卯城"}), 0);
+    EXPECT_NE(out.str().find("2026.07.01调图"), std::string::npos) << out.str();
 }
 
 TEST_F(CliSearches, StationTimetableWithTheArrivalInBlue) {

@@ -253,6 +253,43 @@ TEST_F(SessionTest, TimetableChangeOfAnExtendedTrainIsNotedOnTheRunningVersion) 
     EXPECT_EQ(column(15), (std::vector<std::string>{"2026.07.01调图"}));
 }
 
+// Two versions of T13 with the same route, the second from 1 July 2026: twins for the
+// version pairing. Whatever the pairing judges, the remark the running-day steps wrote
+// stays in the stored row, and the list shows that row's remark.
+TEST_F(SessionTest, RemarksSurviveTheVersionPairing) {
+    TrainSpec before, after;
+    before.numbers = "T13";
+    before.validTo = "20260630";
+    after.numbers = "T13A";
+    after.validFrom = "20260701";
+    for (TrainSpec* t : {&before, &after}) {
+        t->stops = {{"北京", "", "0800", 0, 0, "T13"}, {"上海", "1800", "", 0, 1463, "T13"}};
+    }
+    NetworkBuilder b;
+    b.add(before).add(after);
+    const struct {
+        std::chrono::year_month_day date;
+        const char* remark; // of the one row listed
+        const char* validFrom;
+    } cases[] = {
+        {kTravelDate, "2026.07.01调图", "20260101"},              // the running version notes the change
+        {std::chrono::year{2026} / 7 / 5, "", "20260701"},         // the new version alone
+        {std::chrono::year{2025} / 12 / 1, "2026.01.01开行", "20260101"}, // neither runs yet
+    };
+    for (const auto& c : cases) {
+        load(b, c.date);
+        for (bool refreshedAgain : {false, true}) {
+            if (refreshedAgain) s().setFilter(Filter::OriginOnly, false);
+            else ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
+            ASSERT_EQ(listed(), std::vector<std::string>{"T13 北京-上海"}) << c.validFrom;
+            const ResultRow& row = rowOf(0);
+            EXPECT_EQ(row.validFrom, c.validFrom);
+            EXPECT_EQ(u(row.remark), c.remark) << c.validFrom << " refreshed again " << refreshedAgain;
+            EXPECT_EQ(column(15), std::vector<std::string>{c.remark}) << c.validFrom;
+        }
+    }
+}
+
 } // namespace
 } // namespace mocheng::query::testing
 

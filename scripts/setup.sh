@@ -11,6 +11,7 @@ packages=(
   libical-dev libxxhash-dev qt6-svg-dev
   fonts-wqy-microhei
   fonts-liberation2 xvfb xauth poppler-utils
+  dpkg-dev help2man appstream
 )
 
 missing=()

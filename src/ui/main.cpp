@@ -33,7 +33,7 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mocheng"));
-    QApplication::setDesktopFileName(QStringLiteral("mocheng"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.mocheng.timetable"));
     const ProgramOptions options = parseProgramOptions(QApplication::arguments().mid(1));
     if (!options.error.isEmpty()) {
         print(stderr, QStringLiteral("mocheng: ") + options.error + u'\n' + programUsageText());

@@ -31,6 +31,10 @@ struct Context {
 
 int openData(Context& c) {
     const paths::SearchPath search{c.env.programDir, c.env.dataDirs};
+    if (c.options.dataPath.empty() && !search.find(data::kDataFileName)) {
+        c.err << "mocheng-cli: data file " << data::kDataFileName << " not found in " << search.describe() << "\n";
+        return kBadData;
+    }
     const std::filesystem::path path = search.fileOrDefault(c.options.dataPath, data::kDataFileName);
     if (data::LoadError e = data::loadCheckedFile(c.db, path)) {
         c.err << "mocheng-cli: " << e.message << "\n";

@@ -85,4 +85,14 @@ std::filesystem::path SearchPath::fileOrDefault(std::string_view commandLine, st
     return programDir / name;
 }
 
+std::string SearchPath::describe() const
+{
+    std::string text;
+    for (const auto& dir : directories()) {
+        if (!text.empty()) text += ", ";
+        text += dir.string();
+    }
+    return text;
+}
+
 } // namespace mocheng::paths

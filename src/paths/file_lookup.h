@@ -43,6 +43,9 @@ struct SearchPath {
     // `commandLine` when given; else the first `name` found; else `name` beside the
     // executable, so that opening it names the place a user expects.
     std::filesystem::path fileOrDefault(std::string_view commandLine, std::string_view name) const;
+
+    // The directories, joined by ", ", for a message that says where a file was looked for.
+    std::string describe() const;
 };
 
 } // namespace mocheng::paths

@@ -113,6 +113,34 @@ TEST_F(CliInfo, UnusableDataFilesGiveOneLineReasonAndStatus3) {
     EXPECT_NE(err.str().find("kelu.dll"), std::string::npos);
 }
 
+// Without --data: beside the program, then the data directories in order; a missing file
+// names every place it was looked for.
+TEST_F(CliInfo, FindsTheDataFileOnTheSearchPath) {
+    CliEnvironment env;
+    env.programDir = dir / "bin";
+    env.dataDirs = {dir / "home", dir / "share"};
+    for (const char* d : {"bin", "home", "share"}) std::filesystem::create_directories(dir / d);
+    const auto runInfo = [&] {
+        out.str({});
+        err.str({});
+        return runCli({"info"}, out, err, env);
+    };
+    EXPECT_EQ(runInfo(), 3);
+    EXPECT_EQ(err.str(), "mocheng-cli: data file kelu.dll not found in " + (dir / "bin").string() + ", " +
+                             (dir / "home").string() + ", " + (dir / "share").string() + "\n");
+
+    std::string image = sampleImage();
+    std::ofstream(dir / "share" / "kelu.dll", std::ios::binary) << image;
+    EXPECT_EQ(runInfo(), 0) << err.str();
+    EXPECT_NE(out.str().find("data version     20261218"), std::string::npos);
+    // An earlier directory's file wins: the same network with another data version.
+    const std::uint32_t version = 20270101;
+    for (int i = 0; i < 4; ++i) image[76 + i] = static_cast<char>(version >> (8 * i) & 0xff);
+    std::ofstream(dir / "home" / "kelu.dll", std::ios::binary) << image;
+    EXPECT_EQ(runInfo(), 0) << err.str();
+    EXPECT_NE(out.str().find("data version     20270101"), std::string::npos) << out.str();
+}
+
 TEST_F(CliInfo, UsageErrorsGiveStatus2) {
     EXPECT_EQ(run({}), 2);
     EXPECT_EQ(run({"frobnicate"}), 2);

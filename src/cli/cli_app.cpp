@@ -2,6 +2,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/commands.h"
+#include "cli/diagram_command.h"
 #include "cli/ics_output.h"
 #include "cli/list_output.h"
 #include "cli/search_output.h"
@@ -209,6 +210,7 @@ int runListCommand(Context& c, const ListCommand& command) {
         printCandidates(target, command.name, session, prompter);
         return status;
     }
+    if (o.command == "diagram") return drawDiagram(o, session, prompter, c.err);
     if (o.icsRow > 0 && status == kOk) {
         if (const int rc = writeRideCalendar(o, session, c.err); rc != kOk) return rc;
     }
@@ -257,7 +259,8 @@ int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostrea
     }
     Context c{parsed.options, out, err, env, {}};
     const std::string& cmd = c.options.command;
-    const ListCommand* list = findListCommand(cmd);
+    const ListCommand* list = cmd == "diagram" ? diagramSearch(c.options, err) : findListCommand(cmd);
+    if (!list && cmd == "diagram") return kUsage;
     if (!list && cmd != "info" && cmd != "suggest") {
         err << "mocheng-cli: unknown command: " << cmd << "\n" << kUsageText;
         return kUsage;

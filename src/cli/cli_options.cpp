@@ -22,6 +22,8 @@ const char* const kUsageText =
     "  fares NUMBER [--from A] [--to B]\n"
     "  station NAME            transfer FROM TO [--via S]\n"
     "  suggest TEXT            info\n"
+    "  diagram NUMBER [--from A --to B] --output FILE.svg|.png\n"
+    "  diagram --query FROM TO --output FILE.svg|.png\n"
     "  --version, --help\n";
 
 ParseResult parseCommandLine(const std::vector<std::string>& words) {
@@ -66,6 +68,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& words) {
         } else if (w == "--ics") {
             if (!value(o.icsPath)) return r;
             if (o.icsPath.empty()) { r.error = "--ics takes a file name"; return r; }
+        } else if (w == "--output") {
+            if (!value(o.outputPath)) return r;
+        } else if (w == "--query") {
+            o.diagramQuery = true;
         } else if (w == "--kind") {
             std::string k;
             if (!value(k)) return r;

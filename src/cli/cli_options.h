@@ -18,6 +18,8 @@ struct CliOptions {
     bool exportText = false;
     std::string icsPath;               // --ics FILE: listed row icsRow as a calendar entry
     int icsRow = 0;                    // --row N, 1-based
+    std::string outputPath;            // diagram --output FILE.svg|.png
+    bool diagramQuery = false;         // diagram --query FROM TO
     // Filters; unset ones keep the query page's initial states.
     bool originOnly = false;
     bool terminalOnly = false;

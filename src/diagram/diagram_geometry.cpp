@@ -1,0 +1,225 @@
+#include "diagram/diagram_geometry.h"
+
+#include "data/record.h"
+#include "query/query_texts.h"
+#include "text/gb2312.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace mocheng::diagram {
+namespace {
+
+// "HHMM" of a stop record; nothing for blanks or a time that is none.
+std::optional<long long> clock(std::string_view hhmm) {
+    if (hhmm.size() != 4) return std::nullopt;
+    for (char c : hhmm)
+        if (c < '0' || c > '9') return std::nullopt;
+    const int h = (hhmm[0] - '0') * 10 + (hhmm[1] - '0');
+    const int m = (hhmm[2] - '0') * 10 + (hhmm[3] - '0');
+    if (h > 23 || m > 59) return std::nullopt;
+    return h * 60 + m;
+}
+
+long long signedNumber(std::string_view s) {
+    long long v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+long long floorDiv(long long a, long long b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+// Whole hours around every stop, at least one hour wide; the axis stations by km.
+void frame(Diagram& d) {
+    long long first = 0, last = 0;
+    bool any = false;
+    int kmLast = 0;
+    for (const TrainRun& run : d.runs) {
+        for (const StopMark& stop : run.stops) {
+            first = any ? std::min(first, stop.arrive) : stop.arrive;
+            last = any ? std::max(last, stop.depart) : stop.depart;
+            any = true;
+            kmLast = std::max(kmLast, stop.km);
+            const bool known = std::any_of(d.stations.begin(), d.stations.end(),
+                                           [&](const StationMark& m) { return m.name == stop.station; });
+            if (!known) d.stations.push_back({stop.station, stop.km});
+        }
+    }
+    std::stable_sort(d.stations.begin(), d.stations.end(),
+                     [](const StationMark& a, const StationMark& b) { return a.km < b.km; });
+    d.timeFirst = any ? floorDiv(first, 60) * 60 : 0;
+    d.timeLast = any ? floorDiv(last + 59, 60) * 60 : kMinutesPerDay;
+    if (d.timeLast <= d.timeFirst) d.timeLast = d.timeFirst + 60;
+    d.kmLast = std::max(kmLast, 1);
+}
+
+const query::ResultRow* rowOfItem(const query::QuerySession& s, int item) {
+    const int index = s.resultTable.rowIndexOf(item);
+    if (index < 0 || index > s.resultSet.lastRowIndex()) return nullptr;
+    return &s.resultSet.row(index);
+}
+
+} // namespace
+
+ClassKind classKind(std::string_view trainClass) {
+    const query::QueryTexts& t = query::queryTexts();
+    for (std::size_t i = 0; i < t.plainClasses.size(); ++i) {
+        if (trainClass != t.plainClasses[i] && trainClass != t.airConClasses[i]) continue;
+        switch (i) {
+        case 0:
+        case 1: return ClassKind::Express;  // 直达, 特快
+        case 4: return ClassKind::Fast;     // 快速
+        default: return ClassKind::Ordinary; // 普快, 普客
+        }
+    }
+    if (trainClass == t.highSpeed || trainClass == t.intercity) return ClassKind::HighSpeed;
+    if (trainClass == t.multipleUnit) return ClassKind::MultipleUnit;
+    if (trainClass == t.suburban) return ClassKind::Ordinary;
+    return ClassKind::Other;
+}
+
+TrainRun runOfDetail(const query::TrainDetail& detail) {
+    TrainRun run;
+    run.trainNumber = trimmed(detail.detailTrainNumber);
+    long long before = 0; // the previous stop's departure
+    for (const query::StopLine& line : detail.stopLines) {
+        const long long day = signedNumber(line.dayDiff) * kMinutesPerDay;
+        std::optional<long long> arrive = line.arriveText.empty() ? std::nullopt : clock(line.arriveRaw);
+        std::optional<long long> depart = line.departText.empty() ? std::nullopt : clock(line.departRaw);
+        if (!arrive && !depart) continue;
+        // The day of a stop is the day of its departure; one reached before midnight was
+        // reached the day before.
+        long long a = day + arrive.value_or(depart.value_or(0));
+        long long dep = day + depart.value_or(arrive.value_or(0));
+        if (arrive && depart && *arrive > *depart) a -= kMinutesPerDay;
+        // Times never go back along a run, whatever the day digits say.
+        if (!run.stops.empty() && a < before) {
+            const long long days = (before - a + kMinutesPerDay - 1) / kMinutesPerDay;
+            a += days * kMinutesPerDay;
+            dep += days * kMinutesPerDay;
+        }
+        if (dep < a) dep = a;
+        before = dep;
+        StopMark& stop = run.stops.emplace_back();
+        stop.station = line.lineStation;
+        stop.km = static_cast<int>(data::toNumber(line.kmFromFirst));
+        stop.arrive = a;
+        stop.depart = dep;
+        stop.inStretch = line.textColour == query::kBlue;
+    }
+    return run;
+}
+
+Diagram trainDiagram(const query::TrainDetail& detail, std::string_view trainClass) {
+    Diagram d;
+    query::TrainDetail named = detail; // the title without the list's leading blank
+    named.detailTrainNumber = trimmed(detail.detailTrainNumber);
+    named.stopLines.clear();
+    d.title = named.title();
+    d.oneTrain = true;
+    TrainRun run = runOfDetail(detail);
+    run.trainClass = std::string(trainClass);
+    run.kind = classKind(trainClass);
+    d.runs.push_back(std::move(run));
+    frame(d);
+    return d;
+}
+
+std::optional<Diagram> trainDiagram(const query::QuerySession& session, int item) {
+    const std::optional<query::TrainDetail> detail = query::computeTrainDetail(session, item);
+    const query::ResultRow* row = rowOfItem(session, item);
+    if (!detail || !row) return std::nullopt;
+    return trainDiagram(*detail, row->trainClass);
+}
+
+Diagram listDiagram(std::vector<TrainRun> stretches, std::string title) {
+    Diagram d;
+    d.title = std::move(title);
+    for (TrainRun& run : stretches)
+        if (run.stops.size() >= 2) d.runs.push_back(std::move(run));
+    frame(d);
+    return d;
+}
+
+Diagram listDiagram(const query::QuerySession& session) {
+    std::vector<TrainRun> stretches;
+    for (int item = 0; item < session.resultTable.rowCount(); ++item) {
+        const std::optional<query::TrainDetail> detail = query::computeTrainDetail(session, item);
+        const query::ResultRow* row = rowOfItem(session, item);
+        if (!detail || !row) continue;
+        TrainRun run = runOfDetail(*detail);
+        std::erase_if(run.stops, [](const StopMark& s) { return !s.inStretch; });
+        if (run.stops.size() < 2) continue;
+        // Distance from the departure stop; the departure falls on the travel date.
+        const int km0 = run.stops.front().km;
+        const long long day0 = floorDiv(run.stops.front().depart, kMinutesPerDay) * kMinutesPerDay;
+        for (StopMark& s : run.stops) {
+            s.km -= km0;
+            s.arrive -= day0;
+            s.depart -= day0;
+        }
+        run.stops.front().arrive = run.stops.front().depart;
+        run.stops.back().depart = run.stops.back().arrive;
+        run.trainClass = row->trainClass;
+        run.kind = classKind(row->trainClass);
+        stretches.push_back(std::move(run));
+    }
+    std::string from = session.departureText, to = session.arrivalText;
+    if (!stretches.empty()) {
+        if (from.empty()) from = stretches.front().stops.front().station;
+        if (to.empty()) to = stretches.front().stops.back().station;
+    }
+    const std::chrono::year_month_day date = session.travelDate;
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    static const std::string arrow = text::gb("→");
+    return listDiagram(std::move(stretches), from + arrow + to + " " + day);
+}
+
+Scale::Scale(const Diagram& d, Area plot)
+    : plot_(plot)
+    , timeFirst_(d.timeFirst)
+    , minutesWide_(static_cast<double>(std::max<long long>(1, d.timeLast - d.timeFirst)))
+    , kmHigh_(static_cast<double>(std::max(1, d.kmLast)))
+{
+}
+
+double Scale::x(long long minute) const {
+    return plot_.left + static_cast<double>(minute - timeFirst_) / minutesWide_ * plot_.width;
+}
+
+double Scale::y(int km) const { return plot_.top + plot_.height - static_cast<double>(km) / kmHigh_ * plot_.height; }
+
+Point Scale::at(long long minute, int km) const { return {x(minute), y(km)}; }
+
+std::vector<long long> hourTicks(const Diagram& d, int step) {
+    std::vector<long long> ticks;
+    const long long every = std::max(1, step) * 60LL;
+    for (long long m = floorDiv(d.timeFirst + every - 1, every) * every; m <= d.timeLast; m += every) ticks.push_back(m);
+    return ticks;
+}
+
+std::vector<std::size_t> spacedStations(const Diagram& d, const Scale& s, double gap) {
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < d.stations.size(); ++i) {
+        const bool last = i + 1 == d.stations.size();
+        if (kept.empty() || s.y(d.stations[kept.back()].km) - s.y(d.stations[i].km) >= gap) {
+            kept.push_back(i);
+        } else if (last) {
+            // The end of the line wins over the station just below it.
+            if (kept.size() > 1) kept.back() = i;
+            else kept.push_back(i);
+        }
+    }
+    return kept;
+}
+
+} // namespace mocheng::diagram

@@ -1,0 +1,85 @@
+#include "text/terminal_text.h"
+
+#include "text/gb2312.h"
+
+namespace mocheng::text {
+namespace {
+
+void appendEscape(std::string& out, const char* prefix, unsigned code) {
+    static const char digits[] = "0123456789abcdef";
+    out += prefix;
+    out += digits[(code >> 4) & 0xF];
+    out += digits[code & 0xF];
+}
+
+bool isC0OrDel(unsigned char b) { return b < 0x20 || b == 0x7F; }
+
+// Length of the well-formed UTF-8 sequence at `s[i]`, 0 when there is none.
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) return 1;
+    std::size_t len;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
+    else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else return 0;
+    if (i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
+    }
+    return len;
+}
+
+// Appends the character at s[i] escaped if it is a control; returns its length.
+std::size_t appendUtf8Character(std::string& out, std::string_view s, std::size_t i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    const std::size_t len = utf8Length(s, i);
+    if (len == 0) {
+        appendEscape(out, "\\x", b0);
+        return 1;
+    }
+    if (len == 1 && isC0OrDel(b0)) appendEscape(out, "\\x", b0);
+    else if (len == 2 && b0 == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0)
+        appendEscape(out, "\\u00", static_cast<unsigned char>(s[i + 1]));
+    else out.append(s.data() + i, len);
+    return len;
+}
+
+} // namespace
+
+std::string toShownUtf8(std::string_view gb) { return escapeControlsUtf8(toUtf8(gb)); }
+
+int shownWidth(std::string_view utf8) {
+    int width = 0;
+    for (unsigned char b : utf8) {
+        if (b < 0x80) width += 1;
+        else if (b >= 0xC0) width += 2; // the first byte of a character
+    }
+    return width;
+}
+
+std::string escapeControlsUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) i += appendUtf8Character(out, s, i);
+    return out;
+}
+
+std::string quotedPrefix(std::string_view s, std::size_t maxCharacters) {
+    std::string out = "\"";
+    std::size_t i = 0, shown = 0;
+    for (; i < s.size() && shown < maxCharacters; ++shown) i += appendUtf8Character(out, s, i);
+    out += '"';
+    if (i < s.size()) out += "...";
+    return out;
+}
+
+} // namespace mocheng::text

@@ -2,19 +2,24 @@
 
 #include "cli/list_output.h"
 #include "data/records.h"
+#include "query/export_files.h"
 #include "query/transfer_search.h"
 #include "text/gb2312.h"
+#include "text/terminal_text.h"
 
 namespace mocheng::cli {
 namespace {
 
-// Column names, then one line per item, comma-separated, UTF-8.
+// Column names, then one line per item, comma-separated fields as the export writes them,
+// UTF-8.
 void printCsv(std::ostream& out, const query::ResultTable& t) {
-    for (int c = 0; c < t.columnCount(); ++c) out << text::toUtf8(t.columns()[c].name) << ',';
-    out << "\n";
+    std::string line;
+    for (int c = 0; c < t.columnCount(); ++c) query::appendCsvField(line, text::toUtf8(t.columns()[c].name));
+    out << line << "\n";
     for (int item = 0; item < t.rowCount(); ++item) {
-        for (int c = 0; c < t.columnCount(); ++c) out << text::toUtf8(t.text(item, c)) << ',';
-        out << "\n";
+        line.clear();
+        for (int c = 0; c < t.columnCount(); ++c) query::appendCsvField(line, text::toUtf8(t.text(item, c)));
+        out << line << "\n";
     }
 }
 
@@ -84,7 +89,7 @@ void printDetail(const OutputTarget& to, const std::string& command, const query
         return;
     }
     printMessages(to.err, messages);
-    if (to.format == Format::Table) to.out << text::toUtf8(d.title()) << "\n";
+    if (to.format == Format::Table) to.out << text::toShownUtf8(d.title()) << "\n";
     query::ResultTable t;
     query::fillDetailTable(d, t);
     printTableOrCsv(to, t);
@@ -105,7 +110,7 @@ void printSuggestions(const OutputTarget& to, const std::string& command, const 
         return;
     }
     printMessages(to.err, messages);
-    for (std::string_view n : names) to.out << text::toUtf8(n) << "\n";
+    for (std::string_view n : names) to.out << text::toShownUtf8(n) << "\n";
 }
 
 } // namespace mocheng::cli

@@ -3,6 +3,7 @@
 #include "cli/row_json.h"
 #include "query/display_columns.h"
 #include "text/gb2312.h"
+#include "text/terminal_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,16 +61,23 @@ void printTable(std::ostream& out, const query::ResultTable& t, bool colours) {
     std::vector<int> shown;
     for (int c = 0; c < t.columnCount(); ++c)
         if (t.columns()[c].width > 0) shown.push_back(c);
+    // Every text as shown, controls escaped, so that the widths are those of what is printed.
+    std::vector<std::string> header(t.columnCount());
+    std::vector<std::string> cells(static_cast<std::size_t>(t.rowCount()) * t.columnCount());
     std::vector<int> width(t.columnCount(), 0);
     for (int c : shown) {
-        width[c] = text::displayWidth(t.columns()[c].name);
-        for (int item = 0; item < t.rowCount(); ++item)
-            width[c] = std::max(width[c], text::displayWidth(t.text(item, c)));
+        header[c] = text::toShownUtf8(t.columns()[c].name);
+        width[c] = text::shownWidth(header[c]);
+        for (int item = 0; item < t.rowCount(); ++item) {
+            std::string& cell = cells[static_cast<std::size_t>(item) * t.columnCount() + c];
+            cell = text::toShownUtf8(t.text(item, c));
+            width[c] = std::max(width[c], text::shownWidth(cell));
+        }
     }
-    auto cell = [&](std::string_view gbText, int c) {
-        out << text::toUtf8(gbText) << std::string(width[c] - text::displayWidth(gbText) + 2, ' ');
+    auto put = [&](const std::string& shownText, int c) {
+        out << shownText << std::string(width[c] - text::shownWidth(shownText) + 2, ' ');
     };
-    for (int c : shown) cell(t.columns()[c].name, c);
+    for (int c : shown) put(header[c], c);
     out << "\n";
     for (int item = 0; item < t.rowCount(); ++item) {
         for (int c : shown) {
@@ -79,7 +87,7 @@ void printTable(std::ostream& out, const query::ResultTable& t, bool colours) {
                 out << "\x1b[38;2;" << (fg & 0xFF) << ';' << ((fg >> 8) & 0xFF) << ';' << ((fg >> 16) & 0xFF)
                     << "m\x1b[48;2;" << (bg & 0xFF) << ';' << ((bg >> 8) & 0xFF) << ';' << ((bg >> 16) & 0xFF) << 'm';
             }
-            cell(t.text(item, c), c);
+            put(cells[static_cast<std::size_t>(item) * t.columnCount() + c], c);
         }
         if (colours) out << "\x1b[0m";
         out << "\n";
@@ -87,7 +95,7 @@ void printTable(std::ostream& out, const query::ResultTable& t, bool colours) {
 }
 
 void printMessages(std::ostream& err, const query::RecordingPrompter& messages) {
-    for (const auto& m : messages.messages) err << text::toUtf8(m.text) << "\n";
+    for (const auto& m : messages.messages) err << text::toShownUtf8(m.text) << "\n";
 }
 
 } // namespace mocheng::cli

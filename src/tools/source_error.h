@@ -1,6 +1,8 @@
 #pragma once
 // A refusal of the sources: "file:line: reason", fit to print as it is.
 
+#include "text/terminal_text.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -14,15 +16,17 @@ struct SourcePlace {
 
 class SourceError : public std::runtime_error {
 public:
+    // The text is printed as it is, so any control character in it (from a file name or a
+    // name echoed by the reason) is escaped here.
     SourceError(const SourcePlace& at, const std::string& reason)
         : std::runtime_error(format(at, reason)) {}
-    explicit SourceError(const std::string& reason) : std::runtime_error(reason) {}
+    explicit SourceError(const std::string& reason) : std::runtime_error(text::escapeControlsUtf8(reason)) {}
 
     // "file:line: reason", as the error's text.
     static std::string format(const SourcePlace& at, const std::string& reason) {
-        if (at.file.empty()) return reason;
-        if (at.line <= 0) return at.file + ": " + reason;
-        return at.file + ":" + std::to_string(at.line) + ": " + reason;
+        if (at.file.empty()) return text::escapeControlsUtf8(reason);
+        if (at.line <= 0) return text::escapeControlsUtf8(at.file + ": " + reason);
+        return text::escapeControlsUtf8(at.file + ":" + std::to_string(at.line) + ": " + reason);
     }
 };
 

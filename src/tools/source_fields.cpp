@@ -2,6 +2,7 @@
 
 #include "data/record.h"
 #include "text/gb2312.h"
+#include "text/terminal_text.h"
 
 #include <chrono>
 
@@ -16,7 +17,8 @@ int digitsValue(std::string_view s) {
     return v;
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A cell in a reason: quoted, controls escaped, a long one cut to its start.
+std::string quoted(std::string_view s) { return text::quotedPrefix(s); }
 
 } // namespace
 
@@ -64,7 +66,7 @@ long long parseNumber(std::string_view cell, const SourcePlace& at, std::string_
     long long v = 0;
     for (char c : cell) v = v * 10 + (c - '0');
     if (v < min || v > max)
-        throw SourceError(at, std::string(what) + " " + std::string(cell) + " is outside " +
+        throw SourceError(at, std::string(what) + " " + quoted(cell) + " is outside " +
                                   std::to_string(min) + " to " + std::to_string(max));
     return v;
 }
@@ -83,7 +85,7 @@ int parseTenths(std::string_view cell, const SourcePlace& at, std::string_view w
                                   " is not an amount in yuan with at most one decimal");
     const long long v = digitsValue(whole) * 10LL + (fraction.empty() ? 0 : fraction[0] - '0');
     if (v > maxTenths)
-        throw SourceError(at, std::string(what) + " " + std::string(cell) + " is above " +
+        throw SourceError(at, std::string(what) + " " + quoted(cell) + " is above " +
                                   formatTenths(maxTenths) + " yuan");
     return static_cast<int>(v);
 }

@@ -1,5 +1,6 @@
 #include "tools/source_reader.h"
 
+#include "text/terminal_text.h"
 #include "tools/csv.h"
 #include "tools/source_fields.h"
 #include "tools/source_files.h"
@@ -55,7 +56,7 @@ CsvFile openTable(const SourceFiles& files, const SourceFileSpec& spec) {
     }
     for (const auto& name : file.header)
         if (std::find(spec.columns.begin(), spec.columns.end(), name) == spec.columns.end())
-            throw SourceError(header, "unknown column \"" + name + "\"");
+            throw SourceError(header, "unknown column " + text::quotedPrefix(name));
     for (const auto column : spec.requiredColumns)
         if (file.column(column) < 0)
             throw SourceError(header, "the column " + std::string(column) + " is missing");
@@ -67,17 +68,17 @@ std::string parseInitials(std::string_view cell, const SourcePlace& at) {
     for (char& c : s) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (c < 'A' || c > 'Z')
-            throw SourceError(at, "initials \"" + std::string(cell) + "\" must be letters A to Z");
+            throw SourceError(at, "initials " + text::quotedPrefix(cell) + " must be letters A to Z");
     }
     if (s.empty() || s.size() > 5)
-        throw SourceError(at, "initials \"" + std::string(cell) + "\" must have 1 to 5 letters");
+        throw SourceError(at, "initials " + text::quotedPrefix(cell) + " must have 1 to 5 letters");
     return s;
 }
 
 char oneCharacter(std::string_view cell, const SourcePlace& at, std::string_view what,
                   std::string_view allowed) {
     if (cell.size() != 1 || allowed.find(cell[0]) == std::string_view::npos)
-        throw SourceError(at, std::string(what) + " \"" + std::string(cell) + "\" must be one of " +
+        throw SourceError(at, std::string(what) + " " + text::quotedPrefix(cell) + " must be one of " +
                                   std::string(allowed));
     return cell[0];
 }
@@ -106,7 +107,7 @@ void readNetwork(const SourceFiles& files, NetworkSource& net) {
                                   : static_cast<int>(parseNumber(v, c.at(), "dataVersion", 1, 2147483647, 0));
             haveVersion = true;
         } else {
-            throw SourceError(c.at(), "unknown key \"" + std::string(key) + "\"");
+            throw SourceError(c.at(), "unknown key " + text::quotedPrefix(key));
         }
     }
     if (!haveVersion) throw SourceError(SourcePlace{file.path, 0}, "dataVersion is not given");
@@ -140,8 +141,8 @@ void readTrains(const SourceFiles& files, NetworkSource& net) {
                              t.seats[1] >= '0' && t.seats[1] <= '7' &&
                              (t.seats[2] == '0' || t.seats[2] == '1') && (t.seats[3] == '0' || t.seats[3] == '1');
         if (!seatsOk)
-            throw SourceError(t.at, "seats \"" + t.seats +
-                                        "\" must be four digits: hard seat 0/1, seat classes 0-7, hard sleeper 0/1, soft sleeper 0/1");
+            throw SourceError(t.at, "seats " + text::quotedPrefix(t.seats) +
+                                        " must be four digits: hard seat 0/1, seat classes 0-7, hard sleeper 0/1, soft sleeper 0/1");
         t.airConditioned = oneCharacter(c.required("aircon"), t.at, "aircon", "01");
         const std::string_view tariff = c.required("tariff");
         if (tariff == "-") {
@@ -204,7 +205,7 @@ void readCategories(const SourceFiles& files, const TrainIds& ids) {
             if (j == 0) throw SourceError(c.at(), "category 0 has no line code");
             cat.lineCode = parseDigits(line, c.at(), "lineCode", 3);
             if (cat.lineCode.size() != 3)
-                throw SourceError(c.at(), "lineCode \"" + std::string(line) + "\" must have three digits");
+                throw SourceError(c.at(), "lineCode " + text::quotedPrefix(line) + " must have three digits");
         }
     }
 }
@@ -314,7 +315,7 @@ void readBands(const SourceFiles& files, NetworkSource& net) {
         BandSource b;
         b.at = c.at();
         b.scale = parseDigits(c.required("scale"), b.at, "scale", 3);
-        if (b.scale.size() != 3) throw SourceError(b.at, "scale \"" + b.scale + "\" must have three digits");
+        if (b.scale.size() != 3) throw SourceError(b.at, "scale " + text::quotedPrefix(b.scale) + " must have three digits");
         b.fromKm = static_cast<int>(parseNumber(c.required("fromKm"), b.at, "fromKm", 0, 9999, 0));
         b.toKm = static_cast<int>(parseNumber(c.required("toKm"), b.at, "toKm", 0, 9999, 0));
         for (int a = 0; a < kFareAmounts; ++a) {

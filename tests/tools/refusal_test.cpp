@@ -34,6 +34,9 @@ struct Refusal {
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
+const std::string kLongTime(100000, '9');
+const std::string kLongKm = "K51,潍坊,04:20,,," + std::string(5000, '0') + "590";
+
 class Refusals : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(Refusals, NameTheFileTheLineAndTheReason) {
@@ -53,8 +56,11 @@ TEST_P(Refusals, NameTheFileTheLineAndTheReason) {
         buildDataFile(readNetworkSources(files));
         ADD_FAILURE() << "not refused";
     } catch (const SourceError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(r.message, 0), 0u) << e.what();
-        EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind(r.message, 0), 0u) << what;
+        // One short line that a terminal shows as it is.
+        EXPECT_LT(what.size(), 200u) << what;
+        for (unsigned char b : what) EXPECT_TRUE(b >= 0x20 && b != 0x7F) << what;
     }
 }
 
@@ -91,7 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"KmGoesBack", "stops.csv", "K51,潍坊,04:20,,,590", "K51,潍坊,04:20,,,390",
                 "net/stops.csv:10: km is less than at the stop before"},
         Refusal{"LetterNumberTooLong", "trains.csv", "G1,G1,G", "G1,G12345,G",
-                "net/trains.csv:2: train number \"G12345\" has more than four digits after its letter"}),
+                "net/trains.csv:2: train number \"G12345\" has more than four digits after its letter"},
+        // Cells are echoed escaped, and only their start.
+        Refusal{"ControlsInACell", "stations.csv", "BJN", "\x1b]2;x\x07",
+                "net/stations.csv:2: initials \"\\x1b]2;x\\x07\" must be letters A to Z"},
+        Refusal{"ControlsInAName", "stations.csv", "上海虹桥,SHHQ", "上\x1b[2J,SHHQ",
+                "net/stations.csv:7: station name \"上\\x1b[2J\" holds a control character"},
+        Refusal{"ControlsInAColumnName", "trains.csv", "validTo", "valid\x1b[31mTo",
+                "net/trains.csv:1: unknown column \"valid\\x1b[31mTo\""},
+        Refusal{"AVeryLongCell", "stops.csv", "10:21", kLongTime.c_str(),
+                "net/stops.csv:4: arrive \"9999999999999999999999999999999999999999\"... is not a time HH:MM"},
+        Refusal{"ALongNumber", "stops.csv", "K51,潍坊,04:20,,,590", kLongKm.c_str(),
+                "net/stops.csv:10: km \"0000000000000000000000000000000000000000\"..."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Real station lists hold stations that no train calls at: built, with a warning, and an

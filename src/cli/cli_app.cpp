@@ -14,6 +14,7 @@
 #include "query/station_suggest.h"
 #include "query/train_detail.h"
 #include "text/gb2312.h"
+#include "text/terminal_text.h"
 
 #include <charconv>
 #include <iomanip>
@@ -65,27 +66,12 @@ int commandInfo(Context& c) {
         return kOk;
     }
     c.out << "program version  " << shownProgramVersion() << "\n";
-    c.out << "data version     " << c.db.dataVersion() << "\n";
+    c.out << "data version     " << text::toShownUtf8(c.db.dataVersion()) << "\n";
     for (int t = 0; t < data::kTableCount; ++t) {
         c.out << std::left << std::setw(22) << data::kTableName[t] << std::right << std::setw(8)
               << c.db.recordCount(t) << "\n";
     }
     return kOk;
-}
-
-// YYYY-MM-DD, a real calendar date.
-std::optional<std::chrono::year_month_day> parseDate(const std::string& text) {
-    int y = 0;
-    unsigned m = 0, d = 0;
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    auto num = [&](int from, int len, auto& v) {
-        auto [p, ec] = std::from_chars(text.data() + from, text.data() + from + len, v);
-        return ec == std::errc() && p == text.data() + from + len;
-    };
-    if (!num(0, 4, y) || !num(5, 2, m) || !num(8, 2, d)) return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-    if (!date.ok()) return std::nullopt;
-    return date;
 }
 
 // The filter options set the checkboxes before the search, as a user would.
@@ -116,24 +102,44 @@ bool applyFilters(query::QuerySession& s, const CliOptions& o, std::ostream& err
     return true;
 }
 
-void writeExports(query::QuerySession& s, const CliOptions& o) {
-    const std::filesystem::path here = std::filesystem::current_path();
-    if (o.exportCsv) {
-        const auto r = query::exportCsv(s, here);
+// Writes the export files asked for; false when one could not be written (its message,
+// as the page would show it, says why).
+bool writeExports(query::QuerySession& s, const CliOptions& o) {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    bool ok = true;
+    for (const bool tabText : {false, true}) {
+        if (!(tabText ? o.exportText : o.exportCsv)) continue;
+        const auto r = tabText ? query::exportTabText(s, here) : query::exportCsv(s, here);
         if (!r.message.empty()) s.prompter.inform(r.message);
+        if (!r.written && !r.message.empty()) ok = false;
     }
-    if (o.exportText) {
-        const auto r = query::exportTabText(s, here);
-        if (!r.message.empty()) s.prompter.inform(r.message);
-    }
+    return ok;
 }
 
-// The travel date: --date or today; nullopt (told on err) for a date that is none.
+// The travel date: --date (checked when the command line was read) or today.
 std::optional<std::chrono::year_month_day> travelDate(Context& c) {
-    if (c.options.date.empty()) return c.env.today;
-    const auto parsed = parseDate(c.options.date);
-    if (!parsed) c.err << "mocheng-cli: --date takes a calendar date YYYY-MM-DD, not " << c.options.date << "\n";
-    return parsed;
+    return c.options.travelDate ? *c.options.travelDate : c.env.today;
+}
+
+// The first option given that the command does not take; nullptr when there is none.
+const char* optionNotTaken(const CliOptions& o) {
+    const bool list = findListCommand(o.command) != nullptr;
+    const bool filters = o.originOnly || o.terminalOnly || o.kinds || o.runningOnly || o.exact ||
+                         o.keepDuplicates || o.noUp || o.noDown;
+    if (!list) {
+        if (o.detailRow > 0) return "--detail";
+        if (o.exportCsv) return "--export";
+        if (o.exportText) return "--export-text";
+        if (o.icsRow > 0) return "--ics";
+        if (filters) return "a filter option";
+    }
+    if (o.command != "train" && o.command != "fares") {
+        if (o.hasFrom) return "--from";
+        if (o.hasTo) return "--to";
+    }
+    if (o.hasVia && o.command != "transfer") return "--via";
+    return nullptr;
 }
 
 bool argumentCount(Context& c, const char* name, int minArgs, int maxArgs) {
@@ -202,10 +208,10 @@ int runListCommand(Context& c, const ListCommand& command) {
         c.err << "mocheng-cli: " << command.name << ": wrong arguments\n" << kUsageText;
         return kUsage;
     }
-    writeExports(session, o);
+    const bool exported = writeExports(session, o);
 
     const OutputTarget target{c.out, c.err, o.format, c.env.stdoutIsTerminal};
-    const int status = *outcome == query::Outcome::Refused ? kRefused : kOk;
+    const int status = *outcome == query::Outcome::Refused || !exported ? kRefused : kOk;
     if (candidatesOnly) {
         printCandidates(target, command.name, session, prompter);
         return status;
@@ -237,7 +243,7 @@ int runListCommand(Context& c, const ListCommand& command) {
         if (session.resultTable.rowCount() > 0) printTable(c.out, session.resultTable, c.env.stdoutIsTerminal);
         break;
     }
-    return *outcome == query::Outcome::Refused ? kRefused : kOk;
+    return status;
 }
 
 } // namespace
@@ -262,7 +268,20 @@ int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostrea
     const ListCommand* list = cmd == "diagram" ? diagramSearch(c.options, err) : findListCommand(cmd);
     if (!list && cmd == "diagram") return kUsage;
     if (!list && cmd != "info" && cmd != "suggest") {
-        err << "mocheng-cli: unknown command: " << cmd << "\n" << kUsageText;
+        err << "mocheng-cli: unknown command: " << text::quotedPrefix(cmd) << "\n" << kUsageText;
+        return kUsage;
+    }
+    if (const char* option = optionNotTaken(c.options)) {
+        err << "mocheng-cli: " << cmd << " does not take " << option << "\n" << kUsageText;
+        return kUsage;
+    }
+    // The number of arguments is a usage matter too, told before any data is opened.
+    const int minArgs = list ? list->minArgs : cmd == "suggest" ? 1 : 0;
+    const int maxArgs = list ? list->maxArgs : cmd == "suggest" ? 1 : 0;
+    if (const int n = static_cast<int>(c.options.args.size()); n < minArgs || n > maxArgs) {
+        err << "mocheng-cli: " << cmd << " takes " << minArgs;
+        if (maxArgs != minArgs) err << " to " << maxArgs;
+        err << (maxArgs == 1 ? " argument" : " arguments") << ", not " << n << "\n" << kUsageText;
         return kUsage;
     }
     if (int rc = openData(c); rc != kOk) return rc;

@@ -1,5 +1,7 @@
 #include "cli/cli_options.h"
 
+#include "text/terminal_text.h"
+
 #include <charconv>
 
 namespace mocheng::cli {
@@ -26,6 +28,31 @@ const char* const kUsageText =
     "  diagram --query FROM TO --output FILE.svg|.png\n"
     "  --version, --help\n";
 
+std::optional<std::chrono::year_month_day> parseTravelDate(const std::string& text) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    auto num = [&](int from, int len, auto& v) {
+        auto [p, ec] = std::from_chars(text.data() + from, text.data() + from + len, v);
+        return ec == std::errc() && p == text.data() + from + len;
+    };
+    if (!num(0, 4, y) || !num(5, 2, m) || !num(8, 2, d)) return std::nullopt;
+    if (y < kFirstTravelYear || y > kLastTravelYear) return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+    if (!date.ok()) return std::nullopt;
+    return date;
+}
+
+bool validKinds(std::string_view kinds) {
+    while (!kinds.empty()) {
+        const std::size_t comma = kinds.find(',');
+        const std::string_view kind = kinds.substr(0, comma);
+        if (!kind.empty() && kind != "normal" && kind != "emu" && kind != "hsr") return false;
+        kinds = comma == std::string_view::npos ? std::string_view{} : kinds.substr(comma + 1);
+    }
+    return true;
+}
+
 ParseResult parseCommandLine(const std::vector<std::string>& words) {
     ParseResult r;
     CliOptions& o = r.options;
@@ -40,15 +67,26 @@ ParseResult parseCommandLine(const std::vector<std::string>& words) {
             target = words[++i];
             return true;
         };
-        if (w == "--data") { if (!value(o.dataPath)) return r; }
-        else if (w == "--date") { if (!value(o.date)) return r; }
+        if (w == "--data") {
+            if (!value(o.dataPath)) return r;
+            if (o.dataPath.empty()) { r.error = "--data takes a path"; return r; }
+        } else if (w == "--date") {
+            if (!value(o.date)) return r;
+            o.travelDate = parseTravelDate(o.date);
+            if (!o.travelDate) {
+                r.error = "--date takes a calendar date YYYY-MM-DD from " + std::to_string(kFirstTravelYear) +
+                          "-01-01 to " + std::to_string(kLastTravelYear) + "-12-31, not " +
+                          text::quotedPrefix(o.date);
+                return r;
+            }
+        }
         else if (w == "--format") {
             std::string f;
             if (!value(f)) return r;
             if (f == "table") o.format = Format::Table;
             else if (f == "json") o.format = Format::Json;
             else if (f == "csv") o.format = Format::Csv;
-            else { r.error = "unknown format: " + f; return r; }
+            else { r.error = "unknown format: " + text::quotedPrefix(f) + " (table, json, csv)"; return r; }
         } else if (w == "--detail") {
             std::string n;
             if (!value(n)) return r;
@@ -75,6 +113,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& words) {
         } else if (w == "--kind") {
             std::string k;
             if (!value(k)) return r;
+            if (!validKinds(k)) {
+                r.error = "--kind takes a comma list of normal, emu, hsr, not " + text::quotedPrefix(k);
+                return r;
+            }
             o.kinds = k;
         } else if (w == "--from") { if (!value(o.from)) return r; o.hasFrom = true; }
         else if (w == "--to") { if (!value(o.to)) return r; o.hasTo = true; }
@@ -90,7 +132,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& words) {
         else if (w == "--no-down") o.noDown = true;
         else if (w == "--help" || w == "-h") { r.error = "help"; return r; }
         else if (w == "--version") { r.error = "version"; return r; }
-        else if (w.size() > 2 && w.rfind("--", 0) == 0) { r.error = "unknown option: " + w; return r; }
+        else if (w.size() > 2 && w.rfind("--", 0) == 0) { r.error = "unknown option: " + text::quotedPrefix(w); return r; }
         else positional.push_back(w);
     }
     if (o.icsPath.empty() != (o.icsRow == 0)) {

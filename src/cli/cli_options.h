@@ -1,6 +1,7 @@
 #pragma once
 // Command line of mocheng-cli: options may stand anywhere among the command's words.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ enum class Format { Table, Json, Csv };
 struct CliOptions {
     std::string dataPath;              // empty: the first kelu.dll of the search path
     std::string date;                  // YYYY-MM-DD, empty: today
+    std::optional<std::chrono::year_month_day> travelDate; // --date read
     Format format = Format::Table;
     int detailRow = 0;                 // 1-based, 0 = none
     bool exportCsv = false;
@@ -43,7 +45,17 @@ struct ParseResult {
     std::string error; // non-empty: usage error
 };
 
+// Every option value is checked here, before any data is opened: a bad value is a usage
+// error whatever the command.
 ParseResult parseCommandLine(const std::vector<std::string>& words);
+
+// Travel dates are taken from 1900-01-01 to 2099-12-31: the years the running-day rules and
+// the calendar arithmetic of the data (eight-digit dates) hold sensibly.
+inline constexpr int kFirstTravelYear = 1900;
+inline constexpr int kLastTravelYear = 2099;
+
+// YYYY-MM-DD, a real calendar date within the travel years; nullopt otherwise.
+std::optional<std::chrono::year_month_day> parseTravelDate(const std::string& text);
 
 extern const char* const kUsageText;
 

@@ -170,11 +170,15 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
 
     addQuery("query/departures-only", [&n, a, b](Page& p) { return stationQuery(p, a, ""); });
     addScan("limit/departures-only", std::make_shared<RecordScan>(scanDepartures(db, rangeOf(n.busiest))));
-    out.push_back({"departures only, busiest station", "query/departures-only", "limit/departures-only", "", 10, 0, 0});
+    addPeer("peer/departures-only", peer, kDeparturesSql, patternOf(utf8(a)), "");
+    out.push_back({"departures only, busiest station", "query/departures-only", "limit/departures-only",
+                   "peer/departures-only", 10, 0, 0});
 
     addQuery("query/arrivals-only", [&n, a, b](Page& p) { return stationQuery(p, "", a); });
     addScan("limit/arrivals-only", std::make_shared<RecordScan>(scanArrivals(db, rangeOf(n.busiest))));
-    out.push_back({"arrivals only, busiest station", "query/arrivals-only", "limit/arrivals-only", "", 10, 0, 0});
+    addPeer("peer/arrivals-only", peer, kArrivalsSql, patternOf(utf8(a)), "");
+    out.push_back({"arrivals only, busiest station", "query/arrivals-only", "limit/arrivals-only",
+                   "peer/arrivals-only", 10, 0, 0});
 
     auto timetable = [&n, a, b](Page& p) {
         p.session.stationText = a;
@@ -197,7 +201,9 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
         return p.session.runTrainNumberQuery();
     });
     addScan("limit/train-number", std::make_shared<RecordScan>(scanTrainDigits(db, n.digitsQuery)));
-    out.push_back({"train number " + n.digitsQuery + " (every prefix)", "query/train-number", "limit/train-number", "", 10, 0, 0});
+    addPeer("peer/train-number", peer, kTrainNumberSql, n.digitsQuery, "");
+    out.push_back({"train number " + n.digitsQuery + " (every prefix)", "query/train-number", "limit/train-number",
+                   "peer/train-number", 10, 0, 0});
 
     addQuery("query/transfer", [&n, a, b](Page& p) {
         p.session.departureText = n.cityA;
@@ -206,7 +212,9 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
     });
     const auto transferScan = std::make_shared<RecordScan>(scanTransfer(db, rangeOfName(db, n.cityA), rangeOfName(db, n.cityB)));
     addScan("limit/transfer", transferScan);
-    out.push_back({"transfer candidates between the two busiest cities", "query/transfer", "limit/transfer", "", 10, 0, 0});
+    addPeer("peer/transfer", peer, kTransferSql, patternOf(utf8(n.cityA)), patternOf(utf8(n.cityB)));
+    out.push_back({"transfer candidates between the two busiest cities", "query/transfer", "limit/transfer",
+                   "peer/transfer", 10, 0, 0});
     Page probe;
     const std::string via = bestTransfer(probe);
     addQuery("query/transfer-legs", [&n, via](Page& p) {
@@ -226,8 +234,9 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
         state.counters["names"] = double(names);
     })->Unit(benchmark::kMicrosecond);
     addScan("limit/suggestions", std::make_shared<RecordScan>(scanInitialsGroup(db, n.largestLetter)));
-    out.push_back({"suggestions for \"" + letter + "\" (largest initials group)", "query/suggestions", "limit/suggestions", "",
-                   10, 0, 16});
+    addPeer("peer/suggestions", peer, kSuggestionsSql, letter + "*", "");
+    out.push_back({"suggestions for \"" + letter + "\" (largest initials group)", "query/suggestions", "limit/suggestions",
+                   "peer/suggestions", 10, 0, 16});
 
     addQuery("query/all-fares", [&n, a, b](Page& p) {
         p.session.trainNumberText = n.longestTrainNumber;
@@ -236,7 +245,9 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
         return query::showAllFares(p.session).outcome;
     });
     addScan("limit/all-fares", std::make_shared<RecordScan>(scanAllFares(db, n.longestTrain)));
-    out.push_back({"all fares of the longest train " + n.longestTrainNumber, "query/all-fares", "limit/all-fares", "", 10, 0, 0});
+    addPeer("peer/all-fares", peer, kAllFaresSql, utf8(n.longestTrainNumber), "");
+    out.push_back({"all fares of the longest train " + n.longestTrainNumber, "query/all-fares", "limit/all-fares",
+                   "peer/all-fares", 10, 0, 0});
 
     // The largest result of the queries above, refreshed by a filter checkbox. The limit is
     // one pass over the texts of its list, held by a page of its own that nothing changes.

@@ -1,7 +1,7 @@
 #pragma once
 // The benchmarks and what each is held against: every query has its physical limit (the
-// scan of the records it must read, or the copy of the file for loading) and, for the two
-// questions an SQL user would ask, the SQLite peer.
+// scan of the records it must read, or the copy of the file for loading) and, for every
+// questions an SQL user can ask, the SQLite peer.
 
 #include <filesystem>
 #include <string>

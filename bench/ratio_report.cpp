@@ -113,8 +113,9 @@ void printRatios(std::ostream& out, const std::vector<Comparison>& comparisons, 
         const double peer = c.peer.empty() ? -1 : r.seconds(c.peer);
         if (peer > 0 && ours > 0) {
             const double x = peer / ours;
-            out << " | " << duration(peer) << " | " << ratio(x) << " | ≥ " << c.peerTarget
-                << (x >= c.peerTarget ? " met" : " **missed**") << " |\n";
+            out << " | " << duration(peer) << " | " << ratio(x) << " | ";
+            if (c.peerTarget > 0) out << "≥ " << c.peerTarget << (x >= c.peerTarget ? " met" : " **missed**");
+            out << " |\n";
         } else {
             out << " | | | |\n";
         }

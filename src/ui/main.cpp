@@ -1,7 +1,10 @@
 #include "ui/program_options.h"
+#include "ui/query_page.h"
 #include "ui/timetable_app.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -10,6 +13,29 @@ namespace {
 void print(std::FILE* stream, const QString& text)
 {
     std::fputs(text.toUtf8().constData(), stream);
+}
+
+// For the start-up benchmark (bench/gui_start.sh): with MOCHENG_EXIT_WHEN_READY set, the
+// program prints "ready" and ends as soon as a control of the query page has the keyboard
+// focus in a window on the screen, that is, when the user could start typing.
+void exitWhenReady(QApplication& application)
+{
+    if (!qEnvironmentVariableIsSet("MOCHENG_EXIT_WHEN_READY")) return;
+    auto* probe = new QTimer(&application);
+    QObject::connect(probe, &QTimer::timeout, probe, [probe] {
+        QWidget* focus = QApplication::focusWidget();
+        QWindow* window = focus ? focus->window()->windowHandle() : nullptr;
+        if (!window || !window->isExposed() || !focus->isVisible()) return;
+        for (QWidget* w = focus; w; w = w->parentWidget()) {
+            if (!qobject_cast<mocheng::ui::QueryPage*>(w)) continue;
+            probe->stop();
+            std::puts("ready");
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+            return;
+        }
+    });
+    probe->start(0);
 }
 
 } // namespace
@@ -39,6 +65,7 @@ int main(int argc, char* argv[])
         print(stderr, QStringLiteral("mocheng: ") + options.error + u'\n' + programUsageText());
         return 2;
     }
+    exitWhenReady(application);
     TimetableApp app(options.dataFile);
     app.setQuitAfterStart(options.quitAfterStart);
     return app.run();

@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev libsqlite3-dev nlohmann-json3-dev
+  libssl-dev libsqlite3-dev nlohmann-json3-dev sqlite3 hyperfine
   libical-dev libxxhash-dev qt6-svg-dev
   fonts-wqy-microhei
   fonts-liberation2 xvfb xauth poppler-utils

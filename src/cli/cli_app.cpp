@@ -203,7 +203,7 @@ int runListCommand(Context& c, const ListCommand& command) {
     query::QuerySession session(c.db, prompter, *date);
     if (!applyFilters(session, o, c.err)) return kUsage;
 
-    const std::optional<query::Outcome> outcome = command.run(session, o);
+    const std::optional<query::Outcome> outcome = command.run(session, o, c.err);
     if (!outcome) {
         c.err << "mocheng-cli: " << command.name << ": wrong arguments\n" << kUsageText;
         return kUsage;

@@ -6,6 +6,7 @@
 #include "query/query_session.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ struct ListCommand {
     const char* name;
     int minArgs;
     int maxArgs;
-    // Runs the action; nullopt when the words do not fit (a usage error).
-    std::optional<query::Outcome> (*run)(query::QuerySession& s, const CliOptions& o);
+    // Runs the action; nullopt when the words do not fit (a usage error). `notes` (stderr)
+    // is told which station initials were taken as.
+    std::optional<query::Outcome> (*run)(query::QuerySession& s, const CliOptions& o, std::ostream& notes);
 };
 
 // nullptr when `name` is not a list command.

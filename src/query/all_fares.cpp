@@ -144,6 +144,8 @@ Outcome listFares(QuerySession& s, Listing listing, std::string_view arrivalPref
     s.resultSet.reset();
     s.resultTable.setRedraw(false);
     s.resultTable.deleteAllRows();
+    // The count follows the list, also when the search stops before listing a row.
+    s.resultCountText = "0";
     if (!s.lookupTrainNumber(digitsIndex)) {
         s.resultTable.setRedraw(true);
         s.prompter.inform(allFaresTexts().noSuchTrain);

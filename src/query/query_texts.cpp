@@ -14,6 +14,7 @@ QueryTexts makeTexts() {
     t.trainNumberEmpty = gb("车次信息为空，请输入要查询的车次");
     t.stationNotGb = gb("站名含有无法识别的字符，请重新输入");
     t.trainNumberNotGb = gb("车次含有无法识别的字符，请重新输入");
+    t.stationTooShort = gb("站名太短，请输入至少两个汉字的站名或站名拼音首字母");
 
     t.runsFrom = gb("开行");
     t.notDaily = gb("非每日开行");
@@ -44,6 +45,13 @@ QueryTexts makeTexts() {
 const QueryTexts& queryTexts() {
     static const QueryTexts texts = makeTexts();
     return texts;
+}
+
+std::string noStationForInitials(std::string_view letters) {
+    static const std::string before = text::gb("没有拼音首字母为"), after = text::gb("的车站");
+    std::string out = before;
+    for (char c : letters) out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return out + after;
 }
 
 } // namespace mocheng::query

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace mocheng::query {
 
@@ -15,6 +16,7 @@ struct QueryTexts {
     std::string trainNumberEmpty;     // 车次信息为空，...
     std::string stationNotGb;         // our own: a typed station has no GB2312 form
     std::string trainNumberNotGb;     // our own: likewise for a train number
+    std::string stationTooShort;      // our own: a station text of less than two characters
 
     // Running-day remarks.
     std::string runsFrom;             // 开行
@@ -39,5 +41,8 @@ struct QueryTexts {
 };
 
 const QueryTexts& queryTexts();
+
+// Our own message for station initials that no station has (`letters` ASCII).
+std::string noStationForInitials(std::string_view letters);
 
 } // namespace mocheng::query

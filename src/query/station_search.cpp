@@ -34,7 +34,15 @@ Outcome QuerySession::searchStationToStation() {
     std::string& arr = arrivalText;
     // Less than two Chinese characters is not a station name yet.
     auto tooShort = [](const std::string& s) { return !s.empty() && s.size() <= 3; };
-    if ((dep.empty() && arr.empty()) || tooShort(dep) || tooShort(arr)) return Outcome::Ignored;
+    if (dep.empty() && arr.empty()) return Outcome::Ignored;
+    if (tooShort(dep) || tooShort(arr)) {
+        // No query runs; the list must not go on showing the previous stations' trains
+        // under the names now typed.
+        resultSet.reset();
+        resultTable.deleteAllRows();
+        writeResultCount();
+        return Outcome::Ignored;
+    }
 
     if (endsWithFullWidthBlank(dep)) dep.resize(dep.size() - 2);
     // An arrival equal to the departure but for its "　" keeps it: the arrival lookup
@@ -45,6 +53,8 @@ Outcome QuerySession::searchStationToStation() {
     resultSet.reset();
     resultTable.setRedraw(false);
     resultTable.deleteAllRows();
+    // The count follows the list, also when the search stops before listing a row.
+    writeResultCount();
 
     if (dep.empty()) {
         if (!findArrivalStation()) {

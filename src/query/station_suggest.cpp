@@ -51,4 +51,20 @@ SuggestionUpdate suggestStations(const data::TimetableDb& db, std::string_view t
     return u;
 }
 
+bool typedAsInitials(std::string_view text) {
+    const std::string_view t = data::trimLeft(data::trimRight(text));
+    if (t.empty()) return false;
+    for (char c : t)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
+
+InitialsResolution resolveInitials(const data::TimetableDb& db, std::string_view initials) {
+    // Every box matches alike; the departure box's update stands for all of them.
+    SuggestionUpdate u = suggestStations(db, initials, StationBox::Departure);
+    InitialsResolution r;
+    if (u.action == ListAction::Replace) r.offered = std::move(u.names);
+    return r;
+}
+
 } // namespace mocheng::query

@@ -41,4 +41,16 @@ struct SuggestionUpdate {
 // `typed` is the box's text (GB2312).
 SuggestionUpdate suggestStations(const data::TimetableDb& db, std::string_view typed, StationBox box);
 
+// A station text of ASCII letters only (blanks around it aside) is pinyin initials.
+bool typedAsInitials(std::string_view text);
+
+// Initials resolved as the drop-down and Enter resolve them: the first station the box
+// offers. `offered` holds every name offered, in data order, the one taken first; empty
+// when no station has these initials.
+struct InitialsResolution {
+    std::vector<std::string_view> offered;
+    std::string_view taken() const { return offered.empty() ? std::string_view{} : offered.front(); }
+};
+InitialsResolution resolveInitials(const data::TimetableDb& db, std::string_view initials);
+
 } // namespace mocheng::query

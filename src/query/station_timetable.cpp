@@ -39,6 +39,8 @@ Outcome QuerySession::searchStationTimetable() {
     resultSet.reset();
     resultTable.setRedraw(false);
     resultTable.deleteAllRows();
+    // The count follows the list, also when the search stops before listing a row.
+    writeResultCount();
 
     // Departures: a train passing through leaves the station, so it is listed once, here.
     queryMode = 6;

@@ -134,6 +134,8 @@ Outcome QuerySession::searchTrainNumber() {
     resultSet.reset();
     resultTable.setRedraw(false);
     resultTable.deleteAllRows();
+    // The count follows the list, also when the search stops before listing a row.
+    writeResultCount();
 
     const bool found = !noRange && (digitPartOnly ? lookupTrainDigits() : lookupTrainNumber(digitsIndex));
     if (!found && !fourDigit) {

@@ -231,6 +231,8 @@ Outcome QuerySession::runTransferQuery() {
     resultSet.reset();
     resultTable.setRedraw(false);
     resultTable.deleteAllRows();
+    // The count follows the list, also when the search stops before listing a row.
+    writeResultCount();
 
     queryMode = 4;
     TransferHandover& h = transferHandover;

@@ -119,6 +119,9 @@ private:
     // no GB2312 form.
     bool readInput(query::Input which);
     bool readStations();
+    // Initials left in a station box when a search starts: the first station offered for
+    // them becomes the box's text, as Enter takes it.
+    void takeInitials(StationCombo& box);
     void syncInputsQuietly();
     void showResults();
 

@@ -4,6 +4,7 @@
 #include "ui/query_page.h"
 
 #include "data/record.h"
+#include "query/station_suggest.h"
 #include "ui/query_core.h"
 #include "update/net/update_controller.h"
 #include "ui/controls/result_list_view.h"
@@ -126,7 +127,20 @@ bool QueryPage::readInput(query::Input which)
 
 bool QueryPage::readStations()
 {
+    takeInitials(*departureBox_);
+    takeInitials(*arrivalBox_);
     return readInput(query::Input::Departure) && readInput(query::Input::Arrival);
+}
+
+void QueryPage::takeInitials(StationCombo& box)
+{
+    const std::optional<std::string> typed = toGb(box.currentText());
+    if (!typed || !query::typedAsInitials(*typed)) return;
+    const query::InitialsResolution r = query::resolveInitials(db_, *typed);
+    // No station for the letters: the text stays, and the search answers it as typed.
+    if (r.offered.empty()) return;
+    box.closeDropDown();
+    box.lineEdit()->setText(fromGb(r.taken()));
 }
 
 void QueryPage::syncInputsQuietly()
@@ -198,6 +212,7 @@ void QueryPage::transferQuery()
 
 void QueryPage::stationTimetable()
 {
+    takeInitials(*stationBox_);
     if (!readInput(query::Input::Station)) return;
     session_->runStationTimetable();
 }
@@ -248,7 +263,13 @@ void QueryPage::travelDateChanged(const QDate& date)
 {
     CommandScope scope(inCommand_, *list_, true);
     if (!scope.entered() || !date.isValid()) return;
-    // The re-run reads the boxes as the query buttons do.
+    // The re-run reads the boxes as the query buttons do, initials taken as they take them.
+    if (session_->queryMode == 0) {
+        takeInitials(*departureBox_);
+        takeInitials(*arrivalBox_);
+    } else if (session_->queryMode == 7) {
+        takeInitials(*stationBox_);
+    }
     syncInputsQuietly();
     session_->changeTravelDate(toYmd(date));
     showResults();

@@ -204,6 +204,63 @@ TEST_F(CliSearches, AllFaresOfATrain) {
     EXPECT_EQ(j["rows"][1]["toStation"], "乙城");
 }
 
+// Station words of letters are initials, resolved as the drop-down and Enter resolve them
+// (the first station offered, in data order); stderr names the one taken and the others
+// offered. A query that cannot run says why and is refused. On the sample network.
+TEST(CliStationWords, InitialsAreResolvedAndAQueryThatCannotRunSaysWhy) {
+    const struct {
+        std::vector<std::string> words;
+        int status;
+        std::string message;  // the first of "messages", empty for none
+        std::string notes;    // stderr
+        std::string fromTo;   // of the first row listed
+    } cases[] = {
+        {{"query", "bjx", "gzn"}, 0, "", "mocheng-cli: bjx taken as 北京西\nmocheng-cli: gzn taken as 广州南\n",
+         "北京西-广州南"},
+        {{"query", "BJ", "上海"}, 0, "",
+         "mocheng-cli: BJ taken as 北京 (also matched: 北京北, 北京朝阳, 宝鸡南, 北京南, 北京西)\n", "北京-上海"},
+        {{"query", "", "shhq"}, 0, "", "mocheng-cli: shhq taken as 上海虹桥\n", "北京南-上海虹桥"},
+        {{"station", "hzd"}, 0, "", "mocheng-cli: hzd taken as 杭州东\n", "杭州东-昆明南"},
+        {{"transfer", "bj", "qd", "--via", "jnx"}, 0, "",
+         "mocheng-cli: bj taken as 北京 (also matched: 北京北, 北京朝阳, 宝鸡南, 北京南, 北京西)\n"
+         "mocheng-cli: qd taken as 青岛\nmocheng-cli: jnx taken as 济南西\n",
+         "北京南-济南西"},
+        {{"query", "xq", "上海"}, 1, "没有拼音首字母为XQ的车站", "", ""},
+        {{"query", "北京", "shabcd"}, 1, "没有拼音首字母为SHABCD的车站", "", ""},
+        {{"transfer", "北京", "青岛", "--via", "xq"}, 1, "没有拼音首字母为XQ的车站", "", ""},
+        {{"query", "北", "上海"}, 1, "站名太短，请输入至少两个汉字的站名或站名拼音首字母", "", ""},
+        {{"reverse", "上海", "京"}, 1, "站名太短，请输入至少两个汉字的站名或站名拼音首字母", "", ""},
+        {{"station", "北"}, 1, "站名太短，请输入至少两个汉字的站名或站名拼音首字母", "", ""},
+        {{"train", "G1", "--from", "北"}, 1, "站名太短，请输入至少两个汉字的站名或站名拼音首字母", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.end(), {"--data", MOCHENG_SAMPLE_DATA, "--date", "2026-12-20", "--format", "json"});
+        std::ostringstream out, err;
+        const int status = runCli(words, out, err, CliEnvironment{});
+        const std::string what = c.words[0] + " " + c.words[1];
+        ASSERT_EQ(status, c.status) << what << "\n" << err.str();
+        EXPECT_EQ(err.str(), c.notes) << what;
+        const json j = json::parse(out.str(), nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << out.str();
+        EXPECT_EQ(j["messages"].empty() ? "" : j["messages"][0]["text"].get<std::string>(), c.message) << what;
+        if (c.fromTo.empty()) {
+            EXPECT_EQ(j["count"], 0) << what;
+            continue;
+        }
+        ASSERT_GT(j["count"].get<int>(), 0) << what;
+        EXPECT_EQ(j["rows"][0]["fromStation"].get<std::string>() + "-" + j["rows"][0]["toStation"].get<std::string>(),
+                  c.fromTo)
+            << what;
+    }
+
+    // In table format the reason goes to stderr after the notes.
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli({"query", "bjx", "京", "--data", MOCHENG_SAMPLE_DATA}, out, err, CliEnvironment{}), 1);
+    EXPECT_EQ(err.str(), "mocheng-cli: bjx taken as 北京西\n站名太短，请输入至少两个汉字的站名或站名拼音首字母\n");
+    EXPECT_EQ(out.str(), "");
+}
+
 // The real binary on the sample network beside it: the station of the first suggestion
 // for "b", and the train detail of its first listed train.
 TEST(CliBinary, SampleNetworkStationTimetableAndDetail) {

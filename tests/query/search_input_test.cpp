@@ -1,6 +1,7 @@
 // Whatever is typed, the searches answer with a message or a list and never read outside
 // a table: texts of any length and any bytes, through every search of this layer.
 #include "data/record.h"
+#include "query/all_fares.h"
 #include "query/station_suggest.h"
 #include "query/train_detail.h"
 #include "search_network.h"
@@ -50,6 +51,8 @@ protected:
         }
         EXPECT_LE(prompter.messages.size(), 1u) << typed;
         prompter.messages.clear();
+        // 查询结果 counts what the list shows, also after a search that stopped early.
+        if (!s().resultCountText.empty()) EXPECT_EQ(s().resultCountText, std::to_string(t.rowCount())) << typed;
     }
 };
 
@@ -68,6 +71,19 @@ TEST_F(SearchInput, AnyTypedTextGetsAnAnswer) {
             const SuggestionUpdate up = suggestStations(db, typed, box);
             EXPECT_LE(up.names.size(), static_cast<std::size_t>(db.recordCount(data::Table::StationInitials)));
         }
+
+        for (bool asDeparture : {true, false}) {
+            s().departureText = asDeparture ? typed : g("甲城");
+            s().arrivalText = asDeparture ? g("乙城东") : typed;
+            s().runStationQuery();
+            expectListIsSound(typed);
+        }
+
+        s().trainNumberText = typed;
+        s().departureText = g("中城");
+        s().arrivalText.clear();
+        showAllFares(s());
+        expectListIsSound(typed);
 
         s().departureText = g("甲城");
         s().arrivalText = typed;

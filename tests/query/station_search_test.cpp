@@ -223,6 +223,8 @@ TEST_P(BadInputs, SystemMessagesAndNothingElseChanges) {
         EXPECT_EQ(s().resultSet.lastRowIndex(), -1);
         EXPECT_TRUE(s().resultTable.redrawEnabled());
     }
+    // The count says what the list shows, whether or not the search ran.
+    EXPECT_EQ(s().resultCountText, std::to_string(s().resultTable.rowCount()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,9 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The arrival keeps its "　" when the rest equals the departure, and a failed
         // lookup of such a text is silent.
         BadInput{"ArrivalWithFullWidthBlankIsSilent", "北京", "北京　", Outcome::Refused, {}, false},
-        BadInput{"OneCharacterDeparture", "京", "上海", Outcome::Ignored, {}, true},
-        BadInput{"OneCharacterArrival", "北京", "海", Outcome::Ignored, {}, true},
-        BadInput{"ThreeBytes", "K1x", "", Outcome::Ignored, {}, true}),
+        // Too short to search: no query runs, and the previous trains do not stay listed
+        // under the names now typed.
+        BadInput{"OneCharacterDeparture", "京", "上海", Outcome::Ignored, {}, false},
+        BadInput{"OneCharacterArrival", "北京", "海", Outcome::Ignored, {}, false},
+        BadInput{"ThreeBytes", "K1x", "", Outcome::Ignored, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StationSearch, DepartureTextLosesATrailingFullWidthBlank) {

@@ -42,6 +42,37 @@ TEST_F(StationSuggest, TypedLettersOfAnyCaseGiveTheStationsInInitialsOrder) {
     EXPECT_EQ(names(suggest("[")), std::vector<std::string>{"测试站"});
 }
 
+// Initials left in a station text when a query runs: the first station offered is taken,
+// the others are named; text that is not letters only is a name and stays as typed.
+TEST_F(StationSuggest, InitialsResolveToTheFirstStationOffered) {
+    const struct {
+        const char* typed;
+        bool initials;
+        std::vector<std::string> offered; // the one taken first
+    } cases[] = {
+        {"sh", true, {"上海", "上海虹桥"}},
+        {" SHHQ ", true, {"上海虹桥"}},
+        {"s", true, {"韶关", "上海", "上海虹桥", "石家庄", "汕头", "深圳"}},
+        {"shx", true, {}},     // no station has them
+        {"xy", true, {}},      // no station's initials begin with X
+        {"shhqab", true, {}},  // longer than any initials
+        {"[cs", false, {}},    // '[' is no letter typed by a user
+        {"上海", false, {}},
+        {"sh1", false, {}},
+        {"s h", false, {}},
+        {"", false, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(typedAsInitials(g(c.typed)), c.initials) << c.typed;
+        if (!c.initials) continue;
+        const InitialsResolution r = resolveInitials(db, g(c.typed));
+        std::vector<std::string> offered;
+        for (std::string_view n : r.offered) offered.push_back(u(n));
+        EXPECT_EQ(offered, c.offered) << c.typed;
+        EXPECT_EQ(u(r.taken()), c.offered.empty() ? "" : c.offered.front()) << c.typed;
+    }
+}
+
 TEST_F(StationSuggest, NoMatchEmptiesTheListWithoutOpeningIt) {
     for (const char* typed : {"shhqab", "shx", "bjbjbjbj"}) {
         const SuggestionUpdate up = suggest(typed);

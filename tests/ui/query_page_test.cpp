@@ -58,6 +58,72 @@ TEST_F(PageTest, EmptyStationsAreRefusedWithTheMessageAndTheListStays)
     EXPECT_EQ(listed(), 11);
 }
 
+// 查询 after a query that listed trains: initials are taken as Enter takes them, and a
+// query that cannot run never leaves the previous stations' trains under the new names.
+// The count always says what the list shows.
+TEST_F(PageTest, StationQueryOnInitialsAndQueriesThatCannotRun)
+{
+    const struct {
+        const char* name;
+        QString from, to;
+        Strings messages;
+        int listed;
+        QString fromShown, toShown; // the boxes afterwards
+    } cases[] = {
+        {"initials", QStringLiteral("bjx"), QStringLiteral("GZN"), {}, 4, QStringLiteral("北京西"),
+         QStringLiteral("广州南")},
+        {"initials and a name", QStringLiteral("北京"), QStringLiteral("shhq"), {}, 9, QStringLiteral("北京"),
+         QStringLiteral("上海虹桥")},
+        {"no station for the letters", QStringLiteral("xq"), QStringLiteral("上海"), {}, 0, QStringLiteral("xq"),
+         QStringLiteral("上海")},
+        {"one character", QStringLiteral("北"), QStringLiteral("上海"), {}, 0, QStringLiteral("北"),
+         QStringLiteral("上海")},
+        {"no such arrival", QStringLiteral("北京"), QStringLiteral("上海西站"), {"无此到站！"}, 0,
+         QStringLiteral("北京"), QStringLiteral("上海西站")},
+    };
+    for (const auto& c : cases) {
+        QApplication::setActiveWindow(page.get());
+        stations(QStringLiteral("北京"), QStringLiteral("上海"));
+        click(page::kStationQuery);
+        ASSERT_EQ(listed(), 11) << c.name;
+        prompter.messages.clear();
+
+        // Typed key by key, so that the drop-downs offer their stations as they would.
+        for (auto [id, text] : {std::pair{page::kDepartureBox, c.from}, std::pair{page::kArrivalBox, c.to}}) {
+            box(id).lineEdit()->clear();
+            focus(id);
+            if (text.front().unicode() < 0x80) typeKeys(text);
+            else commitText(*box(id).lineEdit(), text);
+            box(id).closeDropDown(); // as a click into the next box closes it
+        }
+        click(page::kStationQuery);
+        EXPECT_EQ(messages(), c.messages) << c.name;
+        EXPECT_EQ(listed(), c.listed) << c.name;
+        EXPECT_EQ(countLabel(), QString::number(c.listed)) << c.name;
+        EXPECT_EQ(page->resultList().model()->rowCount(), c.listed) << c.name;
+        EXPECT_EQ(box(page::kDepartureBox).currentText(), c.fromShown) << c.name;
+        EXPECT_EQ(box(page::kArrivalBox).currentText(), c.toShown) << c.name;
+    }
+}
+
+TEST_F(PageTest, StationTimetableAndADateChangeTakeInitialsToo)
+{
+    box(page::kStationBox).lineEdit()->setText(QStringLiteral("hzd"));
+    click(page::kStationTimetable);
+    EXPECT_EQ(box(page::kStationBox).currentText(), QStringLiteral("杭州东"));
+    EXPECT_EQ(session().queryMode, 7);
+    EXPECT_GT(listed(), 0);
+    EXPECT_EQ(countLabel(), QString::number(listed()));
+
+    stations(QStringLiteral("北京"), QStringLiteral("上海"));
+    click(page::kStationQuery);
+    stations(QStringLiteral("bjx"), QStringLiteral("gzn"));
+    control<QDateEdit>(page::kTravelDate)->setDate(kTravelDate.addDays(1));
+    EXPECT_EQ(box(page::kDepartureBox).currentText(), QStringLiteral("北京西"));
+    EXPECT_EQ(column(5), (Strings{"广州南", "广州南", "广州南", "广州南"}));
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(PageTest, AFilterRefreshesTheRowsWithoutSearchingAgain)
 {
     stations(QStringLiteral("北京"), QStringLiteral("上海"));

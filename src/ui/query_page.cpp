@@ -116,8 +116,8 @@ QueryPage::~QueryPage()
 {
     qApp->removeEventFilter(this);
     adTimer_.stop();
-    // The updater the user agreed to install starts as the page goes.
-    if (update_) update_->pageDestroyed();
+    // Nothing is fetched or started on the way out.
+    if (update_) update_->shutDown();
     // The controls show the session's list and read the tables: they go before them.
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }

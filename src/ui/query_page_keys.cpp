@@ -4,6 +4,8 @@
 
 #include "ui/query_page.h"
 
+#include "update/net/update_controller.h"
+
 #include "ui/query_core.h"
 #include "ui/controls/result_list_view.h"
 #include "ui/query_page_ids.h"
@@ -27,6 +29,8 @@ bool QueryPage::isPageKeyReceiver(const QObject* receiver) const
 
 bool QueryPage::eventFilter(QObject* watched, QEvent* event)
 {
+    // A check still waiting for the network must not hold the closing window open.
+    if (event->type() == QEvent::Close && watched == window() && update_) update_->shutDown();
     if (watched == trainNumberEdit_ && event->type() == QEvent::FocusIn) {
         // Focus in the train number box selects its whole text, after the click that
         // brought it there has placed the caret.

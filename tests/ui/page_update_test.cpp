@@ -63,10 +63,45 @@ TEST_F(OnlinePage, OnlineUpdateAsksThroughThePagesMessageBoxes)
     EXPECT_EQ(messages()[0].rfind("已有新版本", 0), 0u) << messages()[0];
 }
 
-TEST_F(PageTest, OnlineUpdateOfflineSaysTheNetworkFailed)
+TEST_F(PageTest, OnlineUpdateWithoutAnAddressSaysNoneIsSet)
 {
     click(page::kOnlineUpdate);
-    EXPECT_EQ(messages(), std::vector<std::string>{"网络连接失败!"});
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("未设置升级地址，无法在线升级。", 0), 0u) << messages()[0];
+}
+
+// The site answers, but its announcement comes a byte a second: the automatic check waits.
+class SlowAnnouncementPage : public OnlinePage {
+protected:
+    std::unique_ptr<QueryPage> makePage(QueryPageOptions options) override
+    {
+        auto made = OnlinePage::makePage(std::move(options));
+        site.setRoute(QStringLiteral("/down/version_cz.exe"),
+                      {200, QByteArray(100000, ';'), LocalHttpServer::Mode::Trickle});
+        return made;
+    }
+};
+
+TEST_F(SlowAnnouncementPage, ClosingTheWindowEndsTheRunningCheck)
+{
+    // The check runs its own event loop from the page's timer, so the close has to come in
+    // there, as the user's click on the close button would.
+    bool closed = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, page.get(), [&] {
+        if (site.requestCount(QStringLiteral("/down/version_cz.exe")) == 0 || closed) return;
+        EXPECT_TRUE(page->updateController().busy());
+        closed = true;
+        page->close();
+    });
+    poll.start();
+    for (int i = 0; i < 250 && !closed; ++i) QTest::qWait(20);
+    poll.stop();
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(page->updateController().busy());
+    EXPECT_FALSE(control(page::kNewRelease)->isVisible());
+    EXPECT_TRUE(messages().empty());
 }
 
 } // namespace

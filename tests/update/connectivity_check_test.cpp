@@ -51,6 +51,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ConnectivityCase{"NoAddressSet", [](LocalHttpServer&) { return QUrl(); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ConnectivityShutdown, CancelEndsAStalledCheckOffline) {
+    LocalHttpServer server;
+    server.stall("/");
+    ConnectivityCheck check;
+    check.start(server.url("/"), 600s); // only the cancel can end it within the wait below
+    while (server.requestCount("/") == 0) QThread::msleep(5);
+    check.cancel();
+    waitUntilFinished(check);
+    EXPECT_TRUE(check.finished());
+    EXPECT_FALSE(check.online());
+}
+
 TEST(ConnectivityShutdown, DestroyingDuringAStalledCheckWaitsForTheWorker) {
     LocalHttpServer server;
     server.stall("/");

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,47 @@ TEST_F(DownloadFile, ReportsProgressUpToTheWholeSize) {
               kDownloadOk);
     EXPECT_EQ(last, body.size());
     EXPECT_EQ(total, body.size());
+}
+
+TEST_F(DownloadFile, ServerSendingAByteASecondIsCutOffAtTheDeadline) {
+    // Ten minutes of body, never silent long enough for the idle timeout.
+    server_.setRoute("/slow", {200, QByteArray(600, 'x'), LocalHttpServer::Mode::Trickle});
+    qint64 received = 0;
+    EXPECT_EQ(download(server_.url("/slow"),
+                       [&](DownloadOptions& o) {
+                           o.timeout = 5s;
+                           o.deadline = 2500ms;
+                           o.progress = [&](qint64 r, qint64) {
+                               received = r;
+                               return true;
+                           };
+                       }),
+              kDownloadFailed);
+    EXPECT_GT(received, 0) << "the server was sending";
+    EXPECT_LT(received, 60) << "the download ran past its deadline";
+    EXPECT_EQ(saved(), kOld);
+}
+
+TEST_F(DownloadFile, CancelEndsAStalledRequestAndEveryLaterOne) {
+    // With this timeout a cancel that did not end the wait would run into the test's limit.
+    server_.stall("/stalled");
+    server_.serve("/a", "x");
+    FetchCancel cancel;
+    const auto options = [&](DownloadOptions& o) {
+        o.timeout = 600s;
+        o.deadline = 3600s;
+        o.cancel = &cancel;
+    };
+    QTimer::singleShot(100ms, &cancel, &FetchCancel::cancel);
+    EXPECT_EQ(download(server_.url("/stalled"), options), kDownloadFailed);
+    EXPECT_EQ(download(server_.url("/a"), options), kDownloadFailed);
+    EXPECT_FALSE(probeUrl(server_.url("/a"), 600s, &cancel));
+    EXPECT_EQ(server_.requestCount("/a"), 0);
+    EXPECT_EQ(saved(), kOld);
+
+    cancel.reset();
+    EXPECT_EQ(download(server_.url("/a"), options), kDownloadOk);
+    EXPECT_EQ(saved(), "x");
 }
 
 TEST(Requests, AskForAFreshCopyOfAnything) {

@@ -4,7 +4,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
+#include <memory>
 #include <stdexcept>
 
 namespace mocheng::update::test {
@@ -51,6 +53,10 @@ private:
         if (!route.location.isEmpty()) head += "Location: " + route.location + "\r\n";
         head += "\r\n";
         socket->write(head);
+        if (route.mode == Mode::Trickle) {
+            trickle(socket, route.body);
+            return;
+        }
         if (route.mode == Mode::StallInBody || route.mode == Mode::CloseInBody) {
             socket->write(route.body.left(route.body.size() / 2));
             if (route.mode == Mode::CloseInBody) socket->disconnectFromHost();
@@ -58,6 +64,23 @@ private:
         }
         socket->write(route.body);
         socket->disconnectFromHost();
+    }
+
+    // Never silent long enough for an idle timeout, never done in a test's time.
+    void trickle(QTcpSocket* socket, const QByteArray& body) {
+        auto* timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        const auto next = [socket, timer, body, sent] {
+            if (*sent >= body.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(body.mid((*sent)++, 1));
+        };
+        connect(timer, &QTimer::timeout, socket, next);
+        next();
+        timer->start(1000);
     }
 
     LocalHttpServer& owner_;

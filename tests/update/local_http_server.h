@@ -23,6 +23,7 @@ public:
         StallBeforeHead, // accept, read the request, never answer
         StallInBody,     // announce the whole length, send half of the body, then nothing
         CloseInBody,     // announce the whole length, send half of the body, close
+        Trickle,         // announce the whole length, then one byte of the body a second
     };
     struct Route {
         Route(int status = 200, QByteArray body = {}, Mode mode = Mode::Respond, QByteArray location = {})

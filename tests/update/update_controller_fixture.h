@@ -79,6 +79,7 @@ protected:
         env.workingDir = work_.path();
         env.cacheDir = cacheDir();
         env.ownCommandLine = commandLine_;
+        env.settingsFile = settingsFile_;
         env.programVersion = "331";
         env.dataVersion = "20261218";
         if (!launcher) launcher = std::make_unique<RecordingLauncher>(starts_);
@@ -151,6 +152,7 @@ protected:
     query::RecordingPrompter prompter_;
     std::vector<RecordingLauncher::Call> starts_;
     QString commandLine_ = "/opt/mocheng/mocheng";
+    QString settingsFile_ = "/home/lin/.config/mocheng/mocheng.ini";
     std::unique_ptr<UpdateController> controller_;
 };
 

@@ -81,5 +81,19 @@ TEST_F(ReadSettings, UnusableTimeoutKeepsTheDefault) {
         EXPECT_EQ(read([&](QSettings& q) { q.setValue("Network/TimeoutSeconds", t); }).timeout.count(), 15000) << t;
 }
 
+TEST_F(ReadSettings, DeadlineIsReadInSecondsWithADefaultForUnusableValues) {
+    const struct {
+        const char* value; // nullptr: not set
+        long long ms;
+    } cases[] = {{nullptr, 300000}, {"90", 90000}, {"0.5", 500}, {"0", 300000},
+                 {"-1", 300000},    {"soon", 300000}, {"1e9", 300000}};
+    for (const auto& c : cases) {
+        const UpdateSettings s = read([&](QSettings& q) {
+            if (c.value) q.setValue("Network/DeadlineSeconds", c.value);
+        });
+        EXPECT_EQ(s.deadline.count(), c.ms) << (c.value ? c.value : "(unset)");
+    }
+}
+
 } // namespace
 } // namespace mocheng::update

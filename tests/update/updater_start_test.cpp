@@ -1,14 +1,16 @@
 // After Yes to the offer: the updater's address, its download, the authenticity check,
-// its start, and the start when the page ends.
+// its start, and nothing more once the program ends.
 #include "update_controller_fixture.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 namespace mocheng::update::test {
 namespace {
 
 using Strings = std::vector<std::string>;
 const QByteArray kUpdater = "#!/bin/sh\nexit 0\n";
+const std::string kFailed = "inform: 升级程序下载失败或未通过真实性校验，未能升级，请去网站下载最新!";
 
 class UpdaterStartTest : public UpdateControllerTest {
 protected:
@@ -78,12 +80,15 @@ TEST_F(UpdaterStartTest, UpdaterThatFailsTheCheckIsDeletedAndNeverStarted) {
     site_.serve("/down/setup.htm", "page");
     for (const auto& c : cases) {
         starts_.clear();
+        prompter_.messages.clear();
         if (c.served) publishUpdater(site_, "/down/rjxz.exe", kUpdater, c.signature);
         else site_.setRoute("/down/rjxz.exe", {404, ""});
         UpdateController& controller = agreeToUpgrade(site_.url("/down/setup.htm"), {});
         controller.versionCheck();
         EXPECT_TRUE(starts_.empty()) << c.name;
         EXPECT_FALSE(updaterKept()) << c.name;
+        ASSERT_EQ(messages().size(), 2u) << c.name; // the offer, then why nothing starts
+        EXPECT_EQ(messages()[1], kFailed) << c.name;
         EXPECT_EQ(ended_->size(), 1) << c.name; // the program ends all the same
     }
 }
@@ -115,23 +120,50 @@ TEST_F(UpdaterStartTest, CancelledDownloadStartsNothing) {
     EXPECT_EQ(finished.size(), 1);
     EXPECT_TRUE(starts_.empty());
     EXPECT_FALSE(updaterKept());
+    EXPECT_EQ(messages().size(), 1u); // the user's own cancel needs no message
+    EXPECT_EQ(ended_->size(), 1);
 }
 
-TEST_F(UpdaterStartTest, PageEndStartsTheMainSitesUpdaterWhenNoneWasStarted) {
-    // The announced updater is refused; at the page's end the main site's one is tried.
+TEST_F(UpdaterStartTest, RefusedUpdaterIsReportedAndTheWayOutFetchesAndStartsNothing) {
+    // The announced updater is refused; the main site's one is there but never fetched.
     secondary_.serve("/bad/setup.htm", "page");
     publishUpdater(secondary_, "/bad/rjxz.exe", kUpdater, Signature::OtherKey);
     publishUpdater(site_, "/down/rjxz.exe", kUpdater);
     UpdateController& controller = agreeToUpgrade(secondary_.url("/bad/setup.htm"), {});
     controller.versionCheck();
-    ASSERT_TRUE(starts_.empty());
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1], kFailed);
+    EXPECT_EQ(ended_->size(), 1);
 
-    controller.pageDestroyed();
-    ASSERT_EQ(starts_.size(), 1u);
-    EXPECT_EQ(starts_[0].arguments, QStringList{work_.path()});
-    controller.pageDestroyed(); // never a second start
-    EXPECT_EQ(starts_.size(), 1u);
+    controller.shutDown(); // the window closes as the program ends
+    controller.versionCheck(); // and nothing runs after that
+    controller.silentVersionCheck();
+    EXPECT_TRUE(starts_.empty());
+    EXPECT_EQ(site_.requestCount("/down/rjxz.exe"), 0);
+    EXPECT_EQ(secondary_.requestCount("/bad/rjxz.exe"), 1);
+    EXPECT_EQ(messages().size(), 2u);
+}
+
+TEST_F(UpdaterStartTest, ClosingTheWindowEndsARunningDownloadAtOnce) {
+    // A server that never answers would hold the window for the whole timeout; with these
+    // the test would run into its own limit instead of passing.
+    site_.serve("/down/setup.htm", "page");
+    site_.stall("/down/rjxz.exe");
+    UpdateSettings s = settings();
+    s.timeout = 600s;
+    s.deadline = 3600s;
+    marker("a.txt");
+    secondary_.serve("/down/version_az.exe", announcement(332, 20261218, site_.url("/down/setup.htm")));
+    UpdateController& controller = goOnline(make(s));
+    prompter_.answers = {true};
+    QObject::connect(&controller, &UpdateController::updaterDownloadStarted, &controller,
+                     [&controller] { QTimer::singleShot(100ms, &controller, &UpdateController::shutDown); });
+    controller.versionCheck();
+    EXPECT_FALSE(controller.busy());
     EXPECT_EQ(site_.requestCount("/down/rjxz.exe"), 1);
+    EXPECT_TRUE(starts_.empty());
+    EXPECT_FALSE(updaterKept());
+    EXPECT_EQ(messages().size(), 1u); // no message over a window that is going
 }
 
 TEST_F(UpdaterStartTest, PageEndWithoutAgreedUpgradeFetchesNothing) {
@@ -141,7 +173,7 @@ TEST_F(UpdaterStartTest, PageEndWithoutAgreedUpgradeFetchesNothing) {
     UpdateController& controller = goOnline(make());
     prompter_.answers = {false};
     controller.versionCheck();
-    controller.pageDestroyed();
+    controller.shutDown();
     EXPECT_EQ(site_.requestCount("/down/rjxz.exe"), 0);
     EXPECT_TRUE(starts_.empty());
 }

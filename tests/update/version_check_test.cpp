@@ -7,11 +7,18 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-TEST_F(UpdateControllerTest, OfflineSaysConnectionFailedAndTheSilentCheckStaysQuiet) {
+TEST_F(UpdateControllerTest, OfflineSaysWhyAndTheSilentCheckStaysQuiet) {
+    const std::string noAddress = "inform: 未设置升级地址，无法在线升级。请在设置文件 " + settingsFile_.toStdString() +
+                                  " 的[Network]一节中以MainSite=填写网站地址。查询、筛选、导出和打印不需要网络，照常可用。";
     const struct {
         const char* name;
         QString mainSite;
-    } cases[] = {{"nothing listening", closedPortOrigin()}, {"no address set", ""}, {"site stalls", site_.origin()}};
+        std::string message;
+    } cases[] = {
+        {"nothing listening", closedPortOrigin(), "inform: 网络连接失败!"},
+        {"site stalls", site_.origin(), "inform: 网络连接失败!"},
+        {"no address set", "", noAddress},
+    };
     site_.stall("/");
     for (const auto& c : cases) {
         prompter_.messages.clear();
@@ -23,7 +30,7 @@ TEST_F(UpdateControllerTest, OfflineSaysConnectionFailedAndTheSilentCheckStaysQu
         controller.silentVersionCheck();
         EXPECT_FALSE(controller.automaticCheckStarted()) << c.name;
         controller.versionCheck();
-        EXPECT_EQ(messages(), Strings{"inform: 网络连接失败!"}) << c.name;
+        EXPECT_EQ(messages(), Strings{c.message}) << c.name;
     }
     EXPECT_EQ(secondary_.requests().size(), 0);
 }

@@ -9,6 +9,8 @@ namespace mocheng::update {
 ConnectivityCheck::ConnectivityCheck() = default;
 
 ConnectivityCheck::~ConnectivityCheck() {
+    // The program is ending: it need not wait for the site's answer.
+    cancel_.cancel();
     if (worker_) worker_->wait();
 }
 
@@ -22,7 +24,7 @@ void ConnectivityCheck::checkConnection(const QUrl& siteRoot, std::chrono::milli
     online_.store(0, std::memory_order_release);
     finished_.store(0, std::memory_order_release);
     // The worker has its own network manager and event loop inside probeUrl.
-    if (!siteRoot.isEmpty() && probeUrl(siteRoot, timeout)) online_.store(1, std::memory_order_release);
+    if (!siteRoot.isEmpty() && probeUrl(siteRoot, timeout, &cancel_)) online_.store(1, std::memory_order_release);
     finished_.store(1, std::memory_order_release);
 }
 

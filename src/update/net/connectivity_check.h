@@ -3,6 +3,8 @@
 // thread so that the window never waits for the network. The worker writes two flags,
 // each once from 0 to 1; the query page's timer reads them.
 
+#include "update/net/http_fetch.h"
+
 #include <QUrl>
 
 #include <atomic>
@@ -16,7 +18,7 @@ namespace mocheng::update {
 class ConnectivityCheck {
 public:
     ConnectivityCheck();
-    // Waits for a running worker; its probe ends by itself within the timeout.
+    // Cancels a running probe and waits for the worker to end.
     ~ConnectivityCheck();
     ConnectivityCheck(const ConnectivityCheck&) = delete;
     ConnectivityCheck& operator=(const ConnectivityCheck&) = delete;
@@ -27,11 +29,15 @@ public:
     bool online() const { return online_.load(std::memory_order_acquire) != 0; }
     bool finished() const { return finished_.load(std::memory_order_acquire) != 0; }
 
+    // Ends a running probe at once (offline); the worker then finishes.
+    void cancel() { cancel_.cancel(); }
+
 private:
     void checkConnection(const QUrl& siteRoot, std::chrono::milliseconds timeout);
 
     std::atomic<int> online_{0};
     std::atomic<int> finished_{0};
+    FetchCancel cancel_;
     std::unique_ptr<QThread> worker_;
 };
 

@@ -39,6 +39,10 @@ bool isSuccess(int status) { return status >= 200 && status < 300; }
 
 } // namespace
 
+void FetchCancel::cancel() {
+    if (!cancelled_.exchange(true, std::memory_order_acq_rel)) emit cancelled();
+}
+
 QNetworkRequest makeRequest(const QUrl& url, std::chrono::milliseconds timeout) {
     QNetworkRequest request(url);
     // The agent name carries the milliseconds since the system started.
@@ -55,8 +59,8 @@ QNetworkRequest makeRequest(const QUrl& url, std::chrono::milliseconds timeout) 
     return request;
 }
 
-bool probeUrl(const QUrl& url, std::chrono::milliseconds timeout) {
-    if (!isHttp(url)) return false;
+bool probeUrl(const QUrl& url, std::chrono::milliseconds timeout, const FetchCancel* cancel) {
+    if (!isHttp(url) || (cancel && cancel->isCancelled())) return false;
     auto manager = makeManager();
     QNetworkReply* reply = manager->get(makeRequest(url, timeout));
     QEventLoop loop;
@@ -72,7 +76,18 @@ bool probeUrl(const QUrl& url, std::chrono::milliseconds timeout) {
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // A bound on the whole probe, also for a server that trickles its head.
     QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    bool cancelled = false;
+    if (cancel) QObject::connect(cancel, &FetchCancel::cancelled, &loop, [&] {
+        cancelled = true;
+        loop.quit();
+    });
+    // Cancelled between the check above and the connection.
+    if (cancel && cancel->isCancelled()) cancelled = true;
+    if (!cancelled && !reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (cancelled) {
+        decided = true;
+        reachable = false;
+    }
     if (!decided) reachable = reply->isFinished() && reply->error() == QNetworkReply::NoError &&
                               isSuccess(httpStatus(*reply));
     // Aborted here, outside the reply's own signals.
@@ -81,7 +96,7 @@ bool probeUrl(const QUrl& url, std::chrono::milliseconds timeout) {
 }
 
 int downloadFile(const QUrl& url, const QString& localPath, const DownloadOptions& options) {
-    if (!isHttp(url)) return kDownloadFailed;
+    if (!isHttp(url) || (options.cancel && options.cancel->isCancelled())) return kDownloadFailed;
     QSaveFile file(localPath);
     if (!file.open(QIODevice::WriteOnly)) return kDownloadFailed;
 
@@ -110,7 +125,17 @@ int downloadFile(const QUrl& url, const QString& localPath, const DownloadOption
         }
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
+    const auto fail = [&] {
+        failed = true;
+        loop.quit();
+    };
+    // The idle timeout alone lets a server that sends a byte now and then go on for days.
+    QTimer::singleShot(options.deadline, &loop, fail);
+    if (options.cancel) {
+        QObject::connect(options.cancel, &FetchCancel::cancelled, &loop, fail);
+        if (options.cancel->isCancelled()) failed = true;
+    }
+    if (!failed && !reply->isFinished()) loop.exec();
     if (!failed) drain();
     // Aborted here, outside the reply's own signals.
     if (!reply->isFinished()) reply->abort();

@@ -53,6 +53,7 @@ UpdateEnvironment UpdateEnvironment::forThisProcess(std::string programVersion, 
     if (env.cacheDir == QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
         env.cacheDir = QDir(env.cacheDir).filePath("mocheng");
     env.ownCommandLine = QCoreApplication::arguments().join(QLatin1Char(' '));
+    env.settingsFile = userSettingsPath();
     env.programVersion = std::move(programVersion);
     env.dataVersion = std::move(dataVersion);
     return env;
@@ -83,7 +84,8 @@ UpdateController::TimerState UpdateController::onTimer() {
 
 void UpdateController::silentVersionCheck() {
     BusyScope scope(busy_);
-    if (!scope.entered()) return;
+    if (!scope.entered() || shutDown_) return;
+    cancel_.reset();
     automaticCheckStarted_ = false;
     upgradeEdition_ = 0;
     if (!online()) return;
@@ -103,19 +105,28 @@ void UpdateController::silentVersionCheck() {
 
 void UpdateController::versionCheck() {
     BusyScope scope(busy_);
-    if (!scope.entered()) return;
+    if (!scope.entered() || shutDown_) return;
+    cancel_.reset();
     upgradeEdition_ = 0;
     const Edition edition = findEdition(fsPath(environment_.workingDir));
+    if (settings_.offline()) {
+        // Not a network failure: there is nowhere to ask.
+        prompter_.inform(texts::noUpdateAddress(environment_.settingsFile.toStdString()));
+        return;
+    }
     if (!online()) {
         prompter_.inform(texts::connectionFailed());
         return;
     }
     const QUrl probe = settings_.secondaryProbe();
-    const QUrl directory = !probe.isEmpty() && probeUrl(probe, settings_.timeout) ? settings_.secondaryUpdateDirectory()
-                                                                                   : settings_.mainUpdateDirectory();
+    const QUrl directory = !probe.isEmpty() && probeUrl(probe, settings_.timeout, &cancel_)
+                               ? settings_.secondaryUpdateDirectory()
+                               : settings_.mainUpdateDirectory();
+    if (stopped()) return;
     if (!fetchAnnouncement(directory, edition)) {
         removeAnnouncement();
-        prompter_.inform(texts::connectionFailed());
+        // Ended by the window closing: no message over a window that is going.
+        if (!stopped()) prompter_.inform(texts::connectionFailed());
         return;
     }
     const Announcement announcement = loadAnnouncement();
@@ -139,27 +150,31 @@ void UpdateController::versionCheck() {
 
 void UpdateController::runUpdater(Edition edition) {
     const Announcement announcement = loadAnnouncement();
+    const auto reachable = [this](const std::string& url) {
+        return probeUrl(QUrl(QString::fromStdString(url)), settings_.timeout, &cancel_);
+    };
     std::string chosen = announcement.updaterUrl;
-    if (!probeUrl(QUrl(QString::fromStdString(chosen)), settings_.timeout)) {
+    if (!reachable(chosen)) {
         chosen = announcement.updaterUrl2;
-        if (!probeUrl(QUrl(QString::fromStdString(chosen)), settings_.timeout)) {
+        if (!reachable(chosen)) {
+            if (stopped()) return;
             if (prompter_.askYesNo(texts::updaterUnreachable())) emit openUrlRequested(settings_.downloadPage());
             removeAnnouncement();
             return;
         }
     }
-    fetchCheckAndStart(QString::fromStdString(updaterAddress(chosen)), edition);
+    // A cancelled download was the user's choice (or the window closing): no message.
+    if (!fetchCheckAndStart(QString::fromStdString(updaterAddress(chosen)), edition) && !stopped())
+        prompter_.inform(texts::updaterFailed());
 }
 
-void UpdateController::pageDestroyed() {
-    BusyScope scope(busy_);
-    if (!scope.entered() || updaterStarted_) return;
-    if (upgradeEdition_ != 1 && upgradeEdition_ != 3) return;
-    const Edition edition = upgradeEdition_ == 1 ? Edition::A : Edition::C;
-    fetchCheckAndStart(inDirectory(settings_.mainUpdateDirectory(), kUpdaterFileName).toString(), edition);
+void UpdateController::shutDown() {
+    shutDown_ = true;
+    cancel_.cancel();
+    connectivity_.cancel();
 }
 
-void UpdateController::cancelDownload() { cancelRequested_ = true; }
+void UpdateController::cancelDownload() { cancel_.cancel(); }
 
 bool UpdateController::fetchCheckAndStart(const QString& updaterUrl, Edition edition) {
     removeUpdaterFiles();
@@ -167,18 +182,15 @@ bool UpdateController::fetchCheckAndStart(const QString& updaterUrl, Edition edi
     const QString program = updaterPath();
     const QString signature = program + qs(kSignatureSuffix);
 
-    cancelRequested_ = false;
-    DownloadOptions options;
-    options.timeout = settings_.timeout;
+    DownloadOptions options = downloadOptions();
     options.progress = [this](qint64 received, qint64 total) {
         emit updaterDownloadProgress(received, total);
-        return !cancelRequested_;
+        return !stopped();
     };
     emit updaterDownloadStarted();
     bool ok = downloadFile(QUrl(updaterUrl), program, options) == kDownloadOk;
-    if (ok && !cancelRequested_) {
-        DownloadOptions small;
-        small.timeout = settings_.timeout;
+    if (ok && !stopped()) {
+        DownloadOptions small = downloadOptions();
         small.maxBytes = kMaxSignatureBytes;
         ok = downloadFile(QUrl(updaterUrl + qs(kSignatureSuffix)), signature, small) == kDownloadOk;
     }
@@ -186,7 +198,7 @@ bool UpdateController::fetchCheckAndStart(const QString& updaterUrl, Edition edi
 
     const auto key = std::as_bytes(std::span(settings_.publicKey.constData(), settings_.publicKey.size()));
     // Nothing downloaded is started unless the maker's signature over it holds.
-    if (!ok || cancelRequested_ ||
+    if (!ok || stopped() ||
         !verifyFileSignature(fsPath(program), fsPath(signature), key)) {
         removeUpdaterFiles();
         return false;
@@ -200,11 +212,18 @@ bool UpdateController::fetchCheckAndStart(const QString& updaterUrl, Edition edi
 
 bool UpdateController::fetchAnnouncement(const QUrl& updateDirectory, Edition edition) {
     if (!ensureCacheDir()) return false;
-    DownloadOptions options;
-    options.timeout = settings_.timeout;
+    DownloadOptions options = downloadOptions();
     options.maxBytes = kMaxAnnouncementBytes;
     return downloadFile(inDirectory(updateDirectory, announcementFileName(edition)), announcementPath(), options) ==
            kDownloadOk;
+}
+
+DownloadOptions UpdateController::downloadOptions() const {
+    DownloadOptions options;
+    options.timeout = settings_.timeout;
+    options.deadline = settings_.deadline;
+    options.cancel = &cancel_;
+    return options;
 }
 
 Announcement UpdateController::loadAnnouncement() const {

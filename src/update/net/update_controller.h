@@ -1,7 +1,7 @@
 #pragma once
 // The update half of the query page: connectivity check, the automatic check behind the
-// hidden button 1021, the check with messages behind "在线升级" (1020), the updater
-// download with its authenticity check, and the updater start when the page ends.
+// hidden button 1021, the check with messages behind "在线升级" (1020), and the updater
+// download with its authenticity check and start.
 // Message boxes go through the injected Prompter; what needs widgets or the process
 // (bitmap 1040, the browser, the progress dialog, ending the program) is a signal.
 
@@ -9,6 +9,7 @@
 #include "update/announcement.h"
 #include "update/edition.h"
 #include "update/net/connectivity_check.h"
+#include "update/net/http_fetch.h"
 #include "update/net/process_launcher.h"
 #include "update/net/update_settings.h"
 
@@ -25,6 +26,7 @@ struct UpdateEnvironment {
     QString workingDir;     // edition markers; the updater's directory argument
     QString cacheDir;       // the announcement and the updater, owned by this user
     QString ownCommandLine; // the program's own command line text (edition C's argument)
+    QString settingsFile;   // named when no update address is set
     std::string programVersion = "331";
     std::string dataVersion = "20070323";
 
@@ -67,9 +69,10 @@ public:
 public slots:
     void silentVersionCheck(); // hidden button 1021: from the timer and when the page is shown
     void versionCheck();       // button 1020 "在线升级"
-    // The page is being destroyed: when an upgrade was agreed to and no updater has been
-    // started yet, fetch the main site's updater, check it and start it.
-    void pageDestroyed();
+    // The window is closing or the page going: a running check or download ends at once,
+    // and nothing more is fetched or started (the updater runs, if at all, right after
+    // the user's Yes).
+    void shutDown();
     void cancelDownload(); // the progress dialog's cancel button
 
 signals:
@@ -85,7 +88,9 @@ private:
 
     bool fetchAnnouncement(const QUrl& updateDirectory, Edition edition);
     Announcement loadAnnouncement() const;
+    DownloadOptions downloadOptions() const; // the settings' bounds, cancelled by cancel_
     void runUpdater(Edition edition);
+    bool stopped() const { return cancel_.isCancelled(); }
     bool fetchCheckAndStart(const QString& updaterUrl, Edition edition);
     void removeAnnouncement() const;
     void removeUpdaterFiles() const;
@@ -97,11 +102,12 @@ private:
     query::Prompter& prompter_;
     std::unique_ptr<ProcessLauncher> launcher_;
     ConnectivityCheck connectivity_;
+    FetchCancel cancel_; // the progress dialog's cancel and shutDown()
 
     bool automaticCheckStarted_ = false;
     bool newerReleaseFound_ = false;
     bool updaterStarted_ = false;
-    bool cancelRequested_ = false;
+    bool shutDown_ = false;
     bool busy_ = false;
     int upgradeEdition_ = 0;
 };

@@ -23,6 +23,13 @@ QByteArray decodeKey(const QString& base64) {
     return decoded.decoded;
 }
 
+// A number of seconds in (0, max]; anything else keeps the default.
+void readSeconds(const QSettings& settings, const char* key, double max, std::chrono::milliseconds& out) {
+    bool ok = false;
+    const double seconds = settings.value(QLatin1String(key)).toDouble(&ok);
+    if (ok && seconds > 0 && seconds <= max) out = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
 } // namespace
 
 QUrl UpdateSettings::siteRoot() const { return withPath(mainSite, "/"); }
@@ -47,9 +54,8 @@ UpdateSettings readUpdateSettings(const QSettings& settings) {
     UpdateSettings s;
     s.mainSite = originFromHost(settings.value("Network/MainSite").toString(), -1);
     s.updateServer = originFromHost(settings.value("Network/UpdateServer").toString(), kUpdateServerPort);
-    bool ok = false;
-    const double seconds = settings.value("Network/TimeoutSeconds").toDouble(&ok);
-    if (ok && seconds > 0 && seconds <= 600) s.timeout = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    readSeconds(settings, "Network/TimeoutSeconds", 600, s.timeout);
+    readSeconds(settings, "Network/DeadlineSeconds", 86400, s.deadline);
     s.publicKey = settings.contains("Update/PublicKey") ? decodeKey(settings.value("Update/PublicKey").toString())
                                                         : builtInPublicKey();
     return s;

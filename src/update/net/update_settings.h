@@ -17,6 +17,7 @@ struct UpdateSettings {
     QUrl updateServer;             // origin of the secondary update server; empty = none
     QByteArray publicKey;          // the maker's Ed25519 key, 32 raw bytes; empty refuses every updater
     std::chrono::milliseconds timeout{15000}; // per request: connecting, and between received bytes
+    std::chrono::milliseconds deadline{300000}; // per request: the whole of it, start to end
 
     bool offline() const { return mainSite.isEmpty(); }
 
@@ -28,7 +29,8 @@ struct UpdateSettings {
 };
 
 // Keys (see docs/update.md): Network/MainSite, Network/UpdateServer (port 8081 unless
-// given), Network/TimeoutSeconds, Update/PublicKey (base64 of the 32 key bytes).
+// given), Network/TimeoutSeconds, Network/DeadlineSeconds, Update/PublicKey (base64 of
+// the 32 key bytes).
 UpdateSettings readUpdateSettings(const QSettings& settings);
 
 // The settings file the user edits, and the settings read from it.

@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace mocheng::ui {
 
@@ -83,6 +84,8 @@ void WebView::fetchRemote(const QUrl& address)
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kMaxPageBytes) reply->abort();
     });
+    // A page that trickles in is given up as one that stalls.
+    QTimer::singleShot(kPageDeadlineMs, reply, [reply] { reply->abort(); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finishFetch(reply); });
 }
 

@@ -35,6 +35,7 @@ public:
 
     static constexpr int kDefaultTimeoutMs = 10000;
     static constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
+    static constexpr int kPageDeadlineMs = 60000; // the whole of a page's fetch
 
 signals:
     // A navigation has ended: `shown` is false when the area was left empty.

@@ -15,6 +15,7 @@
 #include "ui/web_view.h"
 
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -173,6 +174,8 @@ void QueryPage::buildSearchGroups()
     travelDate_->setGeometry(at::kTravelDate);
     travelDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     travelDate_->setCalendarPopup(true);
+    // Chinese calendars start the week on Monday, whatever the user's locale says.
+    travelDate_->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
 
     departureBox_->setMemberSink([this](const std::string& t) { session_->departureText = t; });
     arrivalBox_->setMemberSink([this](const std::string& t) { session_->arrivalText = t; });

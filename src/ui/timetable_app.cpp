@@ -4,6 +4,7 @@
 #include "ui/fonts.h"
 #include "ui/main_frame_dialog.h"
 #include "ui/query_page.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -46,8 +47,10 @@ TimetableApp::TimetableApp(QString dataFile, paths::SearchPath searchPath, QObje
 
 int TimetableApp::run()
 {
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        installChineseTranslations(*application);
         applyDialogLook(*application);
+    }
     MainFrameDialog mainWindow(*this);
     setOnline(false);
     if (quitAfterStart_) QTimer::singleShot(0, &mainWindow, &QDialog::accept);

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 namespace mocheng::ui {
@@ -39,6 +40,8 @@ struct QtText {
     std::function<QString()> shown; // the text as a Qt widget shows it
     const char* expected;
 };
+
+void PrintTo(const QtText& t, std::ostream* os) { *os << t.name; }
 
 class QtOwnTexts : public ::testing::TestWithParam<QtText> {};
 

@@ -71,6 +71,9 @@ TEST_F(PageTest, OnlineUpdateWithoutAnAddressSaysNoneIsSet)
 }
 
 // The site answers, but its announcement comes a byte a second: the automatic check waits.
+// The check runs its own event loop (from the page's timer, or as the page is first shown),
+// so the close has to come in there, as the user's click on the close button would; the
+// closer runs from before the page exists.
 class SlowAnnouncementPage : public OnlinePage {
 protected:
     std::unique_ptr<QueryPage> makePage(QueryPageOptions options) override
@@ -78,27 +81,28 @@ protected:
         auto made = OnlinePage::makePage(std::move(options));
         site.setRoute(QStringLiteral("/down/version_cz.exe"),
                       {200, QByteArray(100000, ';'), LocalHttpServer::Mode::Trickle});
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, &closer, [this] {
+            if (!page || closed || site.requestCount(QStringLiteral("/down/version_cz.exe")) == 0) return;
+            busyWhenClosed = page->updateController().busy();
+            closed = true;
+            page->close();
+        });
+        closer.start();
         return made;
     }
+
+    QTimer closer;
+    bool closed = false;
+    bool busyWhenClosed = false;
 };
 
 TEST_F(SlowAnnouncementPage, ClosingTheWindowEndsTheRunningCheck)
 {
-    // The check runs its own event loop from the page's timer, so the close has to come in
-    // there, as the user's click on the close button would.
-    bool closed = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, page.get(), [&] {
-        if (site.requestCount(QStringLiteral("/down/version_cz.exe")) == 0 || closed) return;
-        EXPECT_TRUE(page->updateController().busy());
-        closed = true;
-        page->close();
-    });
-    poll.start();
     for (int i = 0; i < 250 && !closed; ++i) QTest::qWait(20);
-    poll.stop();
+    closer.stop();
     ASSERT_TRUE(closed);
+    EXPECT_TRUE(busyWhenClosed);
     EXPECT_FALSE(page->updateController().busy());
     EXPECT_FALSE(control(page::kNewRelease)->isVisible());
     EXPECT_TRUE(messages().empty());

@@ -1,5 +1,6 @@
 #include "data/record.h"
 #include "data/records.h"
+#include "data/seal.h"
 #include "data/station_lookup.h"
 #include "data/validate.h"
 #include "targets.h"
@@ -24,7 +25,8 @@ void checkRejected(const TimetableDb& db, const data::LoadError& error) {
 }
 
 void checkTables(const TimetableDb& db, std::size_t fileSize) {
-    check(db.image().size() == fileSize, "the store's image is not the file");
+    // The store holds the header, the tables and the seal: nothing past them.
+    check(db.image().size() <= fileSize, "the store holds more than the file");
     std::size_t total = data::kHeaderSize;
     for (int t = 0; t < data::kTableCount; ++t) {
         const int count = db.recordCount(t);
@@ -39,6 +41,8 @@ void checkTables(const TimetableDb& db, std::size_t fileSize) {
             check(db.readRecord(t, outside).empty(), "a record read outside its table");
     }
     check(total <= fileSize, "the tables take more bytes than the file has");
+    const std::size_t sealBytes = db.sealState() == data::SealState::Intact ? data::kSealSize : 0;
+    check(db.image().size() == total + sealBytes, "the store holds bytes beyond the tables and the seal");
     for (int t : {-1, data::kTableCount}) check(db.readRecord(t, 0).empty() && db.recordCount(t) == 0, "table number outside 0..18");
 }
 

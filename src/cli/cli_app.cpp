@@ -38,7 +38,7 @@ int openData(Context& c) {
         return kBadData;
     }
     const std::filesystem::path path = search.fileOrDefault(c.options.dataPath, data::kDataFileName);
-    if (data::LoadError e = data::loadCheckedFile(c.db, path)) {
+    if (data::LoadError e = data::openDataFile(c.db, path, c.options.checkData)) {
         c.err << "mocheng-cli: " << e.message << "\n";
         return kBadData;
     }

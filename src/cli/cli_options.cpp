@@ -16,6 +16,7 @@ const char* const kUsageText =
     "  --export                also write the export CSV file\n"
     "  --export-text           also write kelubcx.txt\n"
     "  --ics FILE --row N      also write listed row N as an iCalendar event\n"
+    "  --check                 run the full data-file check before the command (exit 3 if damaged)\n"
     "  --origin-only --terminal-only --kind normal,emu,hsr --running-only --exact\n"
     "  --keep-duplicates --no-up --no-down\n"
     "commands:\n"
@@ -123,6 +124,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& words) {
         else if (w == "--via") { if (!value(o.via)) return r; o.hasVia = true; }
         else if (w == "--export") o.exportCsv = true;
         else if (w == "--export-text") o.exportText = true;
+        else if (w == "--check") o.checkData = true;
         else if (w == "--origin-only") o.originOnly = true;
         else if (w == "--terminal-only") o.terminalOnly = true;
         else if (w == "--running-only") o.runningOnly = true;

@@ -18,6 +18,7 @@ struct CliOptions {
     int detailRow = 0;                 // 1-based, 0 = none
     bool exportCsv = false;
     bool exportText = false;
+    bool checkData = false;            // --check: the full data-file check before the command
     std::string icsPath;               // --ics FILE: listed row icsRow as a calendar entry
     int icsRow = 0;                    // --row N, 1-based
     std::string outputPath;            // diagram --output FILE.svg|.png

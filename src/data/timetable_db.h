@@ -28,22 +28,32 @@ struct LoadError {
     explicit operator bool() const { return kind != Kind::None; }
 };
 
+// Whether a data file carries the seal of our builder (data/seal.h), and whether it holds.
+enum class SealState { None, Intact, Broken };
+
+// What opening does with a seal that does not hold: refuse the file (the programs), or
+// open it all the same and say so (the check, which then looks at the tables).
+enum class SealCheck { Enforce, Report };
+
 class TimetableDb {
 public:
     TimetableDb() = default;
+    // Copies share the read-only image.
+    TimetableDb(const TimetableDb&) = default;
+    TimetableDb& operator=(const TimetableDb&) = default;
     TimetableDb(TimetableDb&&) noexcept = default;
     TimetableDb& operator=(TimetableDb&&) noexcept = default;
-    // A copy holds an image of its own.
-    TimetableDb(const TimetableDb& other) { *this = other; }
-    TimetableDb& operator=(const TimetableDb& other);
 
-    // Parses a whole data file image. On failure the store stays empty (every table has
-    // no records) and the error says why.
-    LoadError loadBytes(std::span<const std::byte> bytes);
-    LoadError loadBytes(std::string_view bytes);
+    // Opens a whole data file image (copied). On failure the store stays empty (every
+    // table has no records) and the error says why.
+    LoadError loadBytes(std::span<const std::byte> bytes, SealCheck seal = SealCheck::Enforce);
+    LoadError loadBytes(std::string_view bytes, SealCheck seal = SealCheck::Enforce);
 
-    // Reads and parses the file at `path`.
-    LoadError loadFile(const std::filesystem::path& path);
+    // Opens the file at `path`: a regular file, mapped read-only. The same steps as
+    // loadBytes, in time proportional to the bytes of the tables: the header against the
+    // file's size, then the seal when there is one. Bytes past the tables and the seal
+    // are never read.
+    LoadError loadFile(const std::filesystem::path& path, SealCheck seal = SealCheck::Enforce);
 
     // The text of record `index` of `table`: its bytes up to the first NUL. Empty for a
     // table or an index outside the store, whatever a damaged link asks for.
@@ -52,7 +62,7 @@ public:
         if (t < 0 || t >= kTableCount) return {};
         const TableSlice& s = tables_[t];
         if (index < 0 || index >= s.count) return {};
-        const char* p = bytes_.get() + s.offset + static_cast<std::size_t>(index) * kRecordSize[t];
+        const char* p = base_ + s.offset + static_cast<std::size_t>(index) * kRecordSize[t];
         if (!s.hasNul) return {p, static_cast<std::size_t>(kRecordSize[t])};
         return textOf(p, static_cast<std::size_t>(kRecordSize[t]));
     }
@@ -82,12 +92,16 @@ public:
     const std::string& dataVersion() const { return dataVersion_; }
     int dataVersionNumber() const { return dataVersionNumber_; }
 
+    // The seal of the file opened, and with SealCheck::Report why a broken one is broken.
+    SealState sealState() const { return sealState_; }
+    const std::string& sealProblem() const { return sealProblem_; }
+
     bool empty() const { return size_ == 0; }
     // Different for every image loaded in this process (0 before the first), so that an
     // index built over the tables can tell that they were loaded again.
     std::uint64_t imageId() const { return imageId_; }
-    // The whole file image, for tools that copy it.
-    std::string_view image() const { return {bytes_.get(), size_}; }
+    // The bytes held: the header, the tables and the seal (nothing the file holds past them).
+    std::string_view image() const { return {base_, size_}; }
 
 private:
     struct TableSlice {
@@ -95,6 +109,8 @@ private:
         int count = 0;
         bool hasNul = false;    // some record of the table ends early; others take their width
     };
+    template <typename Source>
+    friend LoadError openImage(TimetableDb& db, Source& source, SealCheck seal);
 
     static std::string_view textOf(const char* p, std::size_t width) {
         for (std::size_t i = 0; i < width; ++i)
@@ -102,18 +118,17 @@ private:
         return {p, width};
     }
     void clear();
-    // Takes a whole file image (`size` bytes) as the store, or says why it cannot.
-    LoadError adopt(std::unique_ptr<char[]> bytes, std::size_t size);
 
-    // Not a vector: the image is read into it straight from the file, without first
-    // filling it with zeros.
-    std::unique_ptr<char[]> bytes_;
+    std::shared_ptr<const char> owner_; // a mapping of the file, or a copy of the bytes
+    const char* base_ = nullptr;
     std::size_t size_ = 0;
     std::uint64_t imageId_ = 0;
     std::array<TableSlice, kTableCount> tables_{};
     std::array<int, kTableCount> declared_{};
     std::string dataVersion_{kDefaultDataVersion};
     int dataVersionNumber_ = 20070323;
+    SealState sealState_ = SealState::None;
+    std::string sealProblem_;
 };
 
 // The data file beside the running program (`programDir` / kelu.dll).

@@ -3,6 +3,8 @@
 #include "data/record.h"
 #include "data/station_lookup.h"
 
+#include <array>
+#include <optional>
 #include <set>
 
 namespace mocheng::data {
@@ -162,7 +164,10 @@ private:
             std::string previous;
             for (int i = 0; i < count(t) && !full(); ++i) {
                 const std::string_view r = rec(t, i);
-                link(t, i, r, TrainNumbersLayout::trainIndex, "trainIndex", Table::Trains, false);
+                const int train = link(t, i, r, TrainNumbersLayout::trainIndex, "trainIndex", Table::Trains, false);
+                if (train >= 0 && !bearsNumber(train, field(r, TrainNumbersLayout::trainNumber)))
+                    report(t, i, "names train " + std::to_string(train) + ", which does not bear the number \"" +
+                                     shown(trimRight(field(r, TrainNumbersLayout::trainNumber))) + "\"");
                 const std::string key(field(r, TrainNumbersLayout::trainNumber));
                 const std::string sortKey = t == Table::TrainNumbers || key.empty() ? key : key.substr(1) + key[0];
                 if (i > 0 && sortKey < previous) report(t, i, "is not sorted after the number before it");
@@ -185,6 +190,25 @@ private:
                         report(Table::TrainNumbersByDigits, i,
                                "digit part does not begin with the digit of its range " + std::to_string(d));
         }
+    }
+
+    // The train's number text holds a number of the same digits ("K51/K54" bears 54 and
+    // K54); letters are left out, as abbreviated joins ("K1461/1462") write them.
+    bool bearsNumber(int train, std::string_view key) const {
+        const auto digitsOf = [](std::string_view n) {
+            n = trimRight(trimLeft(n));
+            while (!n.empty() && !(n.front() >= '0' && n.front() <= '9')) n.remove_prefix(1);
+            return n;
+        };
+        const std::string_view wanted = digitsOf(key);
+        std::string_view numbers = trimRight(field(db_.readRecord(Table::Trains, train), TrainsLayout::trainNumbers));
+        while (!numbers.empty()) {
+            const std::size_t slash = numbers.find('/');
+            if (digitsOf(numbers.substr(0, slash)) == wanted) return true;
+            if (slash == std::string_view::npos) break;
+            numbers.remove_prefix(slash + 1);
+        }
+        return false;
     }
 
     void trains() {
@@ -210,6 +234,7 @@ private:
             if (numberField(r, L::cycleDays) < 1) report(T, ti, "cycle of " + shown(field(r, L::cycleDays)) + " days");
             if (!range(T, ti, r, L::routeFirst, L::routeLast, "route", Table::TrainRoutes, false, a, b)) continue;
             std::string previousSeq;
+            RouteValues values;
             for (int e = a; e <= b; ++e) {
                 const int stop = numberField(db_.readRecord(Table::TrainRoutes, e), TrainRoutesLayout::stopIndex);
                 const auto s = db_.readRecord(Table::Stops, stop);
@@ -219,8 +244,69 @@ private:
                 const std::string seq(field(s, StopsLayout::stopSeq));
                 if (e > a && seq <= previousSeq) report(Table::TrainRoutes, e, "is not in route order");
                 previousSeq = seq;
+                routeValues(stop, s, values);
             }
         }
+    }
+
+    // What a stop carries forward along its route: the distances and the last moment.
+    struct RouteValues {
+        int km = -1;
+        std::optional<std::array<int, 7>> tariffKm;
+        std::optional<int> moment; // minutes from midnight of the day the train leaves
+    };
+
+    // Distances never decrease along a route (the tariff kilometres are cumulative too);
+    // days and times run forward, and no leg or stay lasts a day or more.
+    void routeValues(int stop, std::string_view s, RouteValues& v) {
+        namespace L = StopsLayout;
+        const int km = numberField(s, L::km);
+        if (v.km >= 0 && km < v.km)
+            report(Table::Stops, stop, "km " + std::to_string(km) + " is less than at the stop before on its route (" +
+                                           std::to_string(v.km) + ")");
+        v.km = km;
+
+        std::optional<std::array<int, 7>> tariff;
+        if (const auto tk = field(s, L::tariffKmIndex); !isNone(tk) && isAllDigits(tk)) {
+            const std::string_view t = db_.readRecord(Table::StopTariffKm, toNumber(tk));
+            if (!t.empty()) {
+                tariff.emplace();
+                for (int c = 0; c < 7; ++c) (*tariff)[c] = toNumber(field(t, {static_cast<std::size_t>(4 * c), 4}));
+            }
+        }
+        if (tariff && v.tariffKm)
+            for (int c = 0; c < 7; ++c)
+                if ((*tariff)[c] < (*v.tariffKm)[c]) {
+                    report(Table::Stops, stop, "tariff kilometres of category " + std::to_string(c) +
+                                                   " are less than at the stop before on its route");
+                    break;
+                }
+        if (tariff) v.tariffKm = tariff;
+
+        const std::string_view arrive = field(s, L::arriveTime), depart = field(s, L::departTime);
+        const std::string_view day = field(s, L::dayOffset);
+        if (!isAllDigits(day)) return; // reported with the stop
+        const auto minutes = [](std::string_view t) -> std::optional<int> {
+            if (t.size() != 4 || !isAllDigits(t)) return std::nullopt;
+            return toNumber(t.substr(0, 2)) * 60 + toNumber(t.substr(2, 2));
+        };
+        const int dayStart = toNumber(day) * 1440;
+        const std::optional<int> dep = minutes(depart);
+        std::optional<int> arr = minutes(arrive);
+        // The day of a stop that spans midnight is the day of its departure.
+        if (arr && dep && *arr > *dep) *arr -= 1440;
+        const auto step = [&](std::optional<int> at, const char* what) {
+            if (!at) return;
+            const int moment = dayStart + *at;
+            if (v.moment && (moment < *v.moment || moment - *v.moment >= 1440))
+                report(Table::Stops, stop, std::string(what) + " at day " + std::string(day) + " " +
+                                               std::string(what[0] == 'a' ? arrive : depart) +
+                                               (moment < *v.moment ? " is before" : " is a day or more after") +
+                                               " the time before it on its route");
+            v.moment = moment;
+        };
+        step(arr, "arrival");
+        step(dep, "departure");
     }
 
     void stops() {
@@ -357,8 +443,9 @@ std::string describe(const Problem& p) {
     return s + ": " + p.reason;
 }
 
-LoadError loadCheckedFile(TimetableDb& db, const std::filesystem::path& path) {
+LoadError openDataFile(TimetableDb& db, const std::filesystem::path& path, bool fullCheck) {
     if (LoadError e = db.loadFile(path)) return e;
+    if (!fullCheck) return {};
     const std::vector<Problem> problems = validateTables(db, 1);
     if (problems.empty()) return {};
     db = TimetableDb{};

@@ -1,7 +1,10 @@
 #pragma once
 // Checks a loaded data file for what the readers rely on: every link and range inside its
 // table, the sorted tables sorted, sentinels only where a field allows one, the counts that
-// must agree. Used by `mocheng-data check` and by the programs when they open a file.
+// must agree; and the values it can judge: distances never decreasing along a route, days
+// and times that run forward, number indexes naming trains that bear the number. Used by
+// `mocheng-data check`, by `build` on what it writes, and by the programs' --check. It reads
+// every record: the programs do not run it when they open a file.
 
 #include "data/timetable_db.h"
 
@@ -30,9 +33,10 @@ std::vector<Problem> formatNotes(const TimetableDb& db);
 // "Stops record 12: trainIndex 00345 is past the end of Trains (120 records)".
 std::string describe(const Problem& p);
 
-// How the programs open a data file: load it, then check it. A damaged file is refused
-// with its first problem as the reason and leaves the store empty, so that no query shows
-// rows read through a broken link as if they were right.
-LoadError loadCheckedFile(TimetableDb& db, const std::filesystem::path& path);
+// How the programs open a data file: what the open checks (the header against the file,
+// the seal when there is one), and with `fullCheck` (the --check option of the programs)
+// every link and value as well, a file with a problem then refused with its first problem
+// as the reason. A refused file leaves the store empty.
+LoadError openDataFile(TimetableDb& db, const std::filesystem::path& path, bool fullCheck = false);
 
 } // namespace mocheng::data

@@ -78,17 +78,29 @@ int build(const std::string& source, const std::string& target, std::ostream& ou
     return 0;
 }
 
+// A broken seal does not stop check or dump: they are how such a file is looked into.
 bool load(const std::string& file, data::TimetableDb& db, std::ostream& err) {
-    if (const auto error = db.loadFile(file)) {
+    if (const auto error = db.loadFile(file, data::SealCheck::Report)) {
         err << "mocheng-data: " << error.message << "\n";
         return false;
     }
     return true;
 }
 
+std::string sealText(const data::TimetableDb& db) {
+    switch (db.sealState()) {
+    case data::SealState::Intact: return "seal: intact (XXH3-64)";
+    case data::SealState::Broken: return "seal: broken, " + db.sealProblem();
+    case data::SealState::None: break;
+    }
+    return "seal: none (a file of another builder, or from before seals)";
+}
+
 int dump(const std::string& file, const std::string& dir, std::ostream& out, std::ostream& err) {
     data::TimetableDb db;
     if (!load(file, db, err)) return 3;
+    if (db.sealState() == data::SealState::Broken)
+        err << "mocheng-data: warning: " << file << ": " << sealText(db) << "; the sources hold what the file holds now\n";
     try {
         writeNetworkDirectory(dumpNetwork(db), dir);
     } catch (const SourceError& e) {
@@ -102,17 +114,22 @@ int dump(const std::string& file, const std::string& dir, std::ostream& out, std
 int check(const std::string& file, std::ostream& out, std::ostream& err) {
     data::TimetableDb db;
     if (!load(file, db, err)) return 3;
+    out << sealText(db) << "\n";
     for (const data::Problem& note : data::formatNotes(db)) out << "note: " << data::describe(note) << "\n";
     const auto problems = data::validateTables(db, kShownProblems + 1);
     for (std::size_t i = 0; i < problems.size() && i < kShownProblems; ++i) out << data::describe(problems[i]) << "\n";
-    if (problems.empty()) {
+    const bool broken = db.sealState() == data::SealState::Broken;
+    if (problems.empty() && !broken) {
         out << file << ": clean (data version " << db.dataVersion() << ")\n";
         return 0;
     }
-    err << "mocheng-data: " << file << ": "
-        << (problems.size() > kShownProblems ? "more than " + std::to_string(kShownProblems)
-                                             : std::to_string(problems.size()))
-        << " problem" << (problems.size() == 1 ? "" : "s") << "\n";
+    err << "mocheng-data: " << file << ": ";
+    if (broken) err << "the seal is broken" << (problems.empty() ? "" : ", and ");
+    if (!problems.empty())
+        err << (problems.size() > kShownProblems ? "more than " + std::to_string(kShownProblems)
+                                                 : std::to_string(problems.size()))
+            << " problem" << (problems.size() == 1 ? "" : "s");
+    err << "\n";
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/table_builder.h"
 
+#include "data/seal.h"
 #include "data/station_lookup.h"
 #include "tools/network_check.h"
 #include "tools/record_writer.h"
@@ -307,7 +308,9 @@ std::string buildDataFile(const NetworkSource& net, std::vector<std::string>* wa
     buildStops(checked, tables);
     buildFareScales(checked, tables);
     buildFareTables(checked, tables);
-    return tables.image(net.dataVersion);
+    std::string image = tables.image(net.dataVersion);
+    data::appendSeal(image);
+    return image;
 }
 
 } // namespace mocheng::tools

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the image of kelu.dll from a network: every derived table and range (the sorted
 // stations, the initials groups, the stops grouped by station, the routes, the train
-// number indexes, the fare tables with their station ranges, ...).
+// number indexes, the fare tables with their station ranges, ...), sealed (data/seal.h).
 
 #include "tools/network_source.h"
 

@@ -68,5 +68,6 @@ int main(int argc, char* argv[])
     exitWhenReady(application);
     TimetableApp app(options.dataFile);
     app.setQuitAfterStart(options.quitAfterStart);
+    app.setCheckData(options.checkData);
     return app.run();
 }

@@ -13,6 +13,8 @@ ProgramOptions parseProgramOptions(const QStringList& arguments)
             o.help = true;
         } else if (a == u"--version") {
             o.version = true;
+        } else if (a == u"--check") {
+            o.checkData = true;
         } else if (a == u"--quit-after-start") {
             o.quitAfterStart = true;
         } else if (a == u"--data") {
@@ -38,11 +40,13 @@ ProgramOptions parseProgramOptions(const QStringList& arguments)
 QString programUsageText()
 {
     return QStringLiteral(
-        "usage: mocheng [--data PATH] [--quit-after-start] [--version] [--help]\n"
+        "usage: mocheng [--data PATH] [--check] [--quit-after-start] [--version] [--help]\n"
         "The desktop timetable and fare guide of the Chinese passenger railway.\n"
         "\n"
         "  --data PATH          data file (default: the first kelu.dll beside the executable,\n"
         "                       in $XDG_DATA_HOME/mocheng, then in each of $XDG_DATA_DIRS/mocheng)\n"
+        "  --check              check every link and value of the data file at start; a damaged\n"
+        "                       file is refused with its first problem, as an unusable one\n"
         "  --quit-after-start   close the main window as soon as it runs and print the files\n"
         "                       found; exit status 3 when the data file cannot be used\n"
         "  --version            print the program version and exit\n"

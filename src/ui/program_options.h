@@ -1,5 +1,5 @@
 #pragma once
-// The desktop program's command line: mocheng [--data PATH] [--quit-after-start]
+// The desktop program's command line: mocheng [--data PATH] [--check] [--quit-after-start]
 // [--version] [--help]. Qt's own options (-platform, -style ...) are taken out by
 // QApplication before these are read.
 
@@ -10,6 +10,7 @@ namespace mocheng::ui {
 
 struct ProgramOptions {
     QString dataFile;            // --data; empty: the first kelu.dll of the search path
+    bool checkData = false;      // --check: the full data-file check at start
     bool quitAfterStart = false; // close the main window once it runs; tell what was found
     bool help = false;
     bool version = false;

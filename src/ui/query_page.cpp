@@ -129,7 +129,7 @@ QSize QueryPage::sizeHint() const
 
 void QueryPage::loadData()
 {
-    loadError_ = data::loadCheckedFile(db_, toPath(app_.dataFile()));
+    loadError_ = data::openDataFile(db_, toPath(app_.dataFile()), app_.checkData());
 }
 
 QString QueryPage::workingDir() const

@@ -27,6 +27,9 @@ public:
     // printed, and the result is 3 when the data file could not be used.
     int run();
     void setQuitAfterStart(bool quit) { quitAfterStart_ = quit; }
+    // Whether the query page runs the full data-file check when it opens the file.
+    void setCheckData(bool check) { checkData_ = check; }
+    bool checkData() const { return checkData_; }
 
     // The platform defaults every window starts from: button-face background, blue text,
     // 9-point 宋体.
@@ -62,6 +65,7 @@ private:
     WebAddresses web_;
     bool online_ = false;
     bool quitAfterStart_ = false;
+    bool checkData_ = false;
 };
 
 } // namespace mocheng::ui

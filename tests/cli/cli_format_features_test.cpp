@@ -3,6 +3,7 @@
 // mocheng-cli opens each and answers as from the plain file.
 #include "cli/cli_app.h"
 #include "data/record_layout.h"
+#include "data/seal.h"
 #include "tools/data_tool.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,8 @@ protected:
         std::ifstream in(dir / "kelu.dll", std::ios::binary);
         std::string image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         in.close();
+        // Another builder's file has no seal; ours keeps it.
+        if (std::string_view(GetParam().name) != "AsBuilt") image = std::string(mocheng::data::withoutSeal(image));
         GetParam().apply(image);
         std::ofstream(dir / "kelu.dll", std::ios::binary | std::ios::trunc) << image;
     }

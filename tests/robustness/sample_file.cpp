@@ -1,5 +1,7 @@
 #include "sample_file.h"
 
+#include "data/seal.h"
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -15,11 +17,16 @@ std::int32_t lengthAt(std::string_view image, int table) {
 
 } // namespace
 
-const std::string& sampleImage() {
+const std::string& sealedSampleImage() {
     static const std::string image = [] {
         std::ifstream in(MOCHENG_SAMPLE_DATA, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }();
+    return image;
+}
+
+const std::string& sampleImage() {
+    static const std::string image(data::withoutSeal(sealedSampleImage()));
     return image;
 }
 

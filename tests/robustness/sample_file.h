@@ -9,8 +9,12 @@
 
 namespace mocheng::robustness {
 
-// Empty when the build made none (the data tools left out).
+// The sample without its seal, as a file of another builder: damage to it is what the
+// readers and the check meet. Empty when the build made none (the data tools left out).
 const std::string& sampleImage();
+
+// The sample as built, sealed.
+const std::string& sealedSampleImage();
 
 // Byte offset of a record in an image whose header lengths are whole records.
 std::size_t recordOffset(std::string_view image, data::Table table, int index);

@@ -1,5 +1,6 @@
 // The commands of mocheng-data: exit statuses and what they print.
 #include "data/record_layout.h"
+#include "data/seal.h"
 #include "tools/data_tool.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,8 @@ TEST_F(DataTool, CheckPrintsTheProblemsOfADamagedFile) {
 // What the format allows is information: the file is still clean.
 TEST_F(DataTool, CheckNotesWhatTheFormatAllowsAndCallsTheFileClean) {
     ASSERT_EQ(run({"build", MOCHENG_FIXTURE_DIR, file}), 0) << err.str();
-    std::string bytes = read(file);
+    // As another builder would write it: no seal.
+    std::string bytes(data::withoutSeal(read(file)));
     bytes[4 * 2] = static_cast<char>(bytes[4 * 2] + 3); // Stations: 3 bytes past its last record
     write(file, bytes);
     EXPECT_EQ(run({"check", file}), 0) << out.str();

@@ -1,6 +1,7 @@
 // The synthetic network: the same seed gives the same sources, its data file builds and
 // passes the check, and the national shape is what the benchmarks are meant to meet.
 
+#include "data/seal.h"
 #include "data/station_lookup.h"
 #include "data/validate.h"
 #include "text/gb2312.h"
@@ -37,7 +38,9 @@ TEST(Generate, TheSameSeedGivesTheSameSourcesAndAnotherSeedOthers) {
 // generated network changed: deliberate changes update it, and the benchmark figures of
 // docs/performance.md no longer compare with earlier ones.
 TEST(Generate, TheDataFileOfASeedStaysTheSameAcrossPlatforms) {
-    EXPECT_EQ(fingerprint(buildDataFile(generateNetwork(7, NetworkShape::small()))), 10805602492641581444ULL);
+    // The tables; the seal after them follows from them.
+    EXPECT_EQ(fingerprint(data::withoutSeal(buildDataFile(generateNetwork(7, NetworkShape::small())))),
+              10805602492641581444ULL);
 }
 
 TEST(Generate, ItsDataFileBuildsAndPassesTheCheck) {

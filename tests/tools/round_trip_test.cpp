@@ -1,3 +1,4 @@
+#include "data/seal.h"
 #include "data/validate.h"
 #include "tools/source_reader.h"
 #include "tools/source_writer.h"
@@ -65,7 +66,7 @@ TEST(DamagedDump, IsRefusedByTheBuilder) {
     const std::string clean = buildDataFile(readNetworkDirectory(MOCHENG_FIXTURE_DIR));
     int refused = 0;
     for (const auto& d : damages) {
-        std::string image = clean;
+        std::string image(data::withoutSeal(clean));
         image.replace(recordOffset(image, d.table, d.record) + d.offset, std::string_view(d.bytes).size(), d.bytes);
         data::TimetableDb db;
         ASSERT_FALSE(db.loadBytes(image));

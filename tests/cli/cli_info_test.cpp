@@ -1,6 +1,7 @@
 // mocheng-cli's contract for opening data: info, and the exit status of unusable files.
 #include "cli/cli_app.h"
 #include "data/record_layout.h"
+#include "data/seal.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -92,6 +94,25 @@ TEST_F(CliInfo, DamagedIndexIsRefusedWithOneLineReason) {
     }
 }
 
+// Unsealed (another builder's file), broken links are not looked for at open: the file opens
+// and the readers stay inside their tables. --check looks, and refuses it.
+TEST_F(CliInfo, CheckRefusesBrokenLinksThatTheOpenDoesNotLookFor) {
+    std::string image(mocheng::data::withoutSeal(sampleImage()));
+    ASSERT_GT(image.size(), 80u);
+    std::size_t stops = 80;
+    for (int t = 0; t < 9; ++t) stops += static_cast<std::size_t>(lengthOf(image, t) / mocheng::data::kRecordSize[t]) *
+                                         mocheng::data::kRecordSize[t];
+    image.replace(stops + mocheng::data::StopsLayout::trainIndex.offset, 5, "99998");
+    const std::string path = write("unsealed.dll", image);
+    EXPECT_EQ(run({"info", "--data", path}), 0) << err.str();
+    EXPECT_EQ(run({"--check", "info", "--data", path}), 3);
+    EXPECT_TRUE(out.str().empty());
+    // The first problem found: the route entry that now names a stop of no train of its own.
+    EXPECT_EQ(err.str().rfind("mocheng-cli: the data file is damaged: TrainRoutes record ", 0), 0u) << err.str();
+    EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+    EXPECT_EQ(run({"info", "--data", write("clean.dll", sampleImage()), "--check"}), 0) << err.str();
+}
+
 TEST_F(CliInfo, UnusableDataFilesGiveOneLineReasonAndStatus3) {
     std::array<int, 19> lengths{};
     lengths[9] = 34 * 100;
@@ -108,6 +129,14 @@ TEST_F(CliInfo, UnusableDataFilesGiveOneLineReasonAndStatus3) {
         const std::string e = err.str();
         EXPECT_FALSE(e.empty()) << c.name;
         EXPECT_EQ(e.find('\n'), e.size() - 1) << c.name << ": " << e;
+    }
+    // Not a regular file: refused at once, a FIFO without waiting for a writer.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const std::string path : {(dir / "fifo").string(), dir.string(), std::string("/dev/null")}) {
+        EXPECT_EQ(run({"info", "--data", path}), 3) << path;
+        const std::string e = err.str();
+        EXPECT_NE(e.find("not a regular file"), std::string::npos) << e;
+        EXPECT_EQ(e.find('\n'), e.size() - 1) << e;
     }
     EXPECT_EQ(run({"info"}), 3); // no kelu.dll beside the program
     EXPECT_NE(err.str().find("kelu.dll"), std::string::npos);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace mocheng::tools {
@@ -92,6 +93,11 @@ TEST_F(DataTool, AFileThatCannotBeUsedGivesStatusThree) {
     EXPECT_EQ(run({"check", file}), 3);
     EXPECT_NE(err.str().find("shorter than its 80-byte header"), std::string::npos) << err.str();
     EXPECT_EQ(run({"dump", file, (dir / "out").string()}), 3);
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(run({"check", fifo.string()}), 3);
+    EXPECT_NE(err.str().find("the data file is a FIFO, not a regular file"), std::string::npos) << err.str();
+    EXPECT_EQ(run({"dump", fifo.string(), (dir / "out").string()}), 3);
 }
 
 TEST_F(DataTool, RefusedSourcesLeaveNoFileBehind) {

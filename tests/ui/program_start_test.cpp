@@ -1,5 +1,8 @@
 // The desktop program's command line, and where it finds its data file and pages.
 
+#include "data/record_layout.h"
+#include "data/seal.h"
+#include "data/timetable_db.h"
 #include "query/prompter.h"
 #include "ui/program_options.h"
 #include "ui/query_page.h"
@@ -27,6 +30,7 @@ struct OptionsCase {
     bool help;
     bool version;
     QString error;
+    bool check = false;
 };
 
 class ProgramOptionsParse : public ::testing::TestWithParam<OptionsCase> {};
@@ -41,6 +45,7 @@ TEST_P(ProgramOptionsParse, ReadsTheCommandLine)
     EXPECT_EQ(o.quitAfterStart, c.quitAfterStart);
     EXPECT_EQ(o.help, c.help);
     EXPECT_EQ(o.version, c.version);
+    EXPECT_EQ(o.checkData, c.check);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"DataFile", {"--data", "/srv/kelu.dll"}, "/srv/kelu.dll", false, false, false, {}},
         OptionsCase{"DataFileJoined", {"--data=/srv/my trains/kelu.dll"}, "/srv/my trains/kelu.dll", false, false, false, {}},
         OptionsCase{"QuitAfterStart", {"--quit-after-start", "--data", "k.dll"}, "k.dll", true, false, false, {}},
+        OptionsCase{"Check", {"--check", "--data", "k.dll"}, "k.dll", false, false, false, {}, true},
         OptionsCase{"HelpAndVersion", {"-h", "--version"}, {}, false, true, true, {}},
         OptionsCase{"DataWithoutValue", {"--data"}, {}, false, false, false, "option --data needs a value"},
         OptionsCase{"EmptyJoinedData", {"--data="}, {}, false, false, false, "option --data needs a value"},
@@ -106,6 +112,38 @@ TEST(ProgramFiles, ComeFromTheSearchPathNeverFromTheWorkingDirectory)
     EXPECT_EQ(web->address(), QUrl::fromLocalFile(share + QStringLiteral("/ggxs.htm")));
     EXPECT_TRUE(web->toPlainText().contains(QStringLiteral("installed")));
     EXPECT_TRUE(app.resourceDirectory(QStringLiteral("theme2.ini")).isEmpty());
+}
+
+// A file whose links are broken but whose header is sound opens as it is; with --check the
+// page refuses it as it refuses any file it cannot use.
+TEST(ProgramCheck, RefusesADamagedFileOnlyWhenAsked)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QFile sample(QStringLiteral(MOCHENG_SAMPLE_DATA));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray all = sample.readAll();
+    std::string image(data::withoutSeal(std::string_view(all.constData(), static_cast<std::size_t>(all.size()))));
+    data::TimetableDb db;
+    ASSERT_FALSE(db.loadBytes(image));
+    const auto at = static_cast<std::size_t>(db.readRecord(data::Table::Stops, 0).data() - db.image().data());
+    image.replace(at + data::StopsLayout::trainIndex.offset, 5, "99998");
+    const QString file = root.filePath(QStringLiteral("kelu.dll"));
+    writeFile(file, QByteArray(image.data(), static_cast<qsizetype>(image.size())));
+
+    for (const bool check : {false, true}) {
+        TimetableApp app(file);
+        app.setCheckData(check);
+        query::RecordingPrompter prompter;
+        QueryPageOptions options;
+        options.prompter = &prompter;
+        options.updateSettings = update::UpdateSettings{};
+        auto page = std::make_unique<QueryPage>(app, nullptr, options);
+        EXPECT_EQ(page->loadError().kind, check ? data::LoadError::Kind::Damaged : data::LoadError::Kind::None);
+        if (check)
+            EXPECT_EQ(page->loadError().message.rfind("the data file is damaged: TrainRoutes record ", 0), 0u)
+                << page->loadError().message;
+    }
 }
 
 } // namespace

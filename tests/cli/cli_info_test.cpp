@@ -162,7 +162,9 @@ TEST_F(CliInfo, FindsTheDataFileOnTheSearchPath) {
     std::ofstream(dir / "share" / "kelu.dll", std::ios::binary) << image;
     EXPECT_EQ(runInfo(), 0) << err.str();
     EXPECT_NE(out.str().find("data version     20261218"), std::string::npos);
-    // An earlier directory's file wins: the same network with another data version.
+    // An earlier directory's file wins: the same network with another data version (written
+    // without the seal, which the new version would break).
+    image = std::string(mocheng::data::withoutSeal(image));
     const std::uint32_t version = 20270101;
     for (int i = 0; i < 4; ++i) image[76 + i] = static_cast<char>(version >> (8 * i) & 0xff);
     std::ofstream(dir / "home" / "kelu.dll", std::ios::binary) << image;

@@ -2,6 +2,7 @@
 // errors (status 2) for every command, told before any data is opened; what it echoes of
 // a word, and every data text it prints on a terminal, holds no control character.
 #include "cli/cli_app.h"
+#include "data/seal.h"
 #include "text/gb2312.h"
 #include "tools/data_tool.h"
 
@@ -164,6 +165,7 @@ TEST_F(CliCommandLine, ControlCharactersOfDataTextsReachNoTerminal) {
         << toolErr.str();
     std::ifstream in(dir / "built.dll", std::ios::binary);
     std::string image{std::istreambuf_iterator<char>(in), {}};
+    image = std::string(mocheng::data::withoutSeal(image)); // changed below: as another builder's file
     const std::string name = mocheng::text::gb("座城");
     int replaced = 0;
     for (std::size_t at = image.find(name); at != std::string::npos; at = image.find(name, at + 4), ++replaced)

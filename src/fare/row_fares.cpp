@@ -114,7 +114,9 @@ void FareEngine::priceCategory(ResultRow& row, const FareInput& in, int j) {
     const int km = row.tariffKm[j];
     int p1 = percentOf(t.adjustPercent1(j));
     const int p2 = percentOf(t.adjustPercent2(j));
-    const std::string_view line = t.lineCode(j);
+    // A blank-padded scale code is empty, like the codes: it names no scale.
+    std::string_view line = t.lineCode(j);
+    if (line.find_first_not_of(' ') == std::string_view::npos) line = {};
     switch (code) {
     case '0':
     case '6': addDifferenceSegment(row, in, km, p1, p2); break;

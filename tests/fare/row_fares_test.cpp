@@ -368,6 +368,25 @@ TEST_F(RowFares, BlankCodesPriceLikeATrainWithoutExtras) {
     EXPECT_EQ(withBlanks.hardSeat, "43.5");
 }
 
+// A blank scale code names no scale, even where a damaged file has a scale of blanks: the
+// category is priced by the general tariff, as with a code that names no scale.
+TEST_F(RowFares, BlankScaleCodeNamesNoScale) {
+    const auto priced = [&](const char* lineCode) {
+        f = FareFixture{};
+        addScale(f.image, "   ", {{1, 9999, {900, 900, 90, 900, 900, 900, 900, 900, 90}}});
+        TrainSpec spec = codeTrain();
+        spec.codes = {"1", "4", "", "", "", ""};
+        spec.lineCodes[1] = lineCode;
+        build(spec);
+        return price({300, 100, 0, 0, 0, 0, 0});
+    };
+    const Shown blank = priced("   ");
+    const query::ResultRow blankRow = f.row;
+    const Shown noScale = priced("999");
+    expectShown(blankRow, noScale);
+    EXPECT_EQ(blank.hardSeat, "37.5");
+}
+
 // ---- dated adjustment in a row ----------------------------------------------------------
 
 TEST_F(RowFares, AdjustedRowShowsNoFareForAMissingSoftSeat) {

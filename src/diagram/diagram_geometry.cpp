@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace mocheng::diagram {
@@ -43,13 +44,15 @@ void frame(Diagram& d) {
     int kmLast = 0;
     for (const TrainRun& run : d.runs) {
         for (const StopMark& stop : run.stops) {
+            const bool end = &stop == &run.stops.front() || &stop == &run.stops.back();
             first = any ? std::min(first, stop.arrive) : stop.arrive;
             last = any ? std::max(last, stop.depart) : stop.depart;
             any = true;
             kmLast = std::max(kmLast, stop.km);
-            const bool known = std::any_of(d.stations.begin(), d.stations.end(),
-                                           [&](const StationMark& m) { return m.name == stop.station; });
-            if (!known) d.stations.push_back({stop.station, stop.km});
+            const auto known = std::find_if(d.stations.begin(), d.stations.end(),
+                                            [&](const StationMark& m) { return m.name == stop.station; });
+            if (known == d.stations.end()) d.stations.push_back({stop.station, stop.km, end});
+            else known->runEnd = known->runEnd || end;
         }
     }
     std::stable_sort(d.stations.begin(), d.stations.end(),
@@ -139,6 +142,16 @@ std::optional<Diagram> trainDiagram(const query::QuerySession& session, int item
     return trainDiagram(*detail, row->trainClass);
 }
 
+std::string trainClassOf(const query::QuerySession& session, const query::TrainDetail& detail) {
+    for (int i = 0; i <= session.resultSet.lastRowIndex(); ++i) {
+        const query::ResultRow& r = session.resultSet.row(i);
+        if (r.trainNumber == detail.detailTrainNumber && r.fromStation == detail.detailFromStation &&
+            r.toStation == detail.detailToStation)
+            return r.trainClass;
+    }
+    return {};
+}
+
 Diagram listDiagram(std::vector<TrainRun> stretches, std::string title) {
     Diagram d;
     d.title = std::move(title);
@@ -209,16 +222,21 @@ std::vector<long long> hourTicks(const Diagram& d, int step) {
 
 std::vector<std::size_t> spacedStations(const Diagram& d, const Scale& s, double gap) {
     std::vector<std::size_t> kept;
-    for (std::size_t i = 0; i < d.stations.size(); ++i) {
-        const bool last = i + 1 == d.stations.size();
-        if (kept.empty() || s.y(d.stations[kept.back()].km) - s.y(d.stations[i].km) >= gap) {
-            kept.push_back(i);
-        } else if (last) {
-            // The end of the line wins over the station just below it.
-            if (kept.size() > 1) kept.back() = i;
-            else kept.push_back(i);
+    const std::size_t n = d.stations.size();
+    if (n == 0) return kept;
+    auto clear = [&](std::size_t i) {
+        return std::all_of(kept.begin(), kept.end(), [&](std::size_t k) {
+            return std::abs(s.y(d.stations[k].km) - s.y(d.stations[i].km)) >= gap;
+        });
+    };
+    kept.push_back(0);
+    if (n > 1) kept.push_back(n - 1);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 1; i + 1 < n; ++i) {
+            if (d.stations[i].runEnd == (pass == 0) && clear(i)) kept.push_back(i);
         }
     }
+    std::sort(kept.begin(), kept.end());
     return kept;
 }
 

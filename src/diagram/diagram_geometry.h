@@ -37,6 +37,7 @@ struct TrainRun {
 struct StationMark {
     std::string name;
     int km = 0;
+    bool runEnd = false; // where some run begins or ends
 };
 
 struct Diagram {
@@ -59,6 +60,10 @@ TrainRun runOfDetail(const query::TrainDetail& detail);
 // The detail window's diagram of list item `item`; nothing when the item has no detail.
 std::optional<Diagram> trainDiagram(const query::QuerySession& session, int item);
 Diagram trainDiagram(const query::TrainDetail& detail, std::string_view trainClass);
+
+// The class name of the result row a train detail was made from (same number, departure
+// and arrival station); empty when no row matches.
+std::string trainClassOf(const query::QuerySession& session, const query::TrainDetail& detail);
 
 // Every listed train of the session's list, each from its departure to its arrival stop:
 // km from the departure stop, times from 00:00 of the travel date.
@@ -93,8 +98,9 @@ private:
 // The hours at which the time axis gets a line: every `step` hours from timeFirst to timeLast.
 std::vector<long long> hourTicks(const Diagram& d, int step);
 
-// The axis stations whose labels do not overlap: each at least `gap` pixels above the last
-// one kept, from the bottom up; the first and the last station are always kept.
+// The axis stations whose labels do not overlap (each at least `gap` pixels from every other
+// kept), in km order: the first and the last station always, then the stations where a
+// run begins or ends, then the others from the bottom up.
 std::vector<std::size_t> spacedStations(const Diagram& d, const Scale& s, double gap);
 
 } // namespace mocheng::diagram

@@ -1,6 +1,7 @@
 #include "ui/query_page.h"
 
 #include "data/validate.h"
+#include "diagram/diagram_geometry.h"
 #include "ui/query_core.h"
 #include "update/net/update_controller.h"
 #include "ui/controls/bitmap_store.h"
@@ -229,7 +230,7 @@ bool QueryPage::chooseTransferStation(query::TransferHandover& handover)
 
 void QueryPage::showTrainDetail(const query::TrainDetail& detail)
 {
-    TrainDetailDialog dialog(detail, this);
+    TrainDetailDialog dialog(detail, this, diagram::trainClassOf(*session_, detail));
     dialog.exec();
 }
 

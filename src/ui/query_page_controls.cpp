@@ -9,6 +9,7 @@
 #include "ui/controls/result_list_view.h"
 #include "ui/dialog_units.h"
 #include "ui/fonts.h"
+#include "ui/list_menu.h"
 #include "ui/main_frame_ids.h"
 #include "ui/query_page_ids.h"
 #include "ui/station_combo.h"
@@ -231,6 +232,7 @@ void QueryPage::buildListAndWebArea()
     list_->setListFont(arialFont(15));
     list_->setRowHeight(23);
     list_->reload();
+    new ListMenu(*this); // 添加到日历, 列车运行图
 
     auto* strip = new WebView(this);
     strip->setObjectName(QString::number(page::kWebStrip));

@@ -3,6 +3,7 @@
 #include "ui/controls/bitmap_store.h"
 #include "ui/controls/gradient_button.h"
 #include "ui/controls/result_list_view.h"
+#include "ui/diagram_view.h"
 #include "ui/dialog_units.h"
 #include "ui/fonts.h"
 #include "ui/gb_text.h"
@@ -15,17 +16,24 @@ constexpr QRect kDialog = dluRect(0, 0, 248, 235);
 constexpr QRect kListRect = dluRect(0, 0, 247, 207);
 constexpr QRect kPrintRect = dluRect(56, 213, 52, 16);
 constexpr QRect kCloseRect = dluRect(140, 213, 52, 16);
+// The diagram of the run to the right of the list, as high as it, with its export button
+// in the row of the other buttons.
+constexpr QRect kDiagramRect = dluRect(250, 0, 360, 207);
+constexpr QRect kExportRect = dluRect(250 + 360 - 72, 213, 72, 16);
+constexpr QSize kWindowSize(kDiagramRect.right() + 1 + dluX(2), kDialog.height());
 
 } // namespace
 
-TrainDetailDialog::TrainDetailDialog(const query::TrainDetail& detail, QWidget* parent)
+TrainDetailDialog::TrainDetailDialog(const query::TrainDetail& detail, QWidget* parent,
+                                     std::string_view trainClass)
     : QDialog(parent)
     , list_(nullptr)
+    , diagram_(nullptr)
 {
     setObjectName(QString::number(138));
     setWindowTitle(fromGb(detail.title()));
     setWindowIcon(programIcon());
-    setFixedSize(kDialog.size());
+    setFixedSize(kWindowSize);
 
     table_.setDefaultColours(query::rgb(0, 0, 0), kListBackground);
     query::fillDetailTable(detail, table_);
@@ -37,6 +45,14 @@ TrainDetailDialog::TrainDetailDialog(const query::TrainDetail& detail, QWidget* 
     list_->setRowHeight(18);
     list_->setListBackground(toQColor(kListBackground));
     list_->reload();
+
+    diagram_ = new DiagramView(diagram::trainDiagram(detail, trainClass), this);
+    diagram_->setGeometry(kDiagramRect);
+    auto* exportDiagram = new GradientButton(QStringLiteral("导出运行图..."), this);
+    exportDiagram->setObjectName(QLatin1String(kExportDiagramButton));
+    exportDiagram->setGeometry(kExportRect);
+    exportDiagram->setAutoDefault(false);
+    connect(exportDiagram, &QPushButton::clicked, diagram_, &DiagramView::exportImage);
 
     auto* print = new GradientButton(QStringLiteral("打印(F9)"), this);
     print->setObjectName(QString::number(kPrintButton));

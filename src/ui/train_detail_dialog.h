@@ -8,24 +8,31 @@
 
 #include <QDialog>
 
+#include <string_view>
+
 class QPushButton;
 
 namespace mocheng::ui {
 
+class DiagramView;
 class ResultListView;
 
 class TrainDetailDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TrainDetailDialog(const query::TrainDetail& detail, QWidget* parent = nullptr);
+    // `trainClass` (GB2312) colours the diagram's line.
+    explicit TrainDetailDialog(const query::TrainDetail& detail, QWidget* parent = nullptr,
+                               std::string_view trainClass = {});
     ~TrainDetailDialog() override;
 
     ResultListView& list() { return *list_; }
+    DiagramView& diagramView() { return *diagram_; }
     const query::ResultTable& table() const { return table_; }
 
     static constexpr int kList = 1020;
     static constexpr int kPrintButton = 1016;
     static constexpr int kCloseButton = 1;
+    static constexpr const char* kExportDiagramButton = "exportDiagram";
 
     // The list's background and text colours, 0x00BBGGRR.
     static constexpr query::Colour kListBackground = 0xfff7f7;
@@ -33,6 +40,7 @@ public:
 private:
     query::ResultTable table_;
     ResultListView* list_;
+    DiagramView* diagram_;
 };
 
 } // namespace mocheng::ui

@@ -122,6 +122,13 @@ TEST(TrainRunGeometry, StationLabelsThatWouldOverlapGiveWayButTheEndsStay) {
     EXPECT_EQ(spacedStations(d, s, 5), (std::vector<std::size_t>{0, 1, 2, 3}));
     d.stations = {{"a", 0}, {"b", 1}};
     EXPECT_EQ(spacedStations(d, s, 12), (std::vector<std::size_t>{0, 1}));
+    // Where a train ends wins over a plain stop beside it.
+    d.kmLast = 100;
+    const Scale hundred(d, {0, 0, 100, 100});
+    d.stations = {{"a", 0}, {"b", 50}, {"c", 55, true}, {"d", 100}};
+    EXPECT_EQ(spacedStations(d, hundred, 12), (std::vector<std::size_t>{0, 2, 3}));
+    d.stations[2].runEnd = false;
+    EXPECT_EQ(spacedStations(d, hundred, 12), (std::vector<std::size_t>{0, 1, 3}));
 }
 
 TEST(ClassKinds, EveryClassNameOfTheRowBuilderHasItsColour) {
@@ -199,6 +206,26 @@ TEST_F(ListGeometry, AnEmptyListDrawsAnEmptyDay) {
     EXPECT_EQ(d.timeFirst, 0);
     EXPECT_EQ(d.timeLast, 24 * 60);
     EXPECT_EQ(d.kmLast, 1);
+}
+
+} // namespace
+} // namespace mocheng::diagram
+
+namespace mocheng::diagram {
+namespace {
+
+TEST_F(ListGeometry, ADetailFindsTheClassOfItsOwnRow) {
+    query::QuerySession& s = network.query("甲城", "乙城");
+    for (int item = 0; item < s.resultTable.rowCount(); ++item) {
+        const auto detail = query::computeTrainDetail(s, item);
+        ASSERT_TRUE(detail);
+        const auto d = trainDiagram(s, item);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(classKind(trainClassOf(s, *detail)), d->runs[0].kind);
+    }
+    query::TrainDetail stranger;
+    stranger.detailTrainNumber = "Z1";
+    EXPECT_EQ(trainClassOf(s, stranger), "");
 }
 
 } // namespace

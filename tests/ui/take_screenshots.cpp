@@ -3,12 +3,13 @@
 // Run from the directory that holds kelu.dll, ggxs.htm and the theme (the build's bin/).
 // The main window shows 北京 -> 上海 on the sample network; the printed page is the first
 // page of that list printed to PDF, turned into a picture with pdftoppm when it is
-// installed; the train detail is T109 from 济南 to 南京; the transfer dialog offers the
-// stations between 北京 and 杭州.
+// installed; the timetable graph is that list's; the train detail is T109 from 济南 to
+// 南京; the transfer dialog offers the stations between 北京 and 杭州.
 
 #include "ui/about_dialog.h"
 #include "ui/controls/result_list_view.h"
 #include "ui/controls/skin_frame.h"
+#include "ui/diagram_view.h"
 #include "ui/main_frame_dialog.h"
 #include "ui/print/print_actions.h"
 #include "ui/query_core.h"
@@ -122,12 +123,19 @@ int main(int argc, char* argv[])
     }
     QFile::remove(pdf);
 
+    {
+        DiagramWindow graph(mocheng::diagram::listDiagram(page.session()), &mainWindow);
+        graph.show();
+        QApplication::processEvents();
+        ok = save(graph.view().grab().toImage(), out, "list_diagram.png") && ok;
+    }
+
     // T109 boarded at 济南 for 南京: that stretch of its stops is blue.
     setBox(page, page::kDepartureBox, QStringLiteral("济南"));
     setBox(page, page::kArrivalBox, QStringLiteral("南京"));
     page.runCommand(page::kStationQuery);
     if (const auto detail = mocheng::query::computeTrainDetail(page.session(), 0)) {
-        TrainDetailDialog dialog(*detail, &mainWindow);
+        TrainDetailDialog dialog(*detail, &mainWindow, mocheng::diagram::trainClassOf(page.session(), *detail));
         dialog.show();
         QApplication::processEvents();
         ok = save(withTitleBar(dialog), out, "train_detail.png") && ok;

@@ -69,7 +69,8 @@ QPainterPath runPath(const Scale& s, const std::vector<StopMark>& stops) {
     return path;
 }
 
-void paintGrid(QPainter& p, const Diagram& d, const Scale& s, const QRectF& plot) {
+// Draws the hour and station lines; returns the stations whose names the axis shows.
+std::set<std::string> paintGrid(QPainter& p, const Diagram& d, const Scale& s, const QRectF& plot) {
     const long long hours = (d.timeLast - d.timeFirst) / 60;
     const int step = plot.width() / std::max<long long>(1, hours) >= 28 ? 1 : 2;
     p.setFont(diagramFont(11));
@@ -88,8 +89,10 @@ void paintGrid(QPainter& p, const Diagram& d, const Scale& s, const QRectF& plot
         }
     }
     const std::vector<std::size_t> shown = spacedStations(d, s, fm.height() + 1);
+    std::set<std::string> named;
     for (std::size_t i : shown) {
         const StationMark& st = d.stations[i];
+        named.insert(st.name);
         const double y = s.y(st.km);
         p.setPen(QPen(QColor(222, 222, 222), 1.0));
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
@@ -100,6 +103,7 @@ void paintGrid(QPainter& p, const Diagram& d, const Scale& s, const QRectF& plot
     p.setPen(QPen(QColor(90, 90, 90), 1.0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(plot);
+    return named;
 }
 
 void paintTitleAndLegend(QPainter& p, const Diagram& d, const QRectF& area, const QRectF& plot) {
@@ -136,10 +140,10 @@ void paintTitleAndLegend(QPainter& p, const Diagram& d, const QRectF& area, cons
     }
 }
 
-void paintRuns(QPainter& p, const Diagram& d, const Scale& s) {
+void paintRuns(QPainter& p, const Diagram& d, const Scale& s, const std::set<std::string>& named) {
     p.setFont(diagramFont(11));
     const QFontMetricsF fm(p.font());
-    std::vector<QRectF> numberLabels; // train numbers already placed, stacked upwards on overlap
+    std::vector<QRectF> numberLabels; // labels already placed; a new one moves off them
     for (const TrainRun& run : d.runs) {
         if (run.stops.empty()) continue;
         const QColor colour = classColour(run.kind);
@@ -169,11 +173,26 @@ void paintRuns(QPainter& p, const Diagram& d, const Scale& s) {
                 if (i == 0) label = QStringLiteral("始发");
                 else if (i + 1 == run.stops.size()) label = QStringLiteral("终到");
                 else label = QStringLiteral("停%1分").arg(stop.dwell());
+                // A stop the axis has no room to name is named beside its mark.
+                if (!named.count(stop.station)) label = fromGb(stop.station) + QLatin1Char(' ') + label;
                 const QPointF at = point(s, stop.depart, stop.km);
                 const double w = fm.horizontalAdvance(label);
                 // Right of the stop, or left of it near the right edge.
                 const double x = at.x() + 5 + w < s.x(d.timeLast) ? at.x() + 5 : at.x() - 5 - w;
-                p.drawText(QPointF(x, at.y() + fm.ascent() / 2 - 1), label);
+                // Below, then above, when the label would cover one already placed.
+                const QRectF box(x, at.y() - fm.height() / 2, w, fm.height());
+                QRectF placed = box;
+                for (double shift : {0.0, 1.0, -1.0, 2.0, -2.0}) {
+                    const QRectF moved = box.translated(0, shift * fm.height());
+                    const bool inside = moved.top() >= s.y(d.kmLast) - 4 && moved.bottom() <= s.y(0) + 4;
+                    if (inside && std::none_of(numberLabels.begin(), numberLabels.end(),
+                                               [&](const QRectF& r) { return r.intersects(moved); })) {
+                        placed = moved;
+                        break;
+                    }
+                }
+                numberLabels.push_back(placed);
+                p.drawText(QPointF(placed.left(), placed.top() + fm.ascent()), label);
             }
         } else {
             const QPointF start = point(s, run.stops.front().depart, run.stops.front().km);
@@ -225,9 +244,9 @@ void paintDiagram(QPainter& p, const Diagram& d, const QRectF& area) {
     const QRectF plot = plotArea(d, area);
     if (plot.width() > 10 && plot.height() > 10) {
         const Scale s(d, {plot.left(), plot.top(), plot.width(), plot.height()});
-        paintGrid(p, d, s, plot);
+        const std::set<std::string> named = paintGrid(p, d, s, plot);
         p.setClipRect(plot.adjusted(-4, -4, 4, 4));
-        paintRuns(p, d, s);
+        paintRuns(p, d, s, named);
         p.setClipping(false);
         paintTitleAndLegend(p, d, area, plot);
     }

@@ -1,0 +1,124 @@
+#include "ui/diagram_view.h"
+
+#include "diagram/render/diagram_renderer.h"
+#include "ui/controls/bitmap_store.h"
+#include "ui/controls/gradient_button.h"
+#include "ui/gb_text.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace mocheng::ui {
+
+namespace {
+
+// The folder of the last picture saved in this run; the documents folder before.
+QString& lastFolder()
+{
+    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder;
+}
+
+} // namespace
+
+DiagramView::DiagramView(diagram::Diagram diagram, QWidget* parent)
+    : QWidget(parent)
+    , diagram_(std::move(diagram))
+{
+    setObjectName(QStringLiteral("diagramView"));
+    setToolTip(QStringLiteral("右键可导出为PNG或SVG图片"));
+    askSavePath = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("导出运行图"), suggested,
+                                            QStringLiteral("PNG图片 (*.png);;SVG图片 (*.svg)"));
+    };
+    inform = [this](const QString& text) { QMessageBox::information(this, QStringLiteral("提示"), text); };
+}
+
+QSize DiagramView::sizeHint() const { return diagram::preferredSize(diagram_); }
+
+QString DiagramView::suggestedFileName() const
+{
+    QString name;
+    if (diagram_.oneTrain && !diagram_.runs.empty()) {
+        name = fromGb(diagram_.runs.front().trainNumber) + QStringLiteral("运行图");
+    } else {
+        name = fromGb(diagram_.title);
+        name.replace(QStringLiteral("→"), QStringLiteral("-")).replace(QLatin1Char(' '), QLatin1Char('_'));
+    }
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return (name.isEmpty() ? QStringLiteral("运行图") : name) + QStringLiteral(".png");
+}
+
+void DiagramView::exportImage()
+{
+    QString path = askSavePath(QDir(lastFolder()).filePath(suggestedFileName()));
+    if (path.isEmpty()) return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) path += QStringLiteral(".png");
+    lastFolder() = QFileInfo(path).absolutePath();
+    const QString error = diagram::saveDiagram(diagram_, path);
+    inform(error.isEmpty() ? QStringLiteral("运行图已保存：%1").arg(QDir::toNativeSeparators(path))
+                           : QStringLiteral("运行图保存失败：%1").arg(QDir::toNativeSeparators(path)));
+}
+
+void DiagramView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    diagram::paintDiagram(painter, diagram_, QRectF(rect()));
+}
+
+void DiagramView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("导出图片(PNG/SVG)..."), this, [this] { exportImage(); });
+    menu.exec(event->globalPos());
+}
+
+DiagramWindow::DiagramWindow(diagram::Diagram diagram, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("diagramWindow"));
+    setWindowTitle(QStringLiteral("列车运行图 ") + fromGb(diagram.title));
+    setWindowIcon(programIcon());
+    view_ = new DiagramView(std::move(diagram));
+    view_->setFixedSize(view_->sizeHint());
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(view_);
+    scroll->setAlignment(Qt::AlignCenter);
+
+    auto* save = new GradientButton(QStringLiteral("导出图片..."), this);
+    save->setObjectName(QStringLiteral("exportDiagram"));
+    save->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, view_, &DiagramView::exportImage);
+    auto* close = new GradientButton(QStringLiteral("关闭"), this);
+    close->setObjectName(QString::number(1));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll);
+    layout->addLayout(buttons);
+
+    // As large as the picture, within most of the screen.
+    QSize size = view_->sizeHint() + QSize(40, 70);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
+}
+
+} // namespace mocheng::ui

@@ -1,0 +1,97 @@
+#include "ui/list_menu.h"
+
+#include "ics/ride_calendar.h"
+#include "query/query_session.h"
+#include "ui/controls/result_list_view.h"
+#include "ui/diagram_view.h"
+#include "ui/query_page.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <ctime>
+
+namespace mocheng::ui {
+
+namespace {
+
+// The folder of the last calendar file saved in this run; the documents folder before.
+QString& lastFolder()
+{
+    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder;
+}
+
+} // namespace
+
+ListMenu::ListMenu(QueryPage& page)
+    : QObject(&page)
+    , page_(page)
+{
+    setObjectName(QStringLiteral("listMenu"));
+    askSavePath = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(&page_, QStringLiteral("添加到日历"), suggested,
+                                            QStringLiteral("iCalendar日历文件 (*.ics)"));
+    };
+    inform = [this](const QString& text) { QMessageBox::information(&page_, QStringLiteral("提示"), text); };
+    showDiagram = [this](const diagram::Diagram& d) {
+        DiagramWindow window(d, &page_);
+        window.exec();
+    };
+    ResultListView& list = page_.resultList();
+    list.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&list, &QWidget::customContextMenuRequested, this, &ListMenu::showMenu);
+}
+
+QMenu* ListMenu::buildMenu(int item)
+{
+    const query::QuerySession& s = page_.session();
+    if (item < 0 || item >= s.resultTable.rowCount()) item = page_.resultList().selectedItem();
+    auto* menu = new QMenu(&page_.resultList());
+    QAction* calendar = menu->addAction(QStringLiteral("添加到日历..."), this, [this, item] { addToCalendar(item); });
+    calendar->setEnabled(item >= 0 && item < s.resultTable.rowCount());
+    QAction* graph = menu->addAction(QStringLiteral("列车运行图..."), this, [this] { showListDiagram(); });
+    graph->setEnabled(s.resultTable.rowCount() > 0);
+    return menu;
+}
+
+void ListMenu::showMenu(const QPoint& at)
+{
+    ResultListView& list = page_.resultList();
+    const QModelIndex index = list.indexAt(at);
+    QMenu* menu = buildMenu(index.isValid() ? index.row() : -1);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(list.viewport()->mapToGlobal(at));
+}
+
+bool ListMenu::addToCalendar(int item)
+{
+    const query::QuerySession& s = page_.session();
+    const int rowIndex = s.resultTable.rowIndexOf(item);
+    if (rowIndex < 0 || rowIndex > s.resultSet.lastRowIndex()) return false;
+    const query::ResultRow& row = s.resultSet.row(rowIndex);
+    const QString name = QString::fromStdString(ics::rideFileName(row));
+    QString path = askSavePath(QDir(lastFolder()).filePath(name));
+    if (path.isEmpty()) return false;
+    if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive)) path += QStringLiteral(".ics");
+    lastFolder() = QFileInfo(path).absolutePath();
+
+    const ics::RideEntry entry = ics::rideCalendar(row, s.travelDate, s.db.dataVersion(), std::time(nullptr));
+    const bool written =
+        entry.error.empty() && ics::writeCalendarFile(path.toStdString(), entry.text).empty();
+    inform(written ? QStringLiteral("已添加到日历文件：%1").arg(QDir::toNativeSeparators(path))
+                   : QStringLiteral("日历文件保存失败：%1").arg(QDir::toNativeSeparators(path)));
+    return written;
+}
+
+void ListMenu::showListDiagram()
+{
+    const query::QuerySession& s = page_.session();
+    if (s.resultTable.rowCount() == 0) return;
+    showDiagram(diagram::listDiagram(s));
+}
+
+} // namespace mocheng::ui

@@ -38,8 +38,15 @@ DiagramView::DiagramView(diagram::Diagram diagram, QWidget* parent)
     setObjectName(QStringLiteral("diagramView"));
     setToolTip(QStringLiteral("右键可导出为PNG或SVG图片"));
     askSavePath = [this](const QString& suggested) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("导出运行图"), suggested,
-                                            QStringLiteral("PNG图片 (*.png);;SVG图片 (*.svg)"));
+        const QString png = QStringLiteral("PNG图片 (*.png)"), svg = QStringLiteral("SVG图片 (*.svg)");
+        QString chosen = png;
+        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出运行图"), suggested,
+                                                    png + QStringLiteral(";;") + svg, &chosen);
+        // A name typed without a suffix takes the one of the chosen type.
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (!path.isEmpty() && suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+            path += chosen == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+        return path;
     };
     inform = [this](const QString& text) { QMessageBox::information(this, QStringLiteral("提示"), text); };
 }

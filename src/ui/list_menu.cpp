@@ -25,6 +25,12 @@ QString& lastFolder()
     return folder;
 }
 
+// The graph is drawn for the trains between two stations (查询, 反向, 结合站名).
+bool graphable(const query::QuerySession& s)
+{
+    return (s.queryMode == 0 || s.queryMode == 2) && s.resultTable.rowCount() > 0;
+}
+
 } // namespace
 
 ListMenu::ListMenu(QueryPage& page)
@@ -54,7 +60,7 @@ QMenu* ListMenu::buildMenu(int item)
     QAction* calendar = menu->addAction(QStringLiteral("添加到日历..."), this, [this, item] { addToCalendar(item); });
     calendar->setEnabled(item >= 0 && item < s.resultTable.rowCount());
     QAction* graph = menu->addAction(QStringLiteral("列车运行图..."), this, [this] { showListDiagram(); });
-    graph->setEnabled(s.resultTable.rowCount() > 0);
+    graph->setEnabled(graphable(s));
     return menu;
 }
 
@@ -90,7 +96,7 @@ bool ListMenu::addToCalendar(int item)
 void ListMenu::showListDiagram()
 {
     const query::QuerySession& s = page_.session();
-    if (s.resultTable.rowCount() == 0) return;
+    if (!graphable(s)) return;
     showDiagram(diagram::listDiagram(s));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The result list's context menu: 添加到日历 writes the ride of the row under the mouse
 // (or the selected one) into an iCalendar file; 列车运行图 shows the timetable graph of
-// every listed train.
+// every listed train of a station-to-station result.
 
 #include "diagram/diagram_geometry.h"
 

@@ -104,6 +104,13 @@ TEST_F(ListMenuTest, TheEntriesNeedARowAndAList)
     EXPECT_EQ(enabled(menu->buildMenu(1)), (std::vector<bool>{true, true}));
     page->resultList().selectRow(2);
     EXPECT_EQ(enabled(menu->buildMenu(-1)), (std::vector<bool>{true, true}));
+    // A train's own rows are no station-to-station result: no graph, but a calendar entry.
+    trainNumberEdit().setText(QStringLiteral("T109"));
+    click(page::kTrainNumberQuery);
+    ASSERT_GT(listed(), 0);
+    EXPECT_EQ(enabled(menu->buildMenu(0)), (std::vector<bool>{true, false}));
+    menu->showListDiagram();
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(ListMenuTest, TheGraphHasOneLineForEveryListedTrain)

@@ -3,6 +3,7 @@
 // damage lands on index fields, ranges, sentinels and counts rather than on random bytes.
 
 #include "data/record_layout.h"
+#include "data/seal.h"
 #include "layout_fields.h"
 #include "targets.h"
 
@@ -144,10 +145,12 @@ void touch(QueryPicks& picks, Table table, int record, const std::string& image,
 } // namespace
 
 DamagedFile damageImage(std::string_view cleanImage, std::string_view program) {
-    DamagedFile out{std::string(cleanImage), {}};
+    // The damage goes to the tables; how the result is sealed is chosen at the end.
+    DamagedFile out{std::string(data::withoutSeal(cleanImage)), {}};
     std::string& image = out.image;
     ProgramReader in(program);
     const int dateByte = static_cast<int>(in.byte());
+    const unsigned sealByte = in.byte(), sealMode = sealByte % 4, sealFlip = sealByte / 4;
     out.picks.travelDate = std::chrono::year_month_day{std::chrono::sys_days{std::chrono::year{2026} / 12 / 1} +
                                                        std::chrono::days{dateByte - 128}};
     for (int op = 0; op < 12 && !in.done() && image.size() >= data::kHeaderSize; ++op) {
@@ -204,6 +207,19 @@ DamagedFile damageImage(std::string_view cleanImage, std::string_view program) {
             image.resize(keep);
             break;
         }
+        }
+    }
+    // The seal: none (another builder's file, also when the program ran out), one that
+    // matches the damaged tables (our builder's file: the seal's NUL bits are used), the clean
+    // file's own (refused at open), or a matching one with a byte changed.
+    if (image.size() >= data::kHeaderSize) {
+        const std::size_t end = data::tableExtents(image.data()).end;
+        if (sealMode != 0 && end <= image.size()) {
+            std::string seal = sealMode == 2 && cleanImage.size() >= data::kSealSize
+                                   ? std::string(cleanImage.substr(cleanImage.size() - data::kSealSize))
+                                   : data::sealOf(std::string_view(image).substr(0, end));
+            if (sealMode == 3) seal[8 + sealFlip % 16] ^= static_cast<char>(1 + sealFlip % 251);
+            image.insert(end, seal);
         }
     }
     // Also the first station and train, so that damage to tables no pick reaches is walked.

@@ -2,6 +2,7 @@
 
 #include "data/record.h"
 #include "data/records.h"
+#include "data/validate.h"
 #include "query/all_fares.h"
 #include "query/export_files.h"
 #include "query/query_session.h"
@@ -11,11 +12,15 @@
 #include "text/gb2312.h"
 
 #include <algorithm>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 namespace mocheng::fuzz {
 namespace {
+
+constexpr int kLargeFileStops = 20000;
 
 using data::Table;
 using query::QuerySession;
@@ -214,10 +219,35 @@ void queryEveryKind(const data::TimetableDb& db, const QueryPicks& picks) {
     }
 }
 
+data::LoadError openDamagedFile(data::TimetableDb& db, const std::string& image) {
+    const int fd = ::memfd_create("kelu.dll", MFD_CLOEXEC);
+    if (fd < 0) return db.loadBytes(image); // no memfd here: the same steps over the bytes
+    for (std::size_t done = 0; done < image.size();) {
+        const ssize_t n = ::write(fd, image.data() + done, image.size() - done);
+        check(n > 0, "cannot write the damaged image");
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const data::LoadError e = data::openDataFile(db, "/proc/self/fd/" + std::to_string(fd));
+    ::close(fd);
+    return e;
+}
+
 void damagedFileTarget(std::string_view cleanImage, std::string_view program) {
-    const DamagedFile damaged = damageImage(cleanImage, program);
+    DamagedFile damaged = damageImage(cleanImage, program);
     data::TimetableDb db;
-    if (db.loadBytes(damaged.image)) return; // refused with its reason: nothing to query
+    if (const data::LoadError e = openDamagedFile(db, damaged.image)) {
+        // Refused with its reason: nothing to query.
+        check(!e.message.empty() && e.message.find('\n') == std::string::npos, "a refusal without a one-line reason");
+        check(db.empty() && db.recordCount(Table::Stops) == 0, "a refused file left records");
+        return;
+    }
+    // A national-size file: fewer stations and trains, so that one input's queries stay
+    // within a second or so and a run never stalls on one input.
+    if (db.recordCount(Table::Stops) > kLargeFileStops) {
+        if (damaged.picks.stations.size() > 2) damaged.picks.stations.resize(2);
+        if (damaged.picks.trains.size() > 2) damaged.picks.trains.resize(2);
+    }
     queryEveryKind(db, damaged.picks);
 }
 

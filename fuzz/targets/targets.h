@@ -54,9 +54,15 @@ struct DamagedFile {
 };
 
 // Applies the mutation program `program` (the fuzzer's bytes) to a clean data file image:
-// index fields, ranges, sentinels and text fields of records (by the layout tables), the
-// header's table lengths, single bytes and truncation.
+// byte 0 the travel date, byte 1 the seal (mod 4: none, one that matches the damaged tables,
+// the clean file's own, a matching one with a byte after its magic changed), then up to
+// twelve operations: index fields, ranges, sentinels and text fields of records (by the
+// layout tables), the header's table lengths, single bytes and truncation.
 DamagedFile damageImage(std::string_view cleanImage, std::string_view program);
+
+// Opens `image` as the programs open their data file (data::openDataFile on a file that
+// holds it: an unnamed file in memory).
+data::LoadError openDamagedFile(data::TimetableDb& db, const std::string& image);
 
 // Runs every query kind of the query page on `db`: station to station both ways, the
 // one-sided walks, the train number with and without stations, the station timetable,
@@ -64,7 +70,8 @@ DamagedFile damageImage(std::string_view cleanImage, std::string_view program);
 // suggestions, filters, a date change and the export texts.
 void queryEveryKind(const data::TimetableDb& db, const QueryPicks& picks);
 
-// Damage + load + queries, as the fuzzer runs them.
+// Damage + open + queries, as the fuzzer runs them. On a national-size file fewer stations
+// and trains are asked about, so that each input's work stays bounded.
 void damagedFileTarget(std::string_view cleanImage, std::string_view program);
 
 // The ".picks" text stored beside a damaged image fixture, and its reading back.

@@ -52,15 +52,20 @@ std::uint32_t nulTablesOf(std::string_view image, const TableExtents& extents) {
     return bits;
 }
 
-void appendSeal(std::string& image) {
-    assert(image.size() >= kHeaderSize);
-    const TableExtents extents = tableExtents(image.data());
-    assert(extents.end == image.size());
+std::string sealOf(std::string_view tables) {
+    assert(tables.size() >= kHeaderSize);
+    std::string image(tables);
     const std::size_t at = image.size();
     image += kSealMagic;
     put(image, kSealVersion, 4);
-    put(image, nulTablesOf(image, extents), 4);
+    put(image, nulTablesOf(image, tableExtents(image.data())), 4);
     put(image, sealChecksum(image.data(), at), 8);
+    return image.substr(at);
+}
+
+void appendSeal(std::string& image) {
+    assert(image.size() >= kHeaderSize && tableExtents(image.data()).end == image.size());
+    image += sealOf(image);
 }
 
 std::string_view withoutSeal(std::string_view image) {

@@ -53,6 +53,9 @@ std::uint64_t sealChecksum(const char* file, std::size_t sealOffset);
 // The NUL bits of the tables of an image.
 std::uint32_t nulTablesOf(std::string_view image, const TableExtents& extents);
 
+// The seal of `tables`: a file image from its first byte to where its record area ends.
+std::string sealOf(std::string_view tables);
+
 // Appends the seal to `image`, which must end where its record area ends.
 void appendSeal(std::string& image);
 

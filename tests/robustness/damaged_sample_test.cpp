@@ -38,11 +38,11 @@ TEST_F(DamagedSample, TheCleanSampleIsCleanAndAnswersEveryQueryKind) {
 
 TEST_F(DamagedSample, SeededDamageNeverBreaksAQuery) {
     std::mt19937 random(20261220);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 120; ++round) {
         std::string program(8 + random() % 48, '\0');
         for (char& c : program) c = static_cast<char>(random());
         SCOPED_TRACE("round " + std::to_string(round));
-        fuzz::damagedFileTarget(sampleImage(), program);
+        fuzz::damagedFileTarget(sealedSampleImage(), program);
         if (::testing::Test::HasFailure()) break;
     }
 }
@@ -84,8 +84,8 @@ TEST_F(DamagedSample, AllFaresOfATrainWhoseRouteRunsOnListOnlyItsOwnStops) {
 // every kind of operation once must damage the image and still leave queries to run.
 TEST_F(DamagedSample, EveryOperationOfTheProgramChangesTheImage) {
     for (unsigned op = 0; op < 8; ++op) {
-        // date byte, operation, then enough operands for any operation
-        const std::string program{'\x80', static_cast<char>(op), '\x00', '\x07', '\x00', '\x03', '\x04', '\x05', '\x01', '\x02'};
+        // date byte, seal byte (none), operation, then enough operands for any operation
+        const std::string program{'\x80', '\x00', static_cast<char>(op), '\x00', '\x07', '\x00', '\x03', '\x04', '\x05', '\x01', '\x02'};
         const fuzz::DamagedFile damaged = fuzz::damageImage(sampleImage(), program);
         EXPECT_NE(damaged.image, sampleImage()) << "operation " << op;
         EXPECT_FALSE(damaged.picks.stations.empty());
@@ -94,6 +94,34 @@ TEST_F(DamagedSample, EveryOperationOfTheProgramChangesTheImage) {
         EXPECT_EQ(back.stations, damaged.picks.stations);
         EXPECT_EQ(back.trains, damaged.picks.trains);
         EXPECT_EQ(back.travelDate, damaged.picks.travelDate);
+    }
+}
+
+// The target opens its damaged file as the programs do, sealed in each of its four ways.
+TEST_F(DamagedSample, TheSealOfTheDamagedFileIsOpenedAsTheProgramsWould) {
+    struct Case {
+        const char* name;
+        char sealByte;
+        bool opens;
+        data::SealState seal;
+    };
+    const Case cases[] = {
+        {"None", 0, true, data::SealState::None},
+        {"MatchingTheDamage", 1, true, data::SealState::Intact},
+        {"TheCleanFilesOwn", 2, false, data::SealState::None},
+        {"ChangedAfterItsMagic", 3 + 4 * 5, false, data::SealState::None},
+    };
+    // One byte of the first Stops record's km set to '9': damage that keeps every link.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string program{'\x80', c.sealByte, '\x05', '\x09', '\x00', '\x00', '\x0B', '\x02'};
+        const fuzz::DamagedFile damaged = fuzz::damageImage(sealedSampleImage(), program);
+        data::TimetableDb db;
+        const data::LoadError e = fuzz::openDamagedFile(db, damaged.image);
+        EXPECT_EQ(!e, c.opens) << e.message;
+        if (!e) EXPECT_EQ(db.sealState(), c.seal);
+        else EXPECT_EQ(e.kind, data::LoadError::Kind::Damaged);
+        fuzz::damagedFileTarget(sealedSampleImage(), program);
     }
 }
 

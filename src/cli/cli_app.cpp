@@ -124,7 +124,19 @@ std::optional<std::chrono::year_month_day> travelDate(Context& c) {
 
 // The first option given that the command does not take; nullptr when there is none.
 const char* optionNotTaken(const CliOptions& o) {
-    const bool list = findListCommand(o.command) != nullptr;
+    const bool diagram = o.command == "diagram";
+    if (diagram) {
+        // A picture of the list: the filters shape it; the list's own outputs do not apply.
+        if (o.detailRow > 0) return "--detail";
+        if (o.exportCsv) return "--export";
+        if (o.exportText) return "--export-text";
+        if (o.icsRow > 0) return "--ics";
+        if (o.diagramQuery && (o.hasFrom || o.hasTo)) return o.hasFrom ? "--from" : "--to";
+    } else {
+        if (!o.outputPath.empty()) return "--output";
+        if (o.diagramQuery) return "--query";
+    }
+    const bool list = diagram || findListCommand(o.command) != nullptr;
     const bool filters = o.originOnly || o.terminalOnly || o.kinds || o.runningOnly || o.exact ||
                          o.keepDuplicates || o.noUp || o.noDown;
     if (!list) {
@@ -134,7 +146,7 @@ const char* optionNotTaken(const CliOptions& o) {
         if (o.icsRow > 0) return "--ics";
         if (filters) return "a filter option";
     }
-    if (o.command != "train" && o.command != "fares") {
+    if (o.command != "train" && o.command != "fares" && !diagram) {
         if (o.hasFrom) return "--from";
         if (o.hasTo) return "--to";
     }

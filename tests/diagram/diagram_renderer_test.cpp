@@ -105,6 +105,17 @@ TEST_F(CliDiagram, DrawsOneTrainOrEveryListedTrainBetweenTwoStations) {
     EXPECT_EQ(run({"diagram", "--query", "甲城", "乙城", "--output", all.toStdString(), "--data", data}), cli::kOk)
         << err.str();
     EXPECT_FALSE(QImage(all).isNull());
+
+    // One train with the traveller's stretch, the list filtered as the page would.
+    const QString part = file("g11.svg");
+    EXPECT_EQ(run({"diagram", "G11", "--from", "甲城", "--to", "中城", "--output", part.toStdString(), "--data", data}),
+              cli::kOk)
+        << err.str();
+    EXPECT_TRUE(QFile::exists(part));
+    EXPECT_EQ(run({"diagram", "--query", "甲城", "乙城", "--kind", "hsr", "--output", all.toStdString(), "--data",
+                   data}),
+              cli::kOk)
+        << err.str();
 }
 
 TEST_F(CliDiagram, WordsThatMakeNoDiagramAreRefused) {
@@ -121,6 +132,11 @@ TEST_F(CliDiagram, WordsThatMakeNoDiagramAreRefused) {
         {{"diagram", "--query", "甲城", "--output", svg}, cli::kUsage},      // one station
         {{"diagram", "Z99", "--output", svg}, cli::kRefused},                // no such train
         {{"diagram", "--query", "乙城", "甲城", "--output", svg}, cli::kRefused}, // nothing listed
+        {{"diagram", "K21", "--output", svg, "--detail", "1"}, cli::kUsage},
+        {{"diagram", "K21", "--output", svg, "--ics", svg, "--row", "1"}, cli::kUsage},
+        {{"diagram", "--query", "甲城", "乙城", "--from", "中城", "--output", svg}, cli::kUsage},
+        {{"query", "甲城", "乙城", "--output", svg}, cli::kUsage}, // only diagrams draw
+        {{"train", "K21", "--query"}, cli::kUsage},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words = c.words;

@@ -181,11 +181,11 @@ void MainFrameDialog::buildTabStrip()
 
 void MainFrameDialog::pageButtonClicked(const layout::PageButtonPlace& spec)
 {
-    if (!app_.isOnline()) return;
     if (!spec.page) {
         showQueryPage();
         return;
     }
+    // Offline the web area says that the page needs the site, rather than nothing happening.
     webPage_->browser().navigate(app_.webAddresses().sitePage(QString::fromLatin1(spec.page)));
     showWebPage(spec.id == ids::kHotelsButton);
 }
@@ -198,6 +198,9 @@ void MainFrameDialog::tabSelected(int index)
         break;
     case 1:
     case 2:
+        // The web page shows what it last showed; before its first page, the site's own.
+        if (webPage_->browser().address().isEmpty() && !webPage_->browser().showsOfflineNote())
+            webPage_->browser().navigate(app_.webAddresses().sitePage(QString()));
         showWebPage(true);
         // No other control leads to the about dialog; the 关于 tab is the way there.
         if (index == 2) QTimer::singleShot(0, this, &MainFrameDialog::openAboutDialog);

@@ -99,6 +99,8 @@ QueryPage::QueryPage(TimetableApp& app, QWidget* parent, QueryPageOptions option
     connect(travelDate_, &QDateEdit::dateChanged, this, &QueryPage::travelDateChanged);
 
     webArea_->setTimeout(app_.webAddresses().timeoutMs);
+    // An advertising page that cannot be fetched leaves the announcement.
+    webArea_->setKeepPageOnFailure(true);
     if (loadError_) {
         webArea_->setHtml(QStringLiteral("<p style='color:#c8102e'>数据文件无法使用，查询不到任何车次：%1</p>"
                                          "<p>请重新安装本程序，或把完整的kelu.dll放在程序所在的目录。</p>")

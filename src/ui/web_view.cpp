@@ -1,6 +1,7 @@
 #include "ui/web_view.h"
 
 #include "ui/html_text.h"
+#include "ui/offline_note.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -51,7 +52,27 @@ void WebView::navigate(const QUrl& address)
     else if (isRemote(address) && networkAllowed_)
         fetchRemote(address);
     else
-        showNothing();
+        remoteUnavailable(address);
+}
+
+void WebView::remoteUnavailable(const QUrl& address)
+{
+    if (keepPageOnFailure_) {
+        emit navigated(address_, false);
+        return;
+    }
+    showOfflineNote(address);
+}
+
+void WebView::showOfflineNote(const QUrl& wanted)
+{
+    cancelFetch();
+    base_.clear();
+    document()->setBaseUrl(QUrl());
+    setHtml(offlineNoteHtml(wanted));
+    showsNote_ = true;
+    noteFor_ = wanted;
+    emit navigated(address_, false);
 }
 
 void WebView::setNetworkAllowed(bool allowed)
@@ -95,7 +116,7 @@ void WebView::finishFetch(QNetworkReply* reply)
     if (reply != reply_) return; // superseded by a later navigation
     reply_.clear();
     if (reply->error() != QNetworkReply::NoError) {
-        showNothing();
+        remoteUnavailable(address_);
         return;
     }
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
@@ -107,6 +128,7 @@ void WebView::showPage(const QByteArray& page, const QByteArray& contentType, co
     base_ = base;
     document()->setBaseUrl(base);
     setHtml(decodeHtml(page, contentType));
+    showsNote_ = false;
     emit navigated(address_, true);
 }
 
@@ -114,6 +136,7 @@ void WebView::showNothing()
 {
     base_.clear();
     clear();
+    showsNote_ = false;
     emit navigated(address_, false);
 }
 
@@ -148,6 +171,9 @@ void WebView::openLink(const QUrl& link)
         const QString path = url.toLocalFile();
         if (path.endsWith(u".htm", Qt::CaseInsensitive) || path.endsWith(u".html", Qt::CaseInsensitive))
             navigate(url);
+    } else if (isRemote(url) && !networkAllowed_ && !(showsNote_ && url == noteFor_)) {
+        // Offline: say so first; the note's own link then goes to the browser.
+        showOfflineNote(url);
     } else if ((isRemote(url) || url.scheme() == u"mailto") && linkOpener_) {
         linkOpener_(url);
     }

@@ -26,6 +26,14 @@ public:
     // The address of the last navigation, shown or not.
     const QUrl& address() const { return address_; }
 
+    // Shows the offline note for `wanted`, the site's page that cannot be shown.
+    void showOfflineNote(const QUrl& wanted);
+    bool showsOfflineNote() const { return showsNote_; }
+
+    // The area keeps what it shows when a page of the site cannot be shown (the query
+    // page's lower area keeps its announcement).
+    void setKeepPageOnFailure(bool keep) { keepPageOnFailure_ = keep; }
+
     void setNetworkAllowed(bool allowed);
     bool networkAllowed() const { return networkAllowed_; }
     void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
@@ -50,12 +58,16 @@ private:
     void finishFetch(QNetworkReply* reply);
     void showPage(const QByteArray& page, const QByteArray& contentType, const QUrl& base);
     void showNothing();
+    void remoteUnavailable(const QUrl& address);
     void cancelFetch();
     void openLink(const QUrl& link);
 
     QUrl address_;
     QUrl base_;
     bool networkAllowed_ = false;
+    bool keepPageOnFailure_ = false;
+    bool showsNote_ = false;
+    QUrl noteFor_;
     int timeoutMs_ = kDefaultTimeoutMs;
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> reply_;

@@ -99,7 +99,7 @@ TEST_F(MainFrame, TabsSwitchPagesAndTheAboutTabOpensTheAboutDialog)
     window->tabBar().setCurrentIndex(1);
     EXPECT_TRUE(webShown());
     EXPECT_FALSE(queryShown());
-    EXPECT_TRUE(window->webPage().browser().toPlainText().isEmpty()) << "offline: an empty web page";
+    EXPECT_TRUE(window->webPage().browser().showsOfflineNote()) << "offline: the note, not an empty page";
     window->tabBar().setCurrentIndex(0);
     EXPECT_TRUE(queryShown());
     EXPECT_FALSE(webShown());
@@ -130,12 +130,21 @@ TEST_F(MainFrame, EscapeDoesNotEndTheProgram)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(MainFrame, PageButtonsDoNothingOffline)
+TEST_F(MainFrame, PageButtonsOfflineSayThatTheyNeedTheSite)
 {
-    for (const layout::PageButtonPlace& spec : layout::kPageButtons) button(spec.id)->click();
+    for (const layout::PageButtonPlace& spec : layout::kPageButtons) {
+        if (!spec.page) continue;
+        button(ids::kQueryPageButton)->click();
+        ASSERT_FALSE(webShown());
+        button(spec.id)->click();
+        EXPECT_TRUE(webShown()) << spec.page;
+        EXPECT_TRUE(window->webPage().browser().showsOfflineNote()) << spec.page;
+        EXPECT_EQ(window->webPage().browser().address(),
+                  QUrl(QStringLiteral("http://127.0.0.1:9/mc/") + QString::fromLatin1(spec.page)));
+    }
+    button(ids::kQueryPageButton)->click(); // the way back works offline too
     EXPECT_TRUE(queryShown());
     EXPECT_FALSE(webShown());
-    EXPECT_TRUE(window->webPage().browser().address().isEmpty());
 }
 
 TEST_F(MainFrame, PageButtonsShowTheSitesPagesOnline)

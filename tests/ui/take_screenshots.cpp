@@ -11,6 +11,7 @@
 #include "ui/controls/skin_frame.h"
 #include "ui/diagram_view.h"
 #include "ui/main_frame_dialog.h"
+#include "ui/main_frame_ids.h"
 #include "ui/print/print_actions.h"
 #include "ui/query_core.h"
 #include "ui/query_page.h"
@@ -19,8 +20,11 @@
 #include "ui/timetable_app.h"
 #include "ui/train_detail_dialog.h"
 #include "ui/transfer_station_dialog.h"
+#include "ui/translations.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTimer>
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
@@ -96,6 +100,7 @@ int main(int argc, char* argv[])
     }
     QDir out(QString::fromLocal8Bit(argv[1]));
     out.mkpath(QStringLiteral("."));
+    installChineseTranslations(application);
     TimetableApp::applyDialogLook(application);
     TimetableApp app;
 
@@ -156,6 +161,26 @@ int main(int argc, char* argv[])
     } else {
         ok = false;
     }
+
+    // Offline (no site address in the settings): a page button shows why there is no page,
+    // and 在线升级 says that no update address is set.
+    if (auto* button = mainWindow.findChild<QAbstractButton*>(QString::number(mocheng::ui::ids::kAirTicketsButton))) {
+        button->click();
+        QApplication::processEvents();
+        ok = save(withMask(mainWindow), out, "offline_page.png") && ok;
+        mainWindow.findChild<QAbstractButton*>(QString::number(mocheng::ui::ids::kQueryPageButton))->click();
+    } else {
+        ok = false;
+    }
+    bool boxSaved = false;
+    QTimer::singleShot(300, &mainWindow, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            boxSaved = save(withTitleBar(*box), out, "no_update_address.png");
+            box->close();
+        }
+    });
+    page.runCommand(page::kOnlineUpdate);
+    ok = boxSaved && ok;
 
     AboutDialog about(app.programVersion(), mainWindow.dataVersion(), app.webAddresses(),
                       app.resourceDirectory(QStringLiteral("theme2.ini")));

@@ -1,5 +1,5 @@
-// WebView: local pages, the empty area for anything that fails, pages of the web site
-// only while the network is allowed (against servers on 127.0.0.1 started here), the
+// WebView: local pages, pages of the web site only while the network is allowed (against
+// servers on 127.0.0.1 started here), the offline note where one cannot be shown, the
 // timeout, and where links go.
 
 #include "ui/web_view.h"
@@ -97,6 +97,30 @@ TEST(WebViewRemote, NothingIsFetchedWhileTheNetworkIsNotAllowed)
     EXPECT_FALSE(navigated[0][1].toBool());
     QCoreApplication::processEvents();
     EXPECT_EQ(server.connections, 0);
+    EXPECT_TRUE(view.showsOfflineNote());
+}
+
+TEST(WebViewRemote, APageOfTheSiteThatCannotBeShownSaysSoAndWhatWorksOffline)
+{
+    const struct {
+        const char* name;
+        QUrl address;
+        bool offersBrowser;
+    } cases[] = {
+        {"offline", QUrl(QStringLiteral("http://trains.example/jpyd2.htm")), true},
+        {"no site address", QUrl(), false},
+        {"not a web address", QUrl(QStringLiteral("ftp://trains.example/x")), false},
+    };
+    for (const auto& c : cases) {
+        WebView view;
+        view.navigate(c.address);
+        const QString text = view.toPlainText();
+        EXPECT_TRUE(view.showsOfflineNote()) << c.name;
+        EXPECT_TRUE(text.contains(QStringLiteral("这一页需要连接网站"))) << c.name;
+        EXPECT_TRUE(text.contains(QStringLiteral("站站查询"))) << c.name << ": what still works";
+        EXPECT_EQ(view.toHtml().contains(QStringLiteral("href=\"http://trains.example/jpyd2.htm\"")), c.offersBrowser)
+            << c.name;
+    }
 }
 
 TEST(WebViewRemote, ShowsAFetchedPageInItsCharset)
@@ -111,18 +135,22 @@ TEST(WebViewRemote, ShowsAFetchedPageInItsCharset)
     EXPECT_EQ(view.toPlainText().trimmed(), QStringLiteral("上海"));
 }
 
-TEST(WebViewRemote, StalledServerEndsInAnEmptyAreaAfterTheTimeout)
+TEST(WebViewRemote, StalledServerEndsInTheNoteOrTheOldPageAfterTheTimeout)
 {
-    TinyHttpServer server({});
-    WebView view;
-    view.setNetworkAllowed(true);
-    view.setTimeout(300);
-    view.setHtml(QStringLiteral("<p>old</p>"));
-    QSignalSpy navigated(&view, &WebView::navigated);
-    view.navigate(server.url("/ad.htm"));
-    ASSERT_TRUE(navigated.wait(10000));
-    EXPECT_FALSE(navigated[0][1].toBool());
-    EXPECT_TRUE(view.toPlainText().isEmpty());
+    for (const bool keep : {false, true}) {
+        TinyHttpServer server({});
+        WebView view;
+        view.setNetworkAllowed(true);
+        view.setKeepPageOnFailure(keep);
+        view.setTimeout(300);
+        view.setHtml(QStringLiteral("<p>old</p>"));
+        QSignalSpy navigated(&view, &WebView::navigated);
+        view.navigate(server.url("/ad.htm"));
+        ASSERT_TRUE(navigated.wait(10000));
+        EXPECT_FALSE(navigated[0][1].toBool());
+        EXPECT_EQ(view.showsOfflineNote(), !keep);
+        EXPECT_EQ(view.toPlainText().trimmed() == QStringLiteral("old"), keep);
+    }
 }
 
 TEST(WebViewRemote, ALaterNavigationSupersedesAPendingFetch)
@@ -141,6 +169,7 @@ TEST(WebViewRemote, ALaterNavigationSupersedesAPendingFetch)
 TEST(WebViewLinks, WebLinksGoToTheBrowserLocalProgramsNever)
 {
     WebView view;
+    view.setNetworkAllowed(true);
     view.navigate(QUrl::fromLocalFile(QStringLiteral(MOCHENG_ANNOUNCEMENT)));
     QList<QUrl> opened;
     view.setLinkOpener([&](const QUrl& url) { opened << url; });
@@ -151,6 +180,21 @@ TEST(WebViewLinks, WebLinksGoToTheBrowserLocalProgramsNever)
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("http://trains.example/news.htm")));
     EXPECT_EQ(view.address(), QUrl::fromLocalFile(QStringLiteral(MOCHENG_ANNOUNCEMENT)))
         << "a local file that is no page is not shown either";
+}
+
+TEST(WebViewLinks, OfflineAWebLinkFirstSaysSoThenTheNotesLinkGoesToTheBrowser)
+{
+    WebView view;
+    view.navigate(QUrl::fromLocalFile(QStringLiteral(MOCHENG_ANNOUNCEMENT)));
+    QList<QUrl> opened;
+    view.setLinkOpener([&](const QUrl& url) { opened << url; });
+    const QUrl link(QStringLiteral("http://trains.example/news.htm"));
+    emit view.anchorClicked(link);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(view.showsOfflineNote());
+    emit view.anchorClicked(link); // the note's own link
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], link);
 }
 
 } // namespace

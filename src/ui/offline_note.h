@@ -1,0 +1,14 @@
+#pragma once
+// The short local page shown where a page of the web site cannot be: it says that the page
+// needs the site, and what the program still does without it.
+
+#include <QString>
+#include <QUrl>
+
+namespace mocheng::ui {
+
+// `wanted` is the site's page that could not be shown (may be empty when no site address
+// is set); a web address is offered as a link for the system's browser.
+QString offlineNoteHtml(const QUrl& wanted);
+
+} // namespace mocheng::ui

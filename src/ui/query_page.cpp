@@ -7,6 +7,7 @@
 #include "ui/controls/bitmap_store.h"
 #include "ui/controls/result_list_view.h"
 #include "ui/dialog_units.h"
+#include "ui/export_location.h"
 #include "ui/gb_text.h"
 #include "ui/main_frame_ids.h"
 #include "ui/message_box_prompter.h"
@@ -76,6 +77,7 @@ QueryPage::QueryPage(TimetableApp& app, QWidget* parent, QueryPageOptions option
         ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
         prompter_ = ownPrompter_.get();
     }
+    exportLocation_ = std::make_unique<ExportLocation>(options_.settingsFile, options_.documentsDir);
     dataVersion_ = QString::fromStdString(data::readDataVersion(toPath(app_.dataFile())));
     loadData();
 

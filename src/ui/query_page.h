@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,7 @@ class UpdateController;
 
 namespace mocheng::ui {
 
+class ExportLocation;
 class ResultListView;
 class StationCombo;
 class TimetableApp;
@@ -49,6 +51,11 @@ struct QueryPageOptions {
     std::optional<update::UpdateSettings> updateSettings; // null: the user's settings file
     QString workingDir;                    // empty: the current directory
     QString updateCacheDir;                // empty: the user's cache directory
+    QString settingsFile;                  // empty: the user's mocheng.ini (the export folder)
+    QString documentsDir;                  // empty: the user's documents folder
+    // The save dialog of 导出: the proposed path in, the chosen one out (empty: cancelled).
+    // Null: Qt's save dialog.
+    std::function<QString(const QString& proposedPath)> chooseExportPath;
 };
 
 class QueryPage : public QWidget {
@@ -109,6 +116,7 @@ private:
     void transferQuery();
     void stationTimetable();
     void exportList(bool tabText);
+    QString chooseExportPath(const QString& proposedPath, bool tabText);
     void printList();
     void previewList();
     void printListToPdf();
@@ -142,6 +150,7 @@ private:
     query::Prompter* prompter_ = nullptr;
     std::unique_ptr<query::QuerySession> session_;
     std::unique_ptr<update::UpdateController> update_;
+    std::unique_ptr<ExportLocation> exportLocation_;
     QTimer adTimer_; // timer 100
 
     ResultListView* list_ = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/query_core.h"
 #include "update/net/update_controller.h"
 #include "ui/controls/result_list_view.h"
+#include "ui/export_location.h"
 #include "ui/gb_text.h"
 #include "ui/print/print_actions.h"
 #include "ui/query_page_ids.h"
@@ -17,6 +18,7 @@
 #include "ui/web_view.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,10 +221,31 @@ void QueryPage::stationTimetable()
 
 void QueryPage::exportList(bool tabText)
 {
-    const std::filesystem::path dir(workingDir().toStdU16String());
+    const query::ResultTable& table = session_->resultTable;
+    if (table.rowCount() == 0) return; // an empty list exports nothing, without asking
+    // The dialog proposes the file name the export has always had, in the folder used last.
+    const std::string proposedName = tabText ? std::string(query::kTabExportFileName) : query::csvFileName(*session_);
+    const QString chosen = chooseExportPath(exportLocation_->proposedPath(fromGb(proposedName)), tabText);
+    if (chosen.isEmpty()) return;
+    const QFileInfo file(chosen);
+    const std::optional<std::string> name = toGb(file.fileName());
+    if (!name) {
+        prompter_->inform(text::gb("导出失败：文件名中有无法保存的字符，请换一个文件名。"));
+        return;
+    }
     const query::ExportResult result =
-        tabText ? query::exportTabText(*session_, dir) : query::exportCsv(*session_, dir);
+        query::writeExport(table, std::filesystem::path(file.absolutePath().toStdU16String()), *name,
+                           tabText ? query::tabExportText(table) : query::csvExportText(table), !tabText);
+    if (result.written) exportLocation_->remember(chosen);
     if (!result.message.empty()) prompter_->inform(result.message);
+}
+
+QString QueryPage::chooseExportPath(const QString& proposedPath, bool tabText)
+{
+    if (options_.chooseExportPath) return options_.chooseExportPath(proposedPath);
+    return askSavePath(this, QStringLiteral("导出"), proposedPath,
+                       tabText ? QStringLiteral("文本文件 (*.txt);;所有文件 (*)")
+                               : QStringLiteral("CSV文件 (*.csv);;所有文件 (*)"));
 }
 
 void QueryPage::printList()
@@ -241,7 +264,7 @@ void QueryPage::previewList()
 void QueryPage::printListToPdf()
 {
     if (session_->resultTable.rowCount() == 0) return;
-    printToPdfWithDialog(session_->resultTable, this);
+    printToPdfWithDialog(session_->resultTable, this, *exportLocation_);
 }
 
 void QueryPage::listClicked(int item)

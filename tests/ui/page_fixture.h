@@ -13,6 +13,7 @@
 #include "ui/timetable_app.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +97,16 @@ protected:
         options.travelDate = kTravelDate;
         options.updateSettings = update::UpdateSettings{}; // no web site: offline
         options.workingDir = dir.path();
+        // The export folder is remembered here, never in the user's own settings.
+        options.settingsFile = dir.filePath(QStringLiteral("mocheng.ini"));
+        options.documentsDir = documentsDir();
+        QDir().mkpath(documentsDir());
+        // The save dialog of 导出: records what it proposes and answers exportAnswer
+        // (null: the proposed path as it is, as a user pressing 保存 does).
+        options.chooseExportPath = [this](const QString& proposed) {
+            proposedExports.push_back(proposed);
+            return exportAnswer.isNull() ? proposed : exportAnswer;
+        };
         page = makePage(options);
         page->show();
         QApplication::setActiveWindow(page.get());
@@ -151,11 +162,14 @@ protected:
         return out;
     }
     QString countLabel() const { return control<QLabel>(page::kResultCount)->text(); }
+    QString documentsDir() const { return dir.filePath(QStringLiteral("文档")); }
 
     QTemporaryDir dir;
     TimetableApp app;
     query::RecordingPrompter prompter;
     std::unique_ptr<QueryPage> page;
+    std::vector<QString> proposedExports;
+    QString exportAnswer;
 };
 
 } // namespace mocheng::ui::testing

@@ -9,6 +9,10 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -356,22 +360,70 @@ TEST_F(PageTest, EnterInTheTrainNumberBoxFollowsTheLastQuery)
     EXPECT_EQ(column(0), Strings{"T109"});
 }
 
-TEST_F(PageTest, ExportWritesTheListedRowsIntoTheWorkingDirectory)
+TEST_F(PageTest, ExportAsksWhereStartingInTheDocumentsFolderThenInTheLastOneUsed)
 {
     click(page::kExport);
-    EXPECT_TRUE(messages().empty()); // an empty list exports nothing
+    EXPECT_TRUE(proposedExports.empty()) << "an empty list exports nothing, without asking";
+    EXPECT_TRUE(messages().empty());
 
     stations(QStringLiteral("北京"), QStringLiteral("上海"));
     click(page::kStationQuery);
     click(page::kHighSpeed);
+    const QString other = dir.filePath(QStringLiteral("行程"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    exportAnswer = QDir(other).filePath(QStringLiteral("我的车次.csv"));
     click(page::kExport);
-    const QString path = dir.filePath(QStringLiteral("北京-上海.csv"));
+    ASSERT_EQ(proposedExports.size(), 1u);
+    EXPECT_EQ(proposedExports[0], QDir(documentsDir()).filePath(QStringLiteral("北京-上海.csv")));
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(QString::fromStdString(messages()[0]), QStringLiteral("导出成功，文件名为") + path);
-    QFile file(path);
+    EXPECT_EQ(QString::fromStdString(messages()[0]), QStringLiteral("导出成功，文件名为") + exportAnswer);
+    QFile file(exportAnswer);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
     EXPECT_EQ(lines.size(), 1 + 8 + 1); // the header, the listed rows, the end of the last line
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("北京-上海.csv")))) << "nothing in the working directory";
+
+    exportAnswer.clear();
+    click(page::kExport);
+    ASSERT_EQ(proposedExports.size(), 2u);
+    EXPECT_EQ(proposedExports[1], QDir(other).filePath(QStringLiteral("北京-上海.csv")));
+    EXPECT_TRUE(QFile::exists(proposedExports[1]));
+}
+
+TEST_F(PageTest, TheExportFolderIsRememberedAcrossStartsWhileItExists)
+{
+    stations(QStringLiteral("北京"), QStringLiteral("上海"));
+    click(page::kStationQuery);
+    const QString other = dir.filePath(QStringLiteral("行程"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    exportAnswer = QDir(other).filePath(QStringLiteral("a.csv"));
+    click(page::kExport);
+    ASSERT_EQ(messages().size(), 1u);
+
+    const auto proposedAfterRestart = [this] {
+        page.reset(); // the program ends and starts again with the same settings
+        SetUp();
+        stations(QStringLiteral("北京"), QStringLiteral("上海"));
+        click(page::kStationQuery);
+        exportAnswer.clear();
+        proposedExports.clear();
+        click(page::kExport);
+        return proposedExports.empty() ? QString() : QFileInfo(proposedExports[0]).absolutePath();
+    };
+    EXPECT_EQ(proposedAfterRestart(), other);
+    ASSERT_TRUE(QDir(other).removeRecursively());
+    EXPECT_EQ(proposedAfterRestart(), documentsDir()) << "a folder that is gone is not offered";
+}
+
+TEST_F(PageTest, ExportCancelledWritesAndSaysNothing)
+{
+    stations(QStringLiteral("北京"), QStringLiteral("上海"));
+    click(page::kStationQuery);
+    exportAnswer = QStringLiteral(""); // not null: the dialog was cancelled
+    click(page::kExport);
+    EXPECT_EQ(proposedExports.size(), 1u);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(QDir(documentsDir()).isEmpty());
 }
 
 TEST_F(PageTest, TheHiddenExportWritesTheTabSeparatedFileWhenCalled)
@@ -379,10 +431,46 @@ TEST_F(PageTest, TheHiddenExportWritesTheTabSeparatedFileWhenCalled)
     stations(QStringLiteral("北京"), QStringLiteral("上海"));
     click(page::kStationQuery);
     page->runCommand(page::kTimetableExport);
+    ASSERT_EQ(proposedExports.size(), 1u);
+    EXPECT_EQ(proposedExports[0], QDir(documentsDir()).filePath(QStringLiteral("kelubcx.txt")));
     EXPECT_EQ(messages(), Strings{"导出成功，文件名为kelubcx.txt"});
-    QFile file(dir.filePath(QStringLiteral("kelubcx.txt")));
+    QFile file(proposedExports[0]);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count('\n'), 1 + 11);
+}
+
+// The real save dialog: Qt's own, in Chinese, in the documents folder with the name filled in.
+class ExportDialogPage : public PageTest {
+protected:
+    std::unique_ptr<QueryPage> makePage(QueryPageOptions options) override
+    {
+        options.chooseExportPath = nullptr;
+        return PageTest::makePage(std::move(options));
+    }
+};
+
+TEST_F(ExportDialogPage, OffersTheNameInTheDocumentsFolderAndSavesWhereAccepted)
+{
+    stations(QStringLiteral("北京"), QStringLiteral("上海"));
+    click(page::kStationQuery);
+    QString shownDirectory, shownName, acceptText;
+    whenModalShows([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        shownDirectory = dialog->directory().absolutePath();
+        shownName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* save = buttons->button(QDialogButtonBox::Save);
+        ASSERT_NE(save, nullptr);
+        acceptText = save->text();
+        save->click();
+    });
+    click(page::kExport);
+    EXPECT_EQ(shownDirectory, QDir(documentsDir()).absolutePath());
+    EXPECT_EQ(shownName, QStringLiteral("北京-上海.csv"));
+    EXPECT_EQ(acceptText, QStringLiteral("保存(&S)"));
+    EXPECT_TRUE(QFile::exists(QDir(documentsDir()).filePath(QStringLiteral("北京-上海.csv"))));
 }
 
 TEST_F(PageTest, ThePrintDialogCancelledPrintsNothing)

@@ -2,8 +2,9 @@
 
 #include "ui/print/list_printer.h"
 
+#include "ui/export_location.h"
+
 #include <QDir>
-#include <QFileDialog>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -51,13 +52,15 @@ int printToPdf(const query::ResultTable& table, const QString& path)
     return printList(table, printer);
 }
 
-int printToPdfWithDialog(const query::ResultTable& table, QWidget* parent)
+int printToPdfWithDialog(const query::ResultTable& table, QWidget* parent, ExportLocation& location)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("输出为PDF文件"),
-                                                      QDir::current().filePath(QStringLiteral("陌程列车时刻表.pdf")),
-                                                      QStringLiteral("PDF文件 (*.pdf)"));
+    const QString path = askSavePath(parent, QStringLiteral("输出为PDF文件"),
+                                     location.proposedPath(QStringLiteral("陌程列车时刻表.pdf")),
+                                     QStringLiteral("PDF文件 (*.pdf)"));
     if (path.isEmpty()) return 0;
-    return printToPdf(table, path);
+    const int pages = printToPdf(table, path);
+    if (pages > 0) location.remember(path);
+    return pages;
 }
 
 } // namespace mocheng::ui

@@ -19,8 +19,11 @@ void preparePrinter(QPrinter& printer);
 int printWithDialog(const query::ResultTable& table, QWidget* parent);
 // The preview window, from which the pages can be printed too.
 void showPrintPreview(const query::ResultTable& table, QWidget* parent);
-// Asks for a file name and writes the pages as PDF. Returns the pages written.
-int printToPdfWithDialog(const query::ResultTable& table, QWidget* parent);
+class ExportLocation;
+
+// Asks for a file name (starting where `location` says, which remembers the folder) and
+// writes the pages as PDF. Returns the pages written.
+int printToPdfWithDialog(const query::ResultTable& table, QWidget* parent, ExportLocation& location);
 // Writes the pages as PDF to `path`; returns the pages written.
 int printToPdf(const query::ResultTable& table, const QString& path);
 

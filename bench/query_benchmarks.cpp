@@ -191,7 +191,7 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
                    "limit/station-timetable", "peer/station-timetable", 10, 10, 0});
     addQuery("query/station-timetable-search", [&n, a, b](Page& p) {
         p.session.stationText = a;
-        p.session.queryMode = 8;
+        p.session.queryMode = query::QueryMode::StationTimetable;
         return p.session.searchStationTimetable();
     });
     out.push_back({"  the search alone, listing its rows", "query/station-timetable-search", "limit/station-timetable", "", 10, 0, 0});

@@ -21,7 +21,7 @@ std::string colourText(query::Colour c) {
 void writeJsonHead(JsonWriter& w, const std::string& command, const query::QuerySession& s,
                    const query::RecordingPrompter& messages) {
     w.field("command", command);
-    w.field("queryMode", s.queryMode);
+    w.field("queryMode", query::modeNumber(s.queryMode));
     const auto& d = s.travelDate;
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(d.year()),

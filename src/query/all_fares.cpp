@@ -194,7 +194,7 @@ AllFaresResult showAllFares(QuerySession& s) {
     s.departureText = trimmed(savedDeparture);
     s.arrivalText = trimmed(savedArrival);
     if (s.departureText.empty() && s.arrivalText.empty()) s.prompter.inform(allFaresTexts().stationsEmpty);
-    s.queryMode = 3;
+    s.queryMode = QueryMode::AllFares;
 
     AllFaresResult result;
     if (s.arrivalText.empty()) {

@@ -42,7 +42,7 @@ void recomputeDuration(ResultRow& row) {
 }
 
 void applyDayRules(const data::TimetableDb& db, ResultRow& row,
-                   std::chrono::year_month_day travelDate, int queryMode) {
+                   std::chrono::year_month_day travelDate, QueryMode queryMode) {
     if (row.dayRuleFirst == data::kNone5 || row.runStatus == 0 || row.runStatus == 2) return;
     const QueryTexts& t = queryTexts();
 
@@ -104,7 +104,7 @@ void applyDayRules(const data::TimetableDb& db, ResultRow& row,
             }
             recomputeDuration(row);
         } else if (kind == "Q") {
-            if (queryMode == 1 || (stopDepDone && stopArrDone)) continue;
+            if (queryMode == QueryMode::TrainNumber || (stopDepDone && stopArrDone)) continue;
             if (within(from, travelText, to) && !stopDepDone && ruleStation() == row.fromStation &&
                 ruleDayMarked(rule, travel)) {
                 stopDepDone = true;

@@ -101,9 +101,9 @@ std::string tabExportText(const ResultTable& table) {
 std::string csvFileName(const QuerySession& s) {
     std::string name;
     switch (s.queryMode) {
-    case 1:
-    case 2: name = s.trainNumberText; break;
-    case 7: name = s.stationText; break;
+    case QueryMode::TrainNumber:
+    case QueryMode::TrainBetweenStations: name = s.trainNumberText; break;
+    case QueryMode::TimetableArrivals: name = s.stationText; break;
     default: name = s.departureText + "-" + s.arrivalText; break;
     }
     for (char& c : name) {

@@ -1,21 +1,21 @@
 #pragma once
-// The filter checkboxes of the query page, by their control ids, with their initial states.
+// The filters of the result list, with their initial states (the query page's checkboxes).
 
 namespace mocheng::query {
 
-enum class Filter : int {
-    OriginOnly = 1010,       // 始发车
-    TerminalOnly = 1011,     // 终到车
-    Ordinary = 1012,         // 普通
-    RunningOnly = 1013,      // 仅显示开行
-    ExactNames = 1014,       // 精确站名
-    Up = 1018,               // 上行
-    Down = 1025,             // 下行
-    RemoveDuplicates = 1027, // 去除重复车
-    MultipleUnit = 1033,     // 动车
-    HighSpeed = 1034,        // 高铁
-    Temporary = 1035,        // 临客 (hidden)
-    Regular = 1037,          // 固定列车 (hidden)
+enum class Filter {
+    OriginOnly,        // 始发车
+    TerminalOnly,      // 终到车
+    Ordinary,          // 普通
+    RunningOnly,       // 仅显示开行
+    ExactNames,        // 精确站名
+    Up,                // 上行
+    Down,              // 下行
+    RemoveDuplicates,  // 去除重复车
+    MultipleUnit,      // 动车
+    HighSpeed,         // 高铁
+    Temporary,         // 临客 (hidden)
+    Regular,           // 固定列车 (hidden)
 };
 
 struct FilterSettings {

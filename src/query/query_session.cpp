@@ -69,7 +69,7 @@ Outcome QuerySession::runStationQuery() {
         prompter.inform(queryTexts().stationsEmpty);
         return Outcome::Refused;
     }
-    queryMode = 0;
+    queryMode = QueryMode::StationToStation;
     // The refresh lists every row afresh, so the search builds and filters them unlisted.
     listingDeferred_ = true;
     const Outcome outcome = searchStationToStation();
@@ -84,11 +84,11 @@ Outcome QuerySession::runReverseQuery() {
         return Outcome::Refused;
     }
     std::swap(departureText, arrivalText);
-    queryMode = 0;
+    queryMode = QueryMode::StationToStation;
     const Outcome outcome = searchStationToStation();
     // Nothing listed: the list refresh then shows any row between the two stations, and
     // Enter in the train number box means 所有票价.
-    if (resultTable.rowCount() == 0) queryMode = 3;
+    if (resultTable.rowCount() == 0) queryMode = QueryMode::AllFares;
     refreshList();
     return outcome;
 }
@@ -106,7 +106,7 @@ Outcome QuerySession::runTrainWithStations() {
         prompter.inform(t.stationsEmpty);
         return Outcome::Refused;
     }
-    queryMode = 2;
+    queryMode = QueryMode::TrainBetweenStations;
     const Outcome outcome = searchStationToStation();
     // No refresh follows (the rows were filtered for this train as they were built), so
     // the list is switched back on here rather than left without redrawing.
@@ -123,14 +123,14 @@ void QuerySession::changeTravelDate(std::chrono::year_month_day date) {
     if (!date.ok()) return;
     travelDate = date;
     switch (queryMode) {
-    case 0:
+    case QueryMode::StationToStation:
         if (!departureText.empty() || !arrivalText.empty()) runStationQuery();
         break;
-    case 1:
-    case 3: // also after 所有票价: the train number query runs, as the page always did
+    case QueryMode::TrainNumber:
+    case QueryMode::AllFares: // also after 所有票价: the train number query runs, as the page always did
         if (!trainNumberText.empty()) runTrainNumberQuery();
         break;
-    case 7:
+    case QueryMode::TimetableArrivals:
         if (!stationText.empty()) runStationTimetable();
         break;
     default: // transfers and the combined query keep their rows
@@ -139,7 +139,7 @@ void QuerySession::changeTravelDate(std::chrono::year_month_day date) {
 }
 
 void QuerySession::clickRow(int item) {
-    if (queryMode != 0 || item < 0 || item >= resultTable.rowCount()) return;
+    if (queryMode != QueryMode::StationToStation || item < 0 || item >= resultTable.rowCount()) return;
     trainNumberText.assign(data::trimLeft(resultTable.text(item, 0)));
 }
 

@@ -13,6 +13,7 @@
 #include "fare/fare_engine.h"
 #include "query/filter_settings.h"
 #include "query/prompter.h"
+#include "query/query_mode.h"
 #include "query/result_set.h"
 #include "query/result_table.h"
 #include "query/row_groups.h"
@@ -153,7 +154,7 @@ public:
     data::StopInfo arrivalStop;
     data::TrainInfo currentTrain;
 
-    int queryMode = 0;
+    QueryMode queryMode = QueryMode::StationToStation;
     std::chrono::year_month_day travelDate;
     int expressFactor = 0;
     int lastListIndex = -1;

@@ -28,7 +28,7 @@ bool QuerySession::filterRow(ResultRow& row) {
     const int entryStatus = row.runStatus;
     if (entryStatus == 0) return false;
 
-    if (queryMode == 3) {
+    if (queryMode == QueryMode::AllFares) {
         if (!departureText.empty() && departureText != row.fromStation) return false;
         if (!arrivalText.empty() && arrivalText != row.toStation) return false;
         return true;
@@ -63,9 +63,9 @@ bool QuerySession::filterRow(ResultRow& row) {
     }
 
     if (f.exactNames) {
-        if (queryMode == 4 || queryMode == 5) {
+        if (queryMode == QueryMode::TransferFirstLeg || queryMode == QueryMode::TransferSecondLeg) {
             if (row.fromStation != departureText && row.toStation != arrivalText) return false;
-        } else if (queryMode == 6 || queryMode == 7) {
+        } else if (queryMode == QueryMode::TimetableDepartures || queryMode == QueryMode::TimetableArrivals) {
             if (row.fromStation != stationText && row.toStation != stationText) return false;
         } else {
             if (!departureText.empty() && row.fromStation != departureText) return false;
@@ -82,7 +82,7 @@ bool QuerySession::filterRow(ResultRow& row) {
     if (!f.temporary && temporary) return false;
     if (!f.regular && !temporary) return false;
 
-    if (queryMode == 2 && !matchesTypedNumber(n, data::trimRight(trainNumberText))) return false;
+    if (queryMode == QueryMode::TrainBetweenStations && !matchesTypedNumber(n, data::trimRight(trainNumberText))) return false;
 
     // Direction by the last digit: even up, odd down; a non-digit counts as 0.
     const char lastChar = n.empty() ? '0' : n.back();
@@ -129,7 +129,7 @@ void QuerySession::refreshList() {
         resultTable.setRowColours(lastListIndex, kColouredColumns, c.text, c.back);
     }
     // Departures and arrivals (or the two transfer legs) interleave by their time.
-    if (queryMode == 5 || queryMode == 7) resultTable.sortBy(kSortKeyColumn, true);
+    if (queryMode == QueryMode::TransferSecondLeg || queryMode == QueryMode::TimetableArrivals) resultTable.sortBy(kSortKeyColumn, true);
     writeResultCount();
     resultTable.setRedraw(true);
 }

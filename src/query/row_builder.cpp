@@ -87,7 +87,7 @@ bool QuerySession::buildRow() {
     // 10, 11, 12. Train numbers.
     r.fullTrainNumber.assign(data::trainNumbersOf(db, departureStop.trainIndex));
     r.trainNumber.assign(" ");
-    if (queryMode == 1) {
+    if (queryMode == QueryMode::TrainNumber) {
         r.trainNumber += r.fullTrainNumber;
         if (!r.fullTrainNumber.empty() && aboveNine(r.fullTrainNumber.back())) r.trainNumber.pop_back();
     } else {
@@ -102,8 +102,8 @@ bool QuerySession::buildRow() {
     expressFactor = kind.expressFactor;
 
     // 14. Sort key and highlight.
-    r.sortKey = (queryMode == 4 || queryMode == 7) ? r.arriveTime : r.departTime;
-    r.highlight = (queryMode == 5 || queryMode == 7) ? 1 : 0;
+    r.sortKey = (queryMode == QueryMode::TransferFirstLeg || queryMode == QueryMode::TimetableArrivals) ? r.arriveTime : r.departTime;
+    r.highlight = (queryMode == QueryMode::TransferSecondLeg || queryMode == QueryMode::TimetableArrivals) ? 1 : 0;
 
     // 15. Fares. The engine clears what it fills; clearing here as well keeps an older
     // query's fares out of a reused slot whatever the engine leaves empty.
@@ -113,7 +113,7 @@ bool QuerySession::buildRow() {
 
     // 16. Filter, the all-fares numbering, the insert.
     if (filterRow(r) && !listingDeferred_) {
-        if (queryMode == 3 && resultTable.rowCount() > 0) {
+        if (queryMode == QueryMode::AllFares && resultTable.rowCount() > 0) {
             r.trainNumber.clear();
             r.route.clear();
             writeNumber(r.trainClass, lastListIndex + 2);
@@ -122,7 +122,7 @@ bool QuerySession::buildRow() {
     }
 
     // 17. Sorting by header click, except in the all-fares list.
-    resultTable.setSortEnabled(queryMode != 3);
+    resultTable.setSortEnabled(queryMode != QueryMode::AllFares);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "data/records.h"
 #include "data/timetable_db.h"
+#include "query/query_mode.h"
 #include "query/result_row.h"
 #include "query/result_set.h"
 
@@ -47,7 +48,7 @@ void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train,
 // status is neither 0 nor 2. A rule whose dates are needed for counting days but are not
 // dates is skipped.
 void applyDayRules(const data::TimetableDb& db, ResultRow& row,
-                   std::chrono::year_month_day travelDate, int queryMode);
+                   std::chrono::year_month_day travelDate, QueryMode queryMode);
 
 // Duration from the row's HH:MM times and day numbers, without the midnight correction.
 void recomputeDuration(ResultRow& row);

@@ -15,7 +15,7 @@ Outcome QuerySession::runStationTimetable() {
         prompter.inform(searchTexts().stationEmpty);
         return Outcome::Refused;
     }
-    queryMode = 8;
+    queryMode = QueryMode::StationTimetable;
     // The refresh lists every row again from the start, so the search only builds and
     // filters them (the filter's changes to the rows are what the refresh sees).
     listingDeferred_ = true;
@@ -43,7 +43,7 @@ Outcome QuerySession::searchStationTimetable() {
     writeResultCount();
 
     // Departures: a train passing through leaves the station, so it is listed once, here.
-    queryMode = 6;
+    queryMode = QueryMode::TimetableDepartures;
     departureText = stationText;
     arrivalText.clear();
     if (!findDepartureStation()) {
@@ -54,7 +54,7 @@ Outcome QuerySession::searchStationTimetable() {
     walkDepartures();
 
     // Arrivals: only the trains that end here.
-    queryMode = 7;
+    queryMode = QueryMode::TimetableArrivals;
     departureText.clear();
     arrivalText = stationText;
     if (!findArrivalStation()) {

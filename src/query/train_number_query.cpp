@@ -88,7 +88,7 @@ Outcome QuerySession::searchTrainNumber() {
         prompter.inform(queryTexts().trainNumberEmpty);
         return Outcome::Refused;
     }
-    queryMode = 1;
+    queryMode = QueryMode::TrainNumber;
 
     const SearchTexts& t = searchTexts();
     const std::string& n = trainNumberText;

@@ -234,7 +234,7 @@ Outcome QuerySession::runTransferQuery() {
     // The count follows the list, also when the search stops before listing a row.
     writeResultCount();
 
-    queryMode = 4;
+    queryMode = QueryMode::TransferFirstLeg;
     TransferHandover& h = transferHandover;
     h.transferFrom = departureText;
     h.transferTo = arrivalText;
@@ -265,7 +265,7 @@ Outcome QuerySession::runTransferLegs() {
     if (arrivalText.empty()) return finish(Outcome::Ignored); // the dialog was cancelled
 
     // First leg, sorted by the arrival at the transfer station.
-    queryMode = 4;
+    queryMode = QueryMode::TransferFirstLeg;
     if (!findArrivalStation()) {
         resultTable.setRedraw(true);
         return finish(Outcome::Refused);
@@ -273,7 +273,7 @@ Outcome QuerySession::runTransferLegs() {
     walkPairs();
 
     // Second leg, in blue, sorted by the departure from it.
-    queryMode = 5;
+    queryMode = QueryMode::TransferSecondLeg;
     departureText = h.transferStation;
     arrivalText = h.transferTo;
     if (!findDepartureStation() || !findArrivalStation()) {

@@ -70,15 +70,22 @@ bool isSearchCommand(int id)
     }
 }
 
-bool isFilterCommand(int id)
+// The filter a visible checkbox sets; the hidden ones (临客, 固定列车) have no command.
+std::optional<query::Filter> filterOfCommand(int id)
 {
+    using query::Filter;
     switch (id) {
-    case page::kOriginOnly: case page::kTerminalOnly: case page::kOrdinary: case page::kRunningOnly:
-    case page::kExactNames: case page::kUp: case page::kDown: case page::kRemoveDuplicates:
-    case page::kMultipleUnit: case page::kHighSpeed:
-        return true;
-    default:
-        return false;
+    case page::kOriginOnly: return Filter::OriginOnly;
+    case page::kTerminalOnly: return Filter::TerminalOnly;
+    case page::kOrdinary: return Filter::Ordinary;
+    case page::kRunningOnly: return Filter::RunningOnly;
+    case page::kExactNames: return Filter::ExactNames;
+    case page::kUp: return Filter::Up;
+    case page::kDown: return Filter::Down;
+    case page::kRemoveDuplicates: return Filter::RemoveDuplicates;
+    case page::kMultipleUnit: return Filter::MultipleUnit;
+    case page::kHighSpeed: return Filter::HighSpeed;
+    default: return std::nullopt;
     }
 }
 
@@ -108,8 +115,9 @@ void QueryPage::runCommand(int id)
     default:
         // A visible filter checkbox: the list is rebuilt from the same rows. The hidden
         // ones (临客, 固定列车) and the one in the web area have no command.
-        if (QCheckBox* box = filterBoxes_.value(id); box && isFilterCommand(id))
-            session_->setFilter(static_cast<query::Filter>(id), box->isChecked());
+        if (QCheckBox* box = filterBoxes_.value(id); box)
+            if (const std::optional<query::Filter> filter = filterOfCommand(id))
+                session_->setFilter(*filter, box->isChecked());
         break;
     }
     showResults();
@@ -269,7 +277,7 @@ void QueryPage::printListToPdf()
 
 void QueryPage::listClicked(int item)
 {
-    if (session_->queryMode != 0 || item < 0 || item >= session_->resultTable.rowCount()) return;
+    if (session_->queryMode != query::QueryMode::StationToStation || item < 0 || item >= session_->resultTable.rowCount()) return;
     session_->clickRow(item);
     trainNumberEdit_->setText(fromGb(session_->trainNumberText));
 }

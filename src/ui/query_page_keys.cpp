@@ -83,8 +83,11 @@ void QueryPage::handleEnter(const QObject* receiver)
     } else if (stationBox_->ownsKeyReceiver(receiver)) {
         enterInStationBox(*stationBox_, page::kStationTimetable);
     } else if (receiver == trainNumberEdit_) {
-        const int mode = session_->queryMode;
-        runCommand(mode == 2 ? page::kTrainWithStations : mode == 3 ? page::kAllFares : page::kTrainNumberQuery);
+        using query::QueryMode;
+        const QueryMode mode = session_->queryMode;
+        runCommand(mode == QueryMode::TrainBetweenStations ? page::kTrainWithStations
+                   : mode == QueryMode::AllFares          ? page::kAllFares
+                                                          : page::kTrainNumberQuery);
         trainNumberEdit_->selectAll();
     }
     // Anywhere else Enter does nothing.

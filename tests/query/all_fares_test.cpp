@@ -121,7 +121,7 @@ TEST_F(AllFares, BothEmptyHintsThenListsFromTheFirstStation) {
     // Later rows carry their position instead of number, route and class.
     EXPECT_EQ(column(2), (std::vector<std::string>{"新空特快", "2", "3", "4"}));
     EXPECT_EQ(u(s().resultCountText), "4");
-    EXPECT_EQ(s().queryMode, 3);
+    EXPECT_EQ(s().queryMode, query::QueryMode::AllFares);
     EXPECT_FALSE(s().resultTable.sortEnabled());
     EXPECT_EQ(s().departureText, "") << "the page's texts are restored";
 }

@@ -116,9 +116,9 @@ TEST_F(SessionTest, StopCancellationDoesNotApplyToTheTrainNumberQuery) {
     ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
     ResultRow row = s().resultSet.row(0);
     row.runStatus = 1;
-    applyDayRules(db, row, kTravelDate, 1);
+    applyDayRules(db, row, kTravelDate, QueryMode::TrainNumber);
     EXPECT_EQ(row.runStatus, 1);
-    applyDayRules(db, row, kTravelDate, 0);
+    applyDayRules(db, row, kTravelDate, QueryMode::StationToStation);
     EXPECT_EQ(row.runStatus, 0);
 }
 
@@ -127,7 +127,7 @@ TEST_F(SessionTest, SuspensionShowsInTheBuildingPassAndGoesInTheRefreshWithRunni
     s().filters.runningOnly = true;
     s().departureText = g("北京");
     s().arrivalText = g("上海");
-    s().queryMode = 0;
+    s().queryMode = query::QueryMode::StationToStation;
     ASSERT_EQ(s().searchStationToStation(), Outcome::Ran);
     EXPECT_EQ(s().resultTable.rowCount(), 1); // judged by the status it came in with
     s().refreshList();
@@ -147,11 +147,11 @@ TEST_F(SessionTest, RuleRangeOutsideTheTableIsCutToIt) {
     ResultRow row = s().resultSet.row(0);
     row.runStatus = 1;
     row.dayRuleLast = "99998";
-    applyDayRules(db, row, kTravelDate, 0);
+    applyDayRules(db, row, kTravelDate, QueryMode::StationToStation);
     EXPECT_EQ(row.runStatus, 4);
     row.runStatus = 1;
     row.dayRuleFirst = "00005";
-    applyDayRules(db, row, kTravelDate, 0);
+    applyDayRules(db, row, kTravelDate, QueryMode::StationToStation);
     EXPECT_EQ(row.runStatus, 1);
 }
 

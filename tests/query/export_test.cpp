@@ -213,17 +213,19 @@ TEST_F(ExportTest, TheCsvFileIsNamedAfterTheQuery) {
     s().trainNumberText = g("K1");
     s().stationText = g("天津");
     const struct {
-        int mode;
+        QueryMode mode;
         const char* name;
-    } cases[] = {{0, "北京-上海.csv"}, {1, "K1.csv"}, {2, "K1.csv"}, {3, "北京-上海.csv"},
-                 {5, "北京-上海.csv"}, {6, "北京-上海.csv"}, {7, "天津.csv"}};
+    } cases[] = {{QueryMode::StationToStation, "北京-上海.csv"},  {QueryMode::TrainNumber, "K1.csv"},
+                 {QueryMode::TrainBetweenStations, "K1.csv"},    {QueryMode::AllFares, "北京-上海.csv"},
+                 {QueryMode::TransferSecondLeg, "北京-上海.csv"}, {QueryMode::TimetableDepartures, "北京-上海.csv"},
+                 {QueryMode::TimetableArrivals, "天津.csv"}};
     for (const auto& c : cases) {
         s().queryMode = c.mode;
-        EXPECT_EQ(u(csvFileName(s())), c.name) << c.mode;
+        EXPECT_EQ(u(csvFileName(s())), c.name) << modeNumber(c.mode);
     }
 
     list(item("－", "－", "－"));
-    s().queryMode = 0;
+    s().queryMode = query::QueryMode::StationToStation;
     const ExportResult r = exportCsv(s(), dir);
     ASSERT_TRUE(r.written) << u(r.message);
     EXPECT_EQ(r.path, dir / "北京-上海.csv");
@@ -233,7 +235,7 @@ TEST_F(ExportTest, TheCsvFileIsNamedAfterTheQuery) {
 
 TEST_F(ExportTest, TypedTextNeverLeavesTheWorkingDirectory) {
     list(item("－", "－", "－"));
-    s().queryMode = 1;
+    s().queryMode = query::QueryMode::TrainNumber;
     for (const char* typed : {"../K1", "..", ".", "a/b", "..\\..\\K1", "/etc/passwd", "K1\n2", "c:K1"}) {
         s().trainNumberText = g(typed);
         const std::string name = u(csvFileName(s()));

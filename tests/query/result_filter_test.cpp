@@ -100,7 +100,7 @@ TEST_P(CombinedQuery, KeepsTheTrainsOfTheTypedNumber) {
     s().departureText = g("北京");
     s().arrivalText = g("上海");
     ASSERT_EQ(s().runTrainWithStations(), Outcome::Ran);
-    EXPECT_EQ(s().queryMode, 2);
+    EXPECT_EQ(s().queryMode, query::QueryMode::TrainBetweenStations);
     std::vector<std::string> shown;
     for (const auto& n : column(0)) shown.push_back(n.substr(1));
     EXPECT_EQ(shown, GetParam().shown);
@@ -122,7 +122,7 @@ TEST_F(SessionTest, CombinedQueryRefusesMissingInputs) {
     EXPECT_EQ(s().runTrainWithStations(), Outcome::Refused);
     EXPECT_EQ(messages(), (std::vector<std::string>{"车次信息为空，请输入要查询的车次",
                                                     "发站或到站信息为空，请输入要查询的发站或到站"}));
-    EXPECT_EQ(s().queryMode, 0);
+    EXPECT_EQ(s().queryMode, query::QueryMode::StationToStation);
 }
 
 TEST_F(SessionTest, KindAndDirectionUseTheNumberAtTheDepartureStop) {
@@ -172,10 +172,10 @@ TEST_F(SessionTest, ExactArrivalAcceptsTheTypedNameWithItsFullWidthBlank) {
     s().arrivalText.clear();
     s().departureText = g("北京南");
     EXPECT_FALSE(s().filterRow(row));
-    s().queryMode = 6;
+    s().queryMode = query::QueryMode::TimetableDepartures;
     s().stationText = g("上海");
     EXPECT_TRUE(s().filterRow(row));
-    s().queryMode = 4;
+    s().queryMode = query::QueryMode::TransferFirstLeg;
     s().departureText = g("北京");
     s().arrivalText = g("杭州");
     EXPECT_TRUE(s().filterRow(row));
@@ -195,7 +195,7 @@ TEST_F(SessionTest, ReverseWithNothingListedShowsTheRowsWithoutCheckboxFilters) 
     s().departureText = g("上海");
     s().arrivalText = g("北京");
     ASSERT_EQ(s().runReverseQuery(), Outcome::Ran);
-    EXPECT_EQ(s().queryMode, 3);
+    EXPECT_EQ(s().queryMode, query::QueryMode::AllFares);
     EXPECT_EQ(listed(), std::vector<std::string>{"T5 北京-上海"});
     // The station texts still apply in this mode.
     s().departureText = g("天津");
@@ -246,15 +246,15 @@ TEST_F(SessionTest, RefreshColoursTheSixteenVisibleColumns) {
 TEST_F(SessionTest, TransferAndTimetableModesSortTheRefreshBySortKey) {
     load(mixedTrains());
     ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
-    for (int mode : {5, 7}) {
+    for (QueryMode mode : {QueryMode::TransferSecondLeg, QueryMode::TimetableArrivals}) {
         s().queryMode = mode;
         s().refreshList();
         const std::vector<std::string> keys = column(16);
-        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << mode;
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << modeNumber(mode);
         EXPECT_EQ(keys.front(), "05:00");
         EXPECT_EQ(s().resultTable.sortColumn(), 16);
     }
-    s().queryMode = 0;
+    s().queryMode = query::QueryMode::StationToStation;
     s().refreshList();
     EXPECT_EQ(column(16).front(), "07:00");
 }

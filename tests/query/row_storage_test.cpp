@@ -203,7 +203,7 @@ TEST_P(DeferredListing, StationQueryListsAsTheSearchFollowedByTheRefresh) {
         s().departureText = other->departureText = g(from);
         s().arrivalText = other->arrivalText = g(to);
         s().runStationQuery();
-        other->queryMode = 0;
+        other->queryMode = query::QueryMode::StationToStation;
         other->searchStationToStation();
         other->refreshList();
         const ListState a = stateOf(s()), b = stateOf(*other);
@@ -218,7 +218,7 @@ TEST_P(DeferredListing, StationTimetableListsAsTheSearchFollowedByTheRefresh) {
     for (const char* station : {"乙城", "甲城", "丙城"}) {
         s().stationText = other->stationText = g(station);
         s().runStationTimetable();
-        other->queryMode = 8;
+        other->queryMode = query::QueryMode::StationTimetable;
         other->searchStationTimetable();
         other->refreshList();
         const ListState a = stateOf(s()), b = stateOf(*other);

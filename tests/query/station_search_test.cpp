@@ -142,11 +142,11 @@ TEST_F(StationSearch, ArrivalOnlyListsEveryTrainFromItsOriginExceptThoseStarting
 TEST_F(StationSearch, ModeSetsSortKeyAndHighlightAndAReusedSlotForgetsThem) {
     s().departureText = g("北京");
     s().arrivalText = g("济南");
-    s().queryMode = 4;
+    s().queryMode = query::QueryMode::TransferFirstLeg;
     s().searchStationToStation();
     EXPECT_EQ(s().resultSet.row(0).sortKey, "13:00");
     EXPECT_EQ(s().resultSet.row(0).highlight, 0);
-    s().queryMode = 5;
+    s().queryMode = query::QueryMode::TransferSecondLeg;
     s().searchStationToStation();
     EXPECT_EQ(s().resultSet.row(0).sortKey, "08:00");
     EXPECT_EQ(s().resultSet.row(0).highlight, 1);
@@ -157,7 +157,7 @@ TEST_F(StationSearch, ModeSetsSortKeyAndHighlightAndAReusedSlotForgetsThem) {
 TEST_F(StationSearch, AllFaresModeNumbersTheRowsAndDisablesSorting) {
     s().departureText = g("北京");
     s().arrivalText.clear();
-    s().queryMode = 3;
+    s().queryMode = query::QueryMode::AllFares;
     s().filters.removeDuplicates = false;
     s().searchStationToStation();
     EXPECT_EQ(column(0), (std::vector<std::string>{" K1", "", "", ""}));
@@ -194,7 +194,7 @@ TEST_F(StationSearch, ClickOnARowCopiesItsTrainNumberOnlyAfterAStationQuery) {
     s().clickRow(0);
     EXPECT_EQ(s().trainNumberText, "K1");
     s().trainNumberText.clear();
-    s().queryMode = 1;
+    s().queryMode = query::QueryMode::TrainNumber;
     s().clickRow(0);
     EXPECT_EQ(s().trainNumberText, "");
 }
@@ -268,13 +268,13 @@ TEST_F(StationSearch, ReverseSwapsTheStationsAndAnEmptyResultLeavesModeThree) {
     EXPECT_EQ(s().departureText, g("北京"));
     EXPECT_EQ(s().arrivalText, g("上海"));
     EXPECT_EQ(listed(), std::vector<std::string>{"K1 北京-上海"});
-    EXPECT_EQ(s().queryMode, 0);
+    EXPECT_EQ(s().queryMode, query::QueryMode::StationToStation);
 
     s().departureText = g("北京");
     s().arrivalText = g("济南");
     ASSERT_EQ(s().runReverseQuery(), Outcome::Ran);
     EXPECT_EQ(s().resultTable.rowCount(), 0);
-    EXPECT_EQ(s().queryMode, 3);
+    EXPECT_EQ(s().queryMode, query::QueryMode::AllFares);
 
     s().departureText.clear();
     s().arrivalText.clear();
@@ -290,7 +290,7 @@ TEST_F(StationSearch, DateChangeReRunsTheStationQuery) {
     s().changeTravelDate(std::chrono::year{2026} / 6 / 16);
     EXPECT_EQ(s().resultTable.rowCount(), 1);
     // After a transfer search nothing is run again.
-    s().queryMode = 5;
+    s().queryMode = query::QueryMode::TransferSecondLeg;
     s().changeTravelDate(std::chrono::year{2028} / 1 / 5);
     EXPECT_EQ(s().resultTable.rowCount(), 1);
     EXPECT_EQ(s().resultSet.row(0).runStatus, 1);

@@ -32,7 +32,7 @@ TEST_F(StationTimetable, EachTrainOnceInTheOrderOfItsTimeAtTheStation) {
     EXPECT_EQ(listed(), (std::vector<std::string>{"K5 丁城-乙城", "K3 乙城-丙城", "K1 乙城-丙城", "T7 甲城-乙城"}));
     EXPECT_EQ(column(kSortKeyColumn), (std::vector<std::string>{"08:00", "08:05", "08:15", "09:30"}));
     EXPECT_EQ(s().resultCountText, "4");
-    EXPECT_EQ(s().queryMode, 7);
+    EXPECT_EQ(s().queryMode, query::QueryMode::TimetableArrivals);
     EXPECT_TRUE(messages().empty());
 }
 

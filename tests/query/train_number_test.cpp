@@ -84,7 +84,7 @@ TEST_F(TrainNumberQuery, FindsEveryTrainBearingTheNumber) {
         EXPECT_EQ(train(c.typed), Outcome::Ran) << c.typed;
         EXPECT_EQ(listed(), c.listed) << c.typed;
         EXPECT_TRUE(messages().empty()) << c.typed;
-        EXPECT_EQ(s().queryMode, 1);
+        EXPECT_EQ(s().queryMode, query::QueryMode::TrainNumber);
     }
 }
 

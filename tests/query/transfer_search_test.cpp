@@ -52,7 +52,7 @@ TEST_F(TransferSearch, CountsBothSidesAndOffersACityUnderItsPlainName) {
     EXPECT_EQ(s().transferHandover.transferCandidateCount, 2);
     EXPECT_EQ(u(s().transferHandover.transferFrom), "甲城");
     EXPECT_EQ(u(s().transferHandover.transferTo), "戊城");
-    EXPECT_EQ(s().queryMode, 4);
+    EXPECT_EQ(s().queryMode, query::QueryMode::TransferFirstLeg);
     EXPECT_TRUE(messages().empty());
 }
 
@@ -79,7 +79,7 @@ TEST_F(TransferSearch, BothLegsInterleaveByTheirTimeAtTheTransferStation) {
     // The first leg's trains start at 甲城: red.
     const std::vector<Colour> colours = {kRed, kBlue, kRed, kBlue, kRed};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s().resultTable.textColour(i, 0), colours[i]) << i;
-    EXPECT_EQ(s().queryMode, 5);
+    EXPECT_EQ(s().queryMode, query::QueryMode::TransferSecondLeg);
     EXPECT_EQ(u(s().departureText), "甲城");
     EXPECT_EQ(u(s().arrivalText), "戊城");
     EXPECT_EQ(s().resultCountText, "5");

@@ -189,8 +189,9 @@ TEST_P(HostileInput, AnExportStaysInTheWorkingDirectory) {
     // The texts reach the session through the boxes (converted), or as raw bytes.
     const std::optional<std::string> gb = text::fromUtf8(GetParam().utf8);
     const std::string hostile = gb.value_or(GetParam().utf8);
-    for (int mode : {0, 1, 7}) {
-        SCOPED_TRACE("queryMode " + std::to_string(mode));
+    using query::QueryMode;
+    for (QueryMode mode : {QueryMode::StationToStation, QueryMode::TrainNumber, QueryMode::TimetableArrivals}) {
+        SCOPED_TRACE("queryMode " + std::to_string(query::modeNumber(mode)));
         s().queryMode = mode;
         s().departureText = hostile;
         s().arrivalText = hostile;

@@ -141,6 +141,31 @@ TEST_F(PageTest, AFilterRefreshesTheRowsWithoutSearchingAgain)
     EXPECT_EQ(listed(), 11);
 }
 
+// Each visible checkbox sets its own filter, and only that one.
+TEST_F(PageTest, EachFilterCheckboxSetsItsOwnFilter)
+{
+    using query::Filter;
+    const struct {
+        int id;
+        Filter filter;
+    } boxes[] = {{page::kOriginOnly, Filter::OriginOnly},     {page::kTerminalOnly, Filter::TerminalOnly},
+                 {page::kOrdinary, Filter::Ordinary},         {page::kRunningOnly, Filter::RunningOnly},
+                 {page::kExactNames, Filter::ExactNames},     {page::kUp, Filter::Up},
+                 {page::kDown, Filter::Down},                 {page::kRemoveDuplicates, Filter::RemoveDuplicates},
+                 {page::kMultipleUnit, Filter::MultipleUnit}, {page::kHighSpeed, Filter::HighSpeed}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.id);
+        const query::FilterSettings before = session().filters;
+        click(b.id);
+        for (const auto& other : boxes) {
+            const bool flipped = other.filter == b.filter;
+            EXPECT_EQ(session().filter(other.filter), before[other.filter] != flipped) << other.id;
+        }
+        EXPECT_EQ(session().filter(b.filter), control<QCheckBox>(b.id)->isChecked());
+        click(b.id);
+    }
+}
+
 TEST_F(PageTest, F5SwapsTheStationsFromTheList)
 {
     stations(QStringLiteral("北京"), QStringLiteral("上海"));
@@ -210,7 +235,7 @@ TEST_F(PageTest, AClickCopiesTheTrainNumberOnlyAfterAStationQuery)
 
     trainNumberEdit().setText(QStringLiteral("t109"));
     click(page::kTrainNumberQuery);
-    ASSERT_EQ(session().queryMode, 1);
+    ASSERT_EQ(session().queryMode, query::QueryMode::TrainNumber);
     ASSERT_EQ(column(0), Strings{"T109"});
     clickItem(0);
     EXPECT_EQ(trainNumberEdit().text(), QStringLiteral("t109"));
@@ -266,7 +291,7 @@ TEST_F(PageTest, TheTransferDialogHandsBackThePickedStation)
 
     EXPECT_EQ(offered, QStringLiteral("  济南"));
     EXPECT_EQ(utf8(session().transferHandover.transferStation), "济南");
-    EXPECT_EQ(session().queryMode, 5);
+    EXPECT_EQ(session().queryMode, query::QueryMode::TransferSecondLeg);
     EXPECT_EQ(column(0), (Strings{"T109", "D6001", "G1", "G101", "K8211", "G5", "G105", "G11", "G7", "1461", "D311"}));
     EXPECT_EQ(toQColor(session().resultTable.textColour(1, 0)), QColor(Qt::blue)); // the second leg
     EXPECT_EQ(box(page::kDepartureBox).currentText(), QStringLiteral("北京"));
@@ -341,7 +366,7 @@ TEST_F(PageTest, EnterInTheTrainNumberBoxFollowsTheLastQuery)
     // A reverse query without result leaves mode 3: Enter there lists all fares.
     stations(QStringLiteral("青岛"), QStringLiteral("上海"));
     click(page::kReverseQuery);
-    ASSERT_EQ(session().queryMode, 3);
+    ASSERT_EQ(session().queryMode, query::QueryMode::AllFares);
     ASSERT_EQ(listed(), 0);
     stations(QString(), QString());
     focus(page::kTrainNumberEdit);
@@ -353,7 +378,7 @@ TEST_F(PageTest, EnterInTheTrainNumberBoxFollowsTheLastQuery)
 
     // After a train number query Enter runs that query again.
     click(page::kTrainNumberQuery);
-    ASSERT_EQ(session().queryMode, 1);
+    ASSERT_EQ(session().queryMode, query::QueryMode::TrainNumber);
     focus(page::kTrainNumberEdit);
     trainNumberEdit().setText(QStringLiteral("t109"));
     pressKey(Qt::Key_Return);

@@ -89,7 +89,7 @@ TEST_F(PageTest, EnterTakesTheFirstOfferMovesOnAndThenRunsTheQuery)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(box(page::kArrivalBox).currentText(), QStringLiteral("上海"));
     EXPECT_FALSE(box(page::kArrivalBox).dropDownVisible());
-    EXPECT_EQ(session().queryMode, 0);
+    EXPECT_EQ(session().queryMode, query::QueryMode::StationToStation);
     EXPECT_EQ(listed(), 11);
     EXPECT_EQ(countLabel(), QStringLiteral("11"));
     EXPECT_EQ(page->resultList().model()->rowCount(), 11);

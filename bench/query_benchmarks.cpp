@@ -26,7 +26,7 @@ using query::Outcome;
 
 // A query page of its own for each benchmark.
 struct Page {
-    query::RecordingPrompter prompter;
+    base::RecordingPrompter prompter;
     query::QuerySession session;
     Page() : session(benchNetwork().db, prompter, benchNetwork().travelDate) {}
 };

@@ -202,7 +202,7 @@ void queryEveryKind(const data::TimetableDb& db, const QueryPicks& picks) {
     std::vector<std::string> numbers;
     for (int tr : picks.trains) numbers.push_back(firstNumber(data::trainNumbersOf(db, std::to_string(tr))));
 
-    query::RecordingPrompter prompter;
+    base::RecordingPrompter prompter;
     prompter.answers.assign(64, true);
     QuerySession s(db, prompter, picks.travelDate);
     stationQueries(s, names);

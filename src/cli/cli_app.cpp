@@ -163,7 +163,7 @@ bool argumentCount(Context& c, const char* name, int minArgs, int maxArgs) {
 }
 
 // The detail window of listed row N instead of the list.
-int runDetail(Context& c, const query::QuerySession& session, const query::RecordingPrompter& prompter,
+int runDetail(Context& c, const query::QuerySession& session, const base::RecordingPrompter& prompter,
               const OutputTarget& target) {
     const int n = c.options.detailRow;
     if (n > session.resultTable.rowCount()) {
@@ -184,7 +184,7 @@ int commandSuggest(Context& c) {
     if (!argumentCount(c, "suggest", 1, 1)) return kUsage;
     const auto date = travelDate(c);
     if (!date) return kUsage;
-    query::RecordingPrompter prompter;
+    base::RecordingPrompter prompter;
     query::QuerySession session(c.db, prompter, *date);
     const OutputTarget target{c.out, c.err, c.options.format, c.env.stdoutIsTerminal};
     const std::optional<std::string> typed = text::fromUtf8(c.options.args[0]);
@@ -211,7 +211,7 @@ int runListCommand(Context& c, const ListCommand& command) {
     }
     const auto date = travelDate(c);
     if (!date) return kUsage;
-    query::RecordingPrompter prompter;
+    base::RecordingPrompter prompter;
     query::QuerySession session(c.db, prompter, *date);
     if (!applyFilters(session, o, c.err)) return kUsage;
 

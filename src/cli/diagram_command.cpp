@@ -46,7 +46,7 @@ const ListCommand* diagramSearch(const CliOptions& o, std::ostream& err) {
     return o.diagramQuery ? &byQuery : &byNumber;
 }
 
-int drawDiagram(const CliOptions& o, const query::QuerySession& session, const query::RecordingPrompter& prompter,
+int drawDiagram(const CliOptions& o, const query::QuerySession& session, const base::RecordingPrompter& prompter,
                 std::ostream& err) {
     printMessages(err, prompter);
     if (session.resultTable.rowCount() == 0) {

@@ -5,7 +5,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/commands.h"
-#include "query/prompter.h"
+#include "base/prompter.h"
 #include "query/query_session.h"
 
 #include <iosfwd>
@@ -18,6 +18,6 @@ const ListCommand* diagramSearch(const CliOptions& options, std::ostream& err);
 
 // Draws the session's list after that search; the exit status.
 int drawDiagram(const CliOptions& options, const query::QuerySession& session,
-                const query::RecordingPrompter& prompter, std::ostream& err);
+                const base::RecordingPrompter& prompter, std::ostream& err);
 
 } // namespace mocheng::cli

@@ -12,7 +12,7 @@ const ListCommand* diagramSearch(const CliOptions&, std::ostream& err) {
     return nullptr;
 }
 
-int drawDiagram(const CliOptions&, const query::QuerySession&, const query::RecordingPrompter&, std::ostream&) {
+int drawDiagram(const CliOptions&, const query::QuerySession&, const base::RecordingPrompter&, std::ostream&) {
     return kUsage;
 }
 

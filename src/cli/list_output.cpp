@@ -19,7 +19,7 @@ std::string colourText(query::Colour c) {
 }
 
 void writeJsonHead(JsonWriter& w, const std::string& command, const query::QuerySession& s,
-                   const query::RecordingPrompter& messages) {
+                   const base::RecordingPrompter& messages) {
     w.field("command", command);
     w.field("queryMode", query::modeNumber(s.queryMode));
     const auto& d = s.travelDate;
@@ -32,7 +32,7 @@ void writeJsonHead(JsonWriter& w, const std::string& command, const query::Query
     w.beginArray();
     for (const auto& m : messages.messages) {
         w.beginObject();
-        w.field("kind", m.kind == query::RecordingPrompter::Message::Kind::Inform ? "inform" : "question");
+        w.field("kind", m.kind == base::RecordingPrompter::Message::Kind::Inform ? "inform" : "question");
         w.field("text", text::toUtf8(m.text));
         w.endObject();
     }
@@ -94,7 +94,7 @@ void printTable(std::ostream& out, const query::ResultTable& t, bool colours) {
     }
 }
 
-void printMessages(std::ostream& err, const query::RecordingPrompter& messages) {
+void printMessages(std::ostream& err, const base::RecordingPrompter& messages) {
     for (const auto& m : messages.messages) err << text::toShownUtf8(m.text) << "\n";
 }
 

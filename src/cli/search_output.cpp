@@ -31,7 +31,7 @@ void printTableOrCsv(const OutputTarget& to, const query::ResultTable& t) {
 } // namespace
 
 void printCandidates(const OutputTarget& to, const std::string& command, const query::QuerySession& s,
-                     const query::RecordingPrompter& messages) {
+                     const base::RecordingPrompter& messages) {
     const query::TransferHandover& h = s.transferHandover;
     if (to.format == Format::Json) {
         JsonWriter w(to.out, 1);
@@ -61,7 +61,7 @@ void printCandidates(const OutputTarget& to, const std::string& command, const q
 }
 
 void printDetail(const OutputTarget& to, const std::string& command, const query::QuerySession& s,
-                 const query::RecordingPrompter& messages, const query::TrainDetail& d) {
+                 const base::RecordingPrompter& messages, const query::TrainDetail& d) {
     if (to.format == Format::Json) {
         JsonWriter w(to.out, 1);
         w.beginObject();
@@ -96,7 +96,7 @@ void printDetail(const OutputTarget& to, const std::string& command, const query
 }
 
 void printSuggestions(const OutputTarget& to, const std::string& command, const query::QuerySession& s,
-                      const query::RecordingPrompter& messages, const std::vector<std::string_view>& names) {
+                      const base::RecordingPrompter& messages, const std::vector<std::string_view>& names) {
     if (to.format == Format::Json) {
         JsonWriter w(to.out, 1);
         w.beginObject();

@@ -4,7 +4,7 @@
 // suggestions; in each of the three formats.
 
 #include "cli/cli_options.h"
-#include "query/prompter.h"
+#include "base/prompter.h"
 #include "query/query_session.h"
 #include "query/train_detail.h"
 
@@ -22,13 +22,13 @@ struct OutputTarget {
 };
 
 void printCandidates(const OutputTarget& to, const std::string& command, const query::QuerySession& s,
-                     const query::RecordingPrompter& messages);
+                     const base::RecordingPrompter& messages);
 
 void printDetail(const OutputTarget& to, const std::string& command, const query::QuerySession& s,
-                 const query::RecordingPrompter& messages, const query::TrainDetail& detail);
+                 const base::RecordingPrompter& messages, const query::TrainDetail& detail);
 
 // `names` are GB2312.
 void printSuggestions(const OutputTarget& to, const std::string& command, const query::QuerySession& s,
-                      const query::RecordingPrompter& messages, const std::vector<std::string_view>& names);
+                      const base::RecordingPrompter& messages, const std::vector<std::string_view>& names);
 
 } // namespace mocheng::cli

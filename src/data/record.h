@@ -2,6 +2,7 @@
 // Reading fields out of a record text. A record may be shorter than its width (its text
 // ends at a NUL), so a field past the end is cut, as a substring would be.
 
+#include "base/text_rules.h"
 #include "data/record_layout.h"
 
 #include <climits>
@@ -37,25 +38,10 @@ constexpr int toNumber(std::string_view s) {
 
 constexpr int numberField(std::string_view record, Field f) { return toNumber(field(record, f)); }
 
-// A non-empty text of ASCII digits only (what a fixed-width number field must hold).
-constexpr bool isAllDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-constexpr bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-constexpr std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && isAsciiSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-constexpr std::string_view trimLeft(std::string_view s) {
-    while (!s.empty() && isAsciiSpace(s.front())) s.remove_prefix(1);
-    return s;
-}
+using base::isAllDigits;
+using base::isAsciiSpace;
+using base::trimLeft;
+using base::trimRight;
 
 // One trailing full-width blank removed, as the display of station names does.
 constexpr std::string_view withoutFullWidthBlank(std::string_view s) {

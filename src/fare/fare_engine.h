@@ -11,7 +11,7 @@
 #include "data/timetable_db.h"
 #include "fare/fare_set.h"
 #include "fare/fare_table_index.h"
-#include "query/result_row.h"
+#include "fare/fare_row.h"
 
 #include <chrono>
 #include <string_view>
@@ -32,28 +32,28 @@ class FareEngine {
 public:
     // The row builder's fare step, in its calling order: soft classes first when a
     // category 1..5 has tariff code "6", then the whole row.
-    void priceRow(query::ResultRow& row, const FareInput& in);
+    void priceRow(FareRow& row, const FareInput& in);
 
     // Row fares: every fare field of the row, and the soft classes alone.
-    void computeRowFares(query::ResultRow& row, const FareInput& in);
-    void computeSoftClassFares(query::ResultRow& row, const FareInput& in);
+    void computeRowFares(FareRow& row, const FareInput& in);
+    void computeSoftClassFares(FareRow& row, const FareInput& in);
     // One category j = 0..5 by its tariff code.
-    void priceCategory(query::ResultRow& row, const FareInput& in, int j);
+    void priceCategory(FareRow& row, const FareInput& in, int j);
 
     // Distance tariff.
-    void priceMergedDistance(query::ResultRow& row, const FareInput& in);
-    void addDifferenceSegment(query::ResultRow& row, const FareInput& in, int km, int p1, int p2);
-    void addFullSegment(query::ResultRow& row, const FareInput& in, int km, int p1, int p2);
+    void priceMergedDistance(FareRow& row, const FareInput& in);
+    void addDifferenceSegment(FareRow& row, const FareInput& in, int km, int p1, int p2);
+    void addFullSegment(FareRow& row, const FareInput& in, int km, int p1, int p2);
     // Sets both deductions and returns them.
     double fareDeduction(double km);
 
     // Special fare tables.
-    void addLineSegment(query::ResultRow& row, const FareInput& in, int km, int p1, int p2,
+    void addLineSegment(FareRow& row, const FareInput& in, int km, int p1, int p2,
                         std::string_view scale);
-    void addLineSeatSegment(query::ResultRow& row, const FareInput& in, int km, int p1, int p2,
+    void addLineSeatSegment(FareRow& row, const FareInput& in, int km, int p1, int p2,
                             std::string_view scale);
-    void addTrainTableSegment(query::ResultRow& row, const FareInput& in, int km, int p1, int p2);
-    void applyDatedAdjustment(query::ResultRow& row, const FareInput& in, std::string_view trainIndex);
+    void addTrainTableSegment(FareRow& row, const FareInput& in, int km, int p1, int p2);
+    void applyDatedAdjustment(FareRow& row, const FareInput& in, std::string_view trainIndex);
 
     // Working state, reused from row to row. workFareSet is never cleared as a whole:
     // members that a computation does not set keep the values of the previous one.

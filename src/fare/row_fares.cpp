@@ -9,7 +9,6 @@
 namespace mocheng::fare {
 namespace {
 
-using query::ResultRow;
 
 // The tariff code of category j, '\0' when it is empty. A blank code is empty: in a
 // TrainExtras record it means "the code of category 0" (see priceCategory).
@@ -35,7 +34,7 @@ void addBerthAmountTo(std::string& text) { text = oneDecimalText(fareAmount(text
 
 // Soft seat, first and second class. A class that the seat-class digit excludes shows
 // "－" even when a category priced it regardless of the digit.
-void finishSeatClasses(ResultRow& row, const data::TrainInfo& train, double classLevy, double deduction) {
+void finishSeatClasses(FareRow& row, const data::TrainInfo& train, double classLevy, double deduction) {
     const TariffClass tc = tariffClassOf(train);
     const double k6 = roundHalfUp(row.tariffKm[6] * 0.09);
     const auto finish = [&](std::string& text, bool carried) {
@@ -54,7 +53,7 @@ void finishSeatClasses(ResultRow& row, const data::TrainInfo& train, double clas
 // Writes the berth texts with `extra` added and joins them; a lower berth of 10 or less
 // hides the joined text.
 template <std::size_t N>
-void finishBerths(ResultRow& row, const std::array<std::string ResultRow::*, N>& berths, std::string& joined,
+void finishBerths(FareRow& row, const std::array<std::string FareRow::*, N>& berths, std::string& joined,
                   double extra) {
     double lower = 0;
     joined.clear();
@@ -69,17 +68,17 @@ void finishBerths(ResultRow& row, const std::array<std::string ResultRow::*, N>&
     if (lower <= 10) joined = noFareText();
 }
 
-void finishSoftSleeper(ResultRow& row, const data::TrainInfo& train, double classLevy, double deduction) {
+void finishSoftSleeper(FareRow& row, const data::TrainInfo& train, double classLevy, double deduction) {
     if (availability(train, 3) != '1') {
         row.fareSoftSleeper = noFareText();
         return;
     }
     const double k = roundHalfUp(row.tariffKm[6] * 0.16);
-    finishBerths<2>(row, {&ResultRow::fareSoftSleeperUpper, &ResultRow::fareSoftSleeperLower},
+    finishBerths<2>(row, {&FareRow::fareSoftSleeperUpper, &FareRow::fareSoftSleeperLower},
                     row.fareSoftSleeper, k + classLevy - deduction);
 }
 
-int otherCategoriesKm(const ResultRow& row) {
+int otherCategoriesKm(const FareRow& row) {
     int km = 0;
     for (int j = 1; j <= 5; ++j) km += row.tariffKm[j];
     return km;
@@ -87,7 +86,7 @@ int otherCategoriesKm(const ResultRow& row) {
 
 } // namespace
 
-void FareEngine::priceRow(ResultRow& row, const FareInput& in) {
+void FareEngine::priceRow(FareRow& row, const FareInput& in) {
     bool softByDifference = false;
     for (int j = 1; j <= 5; ++j) softByDifference = softByDifference || codeOf(in.train, j) == '6';
     if (!softByDifference) {
@@ -107,7 +106,7 @@ void FareEngine::priceRow(ResultRow& row, const FareInput& in) {
     row.fareSoftSleeperLower = std::move(lower);
 }
 
-void FareEngine::priceCategory(ResultRow& row, const FareInput& in, int j) {
+void FareEngine::priceCategory(FareRow& row, const FareInput& in, int j) {
     const data::TrainInfo& t = in.train;
     char code = codeOf(t, j);
     if (j > 0 && code == '\0') code = codeOf(t, 0);
@@ -132,14 +131,14 @@ void FareEngine::priceCategory(ResultRow& row, const FareInput& in, int j) {
     }
 }
 
-void FareEngine::computeRowFares(ResultRow& row, const FareInput& in) {
+void FareEngine::computeRowFares(FareRow& row, const FareInput& in) {
     const data::TrainInfo& t = in.train;
     seatDeduction = softBerthDeduction = 0;
     row.hardSeatValue = row.softSeatValue = 0;
-    for (auto f : {&ResultRow::fareHardSeat, &ResultRow::fareSoftSeat, &ResultRow::fareFirstClass,
-                   &ResultRow::fareSecondClass, &ResultRow::fareHardSleeper, &ResultRow::fareHardSleeperUpper,
-                   &ResultRow::fareHardSleeperMiddle, &ResultRow::fareHardSleeperLower, &ResultRow::fareSoftSleeper,
-                   &ResultRow::fareSoftSleeperUpper, &ResultRow::fareSoftSleeperLower})
+    for (auto f : {&FareRow::fareHardSeat, &FareRow::fareSoftSeat, &FareRow::fareFirstClass,
+                   &FareRow::fareSecondClass, &FareRow::fareHardSleeper, &FareRow::fareHardSleeperUpper,
+                   &FareRow::fareHardSleeperMiddle, &FareRow::fareHardSleeperLower, &FareRow::fareSoftSleeper,
+                   &FareRow::fareSoftSleeperUpper, &FareRow::fareSoftSleeperLower})
         (row.*f).clear();
 
     // Merge: the main distance of code "1" with every "2" and "6" category.
@@ -213,8 +212,8 @@ void FareEngine::computeRowFares(ResultRow& row, const FareInput& in) {
 
     if (availability(t, 2) == '1') {
         const double k = roundHalfUp(row.tariffKm[6] * 0.1);
-        finishBerths<3>(row, {&ResultRow::fareHardSleeperUpper, &ResultRow::fareHardSleeperMiddle,
-                              &ResultRow::fareHardSleeperLower},
+        finishBerths<3>(row, {&FareRow::fareHardSleeperUpper, &FareRow::fareHardSleeperMiddle,
+                              &FareRow::fareHardSleeperLower},
                         row.fareHardSleeper, k + l + hardLevy - seatDeduction);
     } else {
         row.fareHardSleeper = noFareText();
@@ -223,12 +222,12 @@ void FareEngine::computeRowFares(ResultRow& row, const FareInput& in) {
     finishSoftSleeper(row, t, softLevy, softBerthDeduction);
 }
 
-void FareEngine::computeSoftClassFares(ResultRow& row, const FareInput& in) {
+void FareEngine::computeSoftClassFares(FareRow& row, const FareInput& in) {
     const data::TrainInfo& t = in.train;
     seatDeduction = softBerthDeduction = 0;
     row.softSeatValue = 0;
-    for (auto f : {&ResultRow::fareSoftSeat, &ResultRow::fareFirstClass, &ResultRow::fareSecondClass,
-                   &ResultRow::fareSoftSleeper, &ResultRow::fareSoftSleeperUpper, &ResultRow::fareSoftSleeperLower})
+    for (auto f : {&FareRow::fareSoftSeat, &FareRow::fareFirstClass, &FareRow::fareSecondClass,
+                   &FareRow::fareSoftSleeper, &FareRow::fareSoftSleeperUpper, &FareRow::fareSoftSleeperLower})
         (row.*f).clear();
 
     // Only "2" is merged here; the "6" categories are priced by difference, and the row

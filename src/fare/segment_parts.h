@@ -22,21 +22,21 @@ inline double airConPart(const FareSet& set, const FareInput& in, int p1, int p2
 
 // field = current + amount, "%d" with the fraction dropped. The additive steps read the
 // current text as a whole number, except the hard middle berth, which keeps its fraction.
-inline void addToField(query::ResultRow& row, std::string query::ResultRow::*f, double amount) {
+inline void addToField(FareRow& row, std::string FareRow::*f, double amount) {
     std::string& text = row.*f;
     const double current =
-        f == &query::ResultRow::fareHardSleeperMiddle ? fareAmount(text) : fareWhole(text);
+        f == &FareRow::fareHardSleeperMiddle ? fareAmount(text) : fareWhole(text);
     text = wholeText(current + amount);
 }
 
 // field = current + amount, the current text read with its fraction.
 inline void addToFieldExact(std::string& text, double amount) { text = wholeText(fareAmount(text) + amount); }
 
-inline constexpr std::string query::ResultRow::*kHardBerths[3] = {
-    &query::ResultRow::fareHardSleeperUpper, &query::ResultRow::fareHardSleeperMiddle,
-    &query::ResultRow::fareHardSleeperLower};
-inline constexpr std::string query::ResultRow::*kSoftBerths[2] = {
-    &query::ResultRow::fareSoftSleeperUpper, &query::ResultRow::fareSoftSleeperLower};
+inline constexpr std::string FareRow::*kHardBerths[3] = {
+    &FareRow::fareHardSleeperUpper, &FareRow::fareHardSleeperMiddle,
+    &FareRow::fareHardSleeperLower};
+inline constexpr std::string FareRow::*kSoftBerths[2] = {
+    &FareRow::fareSoftSleeperUpper, &FareRow::fareSoftSleeperLower};
 
 inline constexpr double FareSet::*kHardBerthAmounts[3] = {&FareSet::hardUpper, &FareSet::hardMiddle,
                                                           &FareSet::hardLower};

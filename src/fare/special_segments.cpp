@@ -10,14 +10,13 @@
 namespace mocheng::fare {
 namespace {
 
-using query::ResultRow;
 
 // The scale does not know the berths of short journeys: they are priced as 400 km.
 constexpr int kShortestBerthKm = 400;
 
 } // namespace
 
-void FareEngine::addLineSegment(ResultRow& row, const FareInput& in, int km, int p1, int p2,
+void FareEngine::addLineSegment(FareRow& row, const FareInput& in, int km, int p1, int p2,
                                 std::string_view scale) {
     const TariffClass tc = tariffClassOf(in.train);
     const std::string_view air = in.train.airConditioned();
@@ -34,10 +33,10 @@ void FareEngine::addLineSegment(ResultRow& row, const FareInput& in, int km, int
     const double c = airConPart(set, in, p1, p2);
     const double h = percentAdjust(set.hardSeat, p1, p2);
     row.hardSeatValue += h;
-    addToField(row, &ResultRow::fareHardSeat, h + e + c);
+    addToField(row, &FareRow::fareHardSeat, h + e + c);
     const double s = percentAdjust(set.softSeat, p1, p2);
     row.softSeatValue += s;
-    addToField(row, &ResultRow::fareSoftSeat, s + e + c);
+    addToField(row, &FareRow::fareSoftSeat, s + e + c);
     // Scale berths are taken whole, berth amount included.
     for (int b = 0; b < 3; ++b)
         addToField(row, kHardBerths[b], h + percentAdjust(set.*kHardBerthAmounts[b], p1, p2) + e + c);
@@ -45,7 +44,7 @@ void FareEngine::addLineSegment(ResultRow& row, const FareInput& in, int km, int
         addToField(row, kSoftBerths[b], s + percentAdjust(set.*kSoftBerthAmounts[b], p1, p2) + e + c);
 }
 
-void FareEngine::addLineSeatSegment(ResultRow& row, const FareInput& in, int km, int p1, int p2,
+void FareEngine::addLineSeatSegment(FareRow& row, const FareInput& in, int km, int p1, int p2,
                                     std::string_view scale) {
     FareSet& set = workFareSet;
     if (!lookupScaleBand(in.db, set, km, scale, in.train.airConditioned()))
@@ -55,15 +54,15 @@ void FareEngine::addLineSeatSegment(ResultRow& row, const FareInput& in, int km,
     const double c = airConPart(set, in, p1, p2);
     const double h = percentAdjust(set.hardSeat, p1, p2);
     const double s = percentAdjust(set.softSeat, p1, p2);
-    addToField(row, &ResultRow::fareHardSeat, h + e + c);
-    addToField(row, &ResultRow::fareSoftSeat, s + e + c);
+    addToField(row, &FareRow::fareHardSeat, h + e + c);
+    addToField(row, &FareRow::fareSoftSeat, s + e + c);
     // Only the seat part: the berth supplement of this stretch is priced with the merged
     // main distance.
     for (auto f : kHardBerths) addToField(row, f, h + e + c);
     for (auto f : kSoftBerths) addToField(row, f, s + e + c);
 }
 
-void FareEngine::addTrainTableSegment(ResultRow& row, const FareInput& in, int km, int p1, int p2) {
+void FareEngine::addTrainTableSegment(FareRow& row, const FareInput& in, int km, int p1, int p2) {
     const std::string_view from = in.departureStop.stationIndex;
     const std::string_view to = in.arrivalStop.stationIndex;
     const std::string_view train = in.departureStop.trainIndex;
@@ -95,17 +94,17 @@ void FareEngine::addTrainTableSegment(ResultRow& row, const FareInput& in, int k
     const double c = airConPart(set, in, p1, p2);
     const double h = percentAdjust(set.hardSeat, p1, p2);
     const double s = percentAdjust(set.softSeat, p1, p2);
-    addToField(row, &ResultRow::fareHardSeat, h + e + c);
-    if (tc.hasSecondClass()) addToField(row, &ResultRow::fareSecondClass, roundHalfUp(set.secondClass));
-    if (tc.hasFirstClass()) addToField(row, &ResultRow::fareFirstClass, roundHalfUp(set.firstClass));
-    if (tc.hasSoftSeat()) addToField(row, &ResultRow::fareSoftSeat, s + e + c);
+    addToField(row, &FareRow::fareHardSeat, h + e + c);
+    if (tc.hasSecondClass()) addToField(row, &FareRow::fareSecondClass, roundHalfUp(set.secondClass));
+    if (tc.hasFirstClass()) addToField(row, &FareRow::fareFirstClass, roundHalfUp(set.firstClass));
+    if (tc.hasSoftSeat()) addToField(row, &FareRow::fareSoftSeat, s + e + c);
     for (int b = 0; b < 3; ++b)
         addToField(row, kHardBerths[b], h + percentAdjust(set.*kHardBerthAmounts[b] - kBerthAmount, p1, p2) + e + c);
     for (int b = 0; b < 2; ++b)
         addToField(row, kSoftBerths[b], s + percentAdjust(set.*kSoftBerthAmounts[b] - kBerthAmount, p1, p2) + e + c);
 }
 
-void FareEngine::applyDatedAdjustment(ResultRow& row, const FareInput& in, std::string_view trainIndex) {
+void FareEngine::applyDatedAdjustment(FareRow& row, const FareInput& in, std::string_view trainIndex) {
     namespace A = data::FareAdjustmentsLayout;
     using data::Table;
     const data::TimetableDb& db = in.db;

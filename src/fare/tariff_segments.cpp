@@ -10,7 +10,6 @@
 namespace mocheng::fare {
 namespace {
 
-using query::ResultRow;
 
 bool isExemptEnd(const data::TimetableDb& db, std::string_view code, std::string_view station) {
     return data::isBerthFeeExempt(db, code, station) || data::isBerthFeeExempt(db, "150", station);
@@ -25,7 +24,7 @@ double FareEngine::fareDeduction(double km) {
     return seatDeduction;
 }
 
-void FareEngine::priceMergedDistance(ResultRow& row, const FareInput& in) {
+void FareEngine::priceMergedDistance(FareRow& row, const FareInput& in) {
     const TariffClass tc = tariffClassOf(in.train);
     const int p1 = tariffPercent(in.train.adjustPercent1(0));
     const int p2 = tariffPercent(in.train.adjustPercent2(0));
@@ -71,7 +70,7 @@ void FareEngine::priceMergedDistance(ResultRow& row, const FareInput& in) {
     for (int b = 0; b < 2; ++b) row.*kSoftBerths[b] = wholeText(berth(set.*kSoftBerthAmounts[b]) + c + s + e);
 }
 
-void FareEngine::addDifferenceSegment(ResultRow& row, const FareInput& in, int km, int p1, int p2) {
+void FareEngine::addDifferenceSegment(FareRow& row, const FareInput& in, int km, int p1, int p2) {
     // The increase that the category causes on top of 900 km. Both sets hold the 10-yuan
     // berth amount, so the berth differences do not.
     constexpr double kBase = 900;
@@ -104,7 +103,7 @@ void FareEngine::addDifferenceSegment(ResultRow& row, const FareInput& in, int k
         addToFieldExact(row.*kSoftBerths[b], s + percentAdjust(d.*kSoftBerthAmounts[b], p1, p2) + e + c);
 }
 
-void FareEngine::addFullSegment(ResultRow& row, const FareInput& in, int km, int p1, int p2) {
+void FareEngine::addFullSegment(FareRow& row, const FareInput& in, int km, int p1, int p2) {
     const TariffClass tc = tariffClassOf(in.train);
     FareSet& set = workFareSet;
     computeFareSet(km, tc, set);
@@ -113,21 +112,21 @@ void FareEngine::addFullSegment(ResultRow& row, const FareInput& in, int km, int
     const double c = airConPart(set, in, p1, p2);
     const double h = percentAdjust(set.hardSeat, p1, p2);
     row.hardSeatValue += h;
-    addToField(row, &ResultRow::fareHardSeat, h + e + c);
+    addToField(row, &FareRow::fareHardSeat, h + e + c);
     const double s = percentAdjust(set.softSeat, p1, p2);
     row.softSeatValue += s;
     // First and second class take neither the percentages nor the supplements.
     if (tc.hasSecondClass()) {
         const double v = roundHalfUp(set.secondClass);
         row.softSeatValue += v;
-        addToField(row, &ResultRow::fareSecondClass, v);
+        addToField(row, &FareRow::fareSecondClass, v);
     }
     if (tc.hasFirstClass()) {
         const double v = roundHalfUp(set.firstClass);
         row.softSeatValue += v;
-        addToField(row, &ResultRow::fareFirstClass, v);
+        addToField(row, &FareRow::fareFirstClass, v);
     }
-    if (tc.hasSoftSeat()) addToField(row, &ResultRow::fareSoftSeat, s + e + c);
+    if (tc.hasSoftSeat()) addToField(row, &FareRow::fareSoftSeat, s + e + c);
 
     // The berth supplement without the berth amount, shared by the category's length.
     const double share = berthShare(km);

@@ -2,6 +2,7 @@
 
 #include "query/all_fares.h"
 
+#include "base/text_rules.h"
 #include "data/record.h"
 #include "query/query_texts.h"
 #include "text/gb2312.h"
@@ -11,6 +12,9 @@
 
 namespace mocheng::query {
 namespace {
+
+using base::isDigit;
+using base::trimmed;
 
 using data::Table;
 
@@ -25,10 +29,7 @@ const AllFaresTexts& allFaresTexts() {
     return t;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
-
-std::string trimmed(std::string_view s) { return std::string(data::trimLeft(data::trimRight(s))); }
 
 // Upper case for ASCII letters only: the bytes of a GB2312 character stay as they are.
 std::string upperCasedTrimmed(std::string_view s) {

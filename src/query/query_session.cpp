@@ -1,5 +1,6 @@
 #include "query/query_session.h"
 
+#include "base/text_rules.h"
 #include "data/record.h"
 #include "data/station_lookup.h"
 #include "query/query_texts.h"
@@ -11,7 +12,7 @@
 namespace mocheng::query {
 namespace {
 
-std::string trimmed(std::string_view s) { return std::string(data::trimLeft(data::trimRight(s))); }
+using base::trimmed;
 
 // ASCII letters upper-cased; the two bytes of a GB2312/GBK character are left alone (a
 // GBK trail byte may look like a letter).
@@ -38,7 +39,7 @@ RowColours rowColours(const ResultRow& row) {
     return {text, row.runStatus == 1 ? kWhite : kLightGrey};
 }
 
-QuerySession::QuerySession(const data::TimetableDb& database, Prompter& prompts,
+QuerySession::QuerySession(const data::TimetableDb& database, base::Prompter& prompts,
                            std::chrono::year_month_day date)
     : db(database), prompter(prompts), travelDate(date) {
     resultTable.declareColumns(queryTexts().queryColumns);

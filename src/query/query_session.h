@@ -12,7 +12,7 @@
 #include "data/timetable_db.h"
 #include "fare/fare_engine.h"
 #include "query/filter_settings.h"
-#include "query/prompter.h"
+#include "base/prompter.h"
 #include "query/query_mode.h"
 #include "query/result_set.h"
 #include "query/result_table.h"
@@ -63,7 +63,7 @@ struct StopRange {
 
 class QuerySession {
 public:
-    QuerySession(const data::TimetableDb& db, Prompter& prompter,
+    QuerySession(const data::TimetableDb& db, base::Prompter& prompter,
                  std::chrono::year_month_day travelDate);
 
     // ---- User actions -------------------------------------------------------------
@@ -141,7 +141,7 @@ public:
 
     // ---- State of the query page ------------------------------------------------------
     const data::TimetableDb& db;
-    Prompter& prompter;
+    base::Prompter& prompter;
 
     std::string departureText;
     std::string arrivalText;

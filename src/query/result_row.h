@@ -1,45 +1,29 @@
 #pragma once
 // One train segment of a result: from one stop of a train to a later stop of the same
 // train. Rows keep everything later steps need (filters, colours, detail, fares, export),
-// so a list refresh looks nothing up again. All texts are GB2312.
+// so a list refresh looks nothing up again. All texts are GB2312. The ends, the distance
+// and the fares are the fare engine's part of the row.
 
-#include <array>
+#include "fare/fare_row.h"
+
 #include <string>
 
 namespace mocheng::query {
 
-struct ResultRow {
+struct ResultRow : fare::FareRow {
     std::string fullTrainNumber;  // hidden column 全车次
     std::string trainNumber;      // 车次
     std::string stopTrainNumber;  // number borne at the departure stop
     std::string route;            // 始发-终到
     std::string trainClass;       // 列车等级 (the stop number in the all-fares list)
-    std::string fromStation;      // 发站
     std::string departTime;       // 发时 HH:MM
-    std::string toStation;        // 到站
     std::string arriveTime;       // 到时 HH:MM
-    std::string distance;         // 里程
     std::string duration;         // 历时 HH:MM
-    std::string fareHardSeat;     // 硬座
-    std::string fareSoftSeat;     // 软座
-    std::string fareFirstClass;   // 一等
-    std::string fareSecondClass;  // 二等
-    std::string fareHardSleeper;  // 硬卧: upper/middle/lower or "－"
-    std::string fareHardSleeperUpper;
-    std::string fareHardSleeperMiddle;
-    std::string fareHardSleeperLower;
-    std::string fareSoftSleeper;  // 软卧: upper/lower or "－"
-    std::string fareSoftSleeperUpper;
-    std::string fareSoftSleeperLower;
     std::string originStation;
     std::string terminalStation;
     std::string trainIndex;       // five-digit text of the departure stop
     std::string sortKey;          // hidden column 排序
-    int tariffKmSum = 0;
-    std::array<int, 7> tariffKm{};
     int highlight = 0;            // 1: drawn in blue
-    double hardSeatValue = 0;
-    double softSeatValue = 0;
     int runStatus = 0;            // 0 not valid, 1 runs, 2 starts later, 3 not by cycle, 4 suspended
     std::string remark;           // 备注
     std::string validFrom;

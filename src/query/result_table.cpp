@@ -1,5 +1,6 @@
 #include "query/result_table.h"
 
+#include "base/text_rules.h"
 #include "data/record.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 namespace mocheng::query {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using base::isDigit;
 
 bool allDigits(std::string_view s) {
     for (char c : s)

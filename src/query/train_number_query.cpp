@@ -2,6 +2,7 @@
 // for the number, and one row per train from the first to the last stop it serves.
 
 #include "data/record.h"
+#include "base/text_rules.h"
 #include "data/station_lookup.h"
 #include "query/calendar.h"
 #include "query/query_session.h"
@@ -14,6 +15,8 @@
 namespace mocheng::query {
 namespace {
 
+using base::isDigit;
+
 namespace NR = data::TrainNumberRangesLayout;
 namespace R = data::RunningDayRulesLayout;
 using data::Table;
@@ -22,7 +25,6 @@ constexpr data::Field kNumberKey{0, 5};        // both number indexes: the five 
 constexpr data::Field kIndexedTrain{5, 5};     // both number indexes: the train index
 constexpr data::Field kDigitPart = data::TrainNumbersByDigitsLayout::digits;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 std::string upperCasedTrimmed(std::string_view s) {

@@ -1,5 +1,6 @@
 #include "tools/network_check.h"
 
+#include "base/text_rules.h"
 #include "data/record.h"
 #include "data/station_lookup.h"
 #include "text/gb2312.h"
@@ -13,6 +14,8 @@
 namespace mocheng::tools {
 namespace {
 
+using base::isDigit;
+
 std::string utf8(std::string_view gb) { return text::toUtf8(gb); }
 
 void checkCapacity(std::size_t count, std::size_t max, std::string_view what) {
@@ -20,8 +23,6 @@ void checkCapacity(std::size_t count, std::size_t max, std::string_view what) {
         throw SourceError("too many " + std::string(what) + ": " + std::to_string(count) +
                           ", a data file holds at most " + std::to_string(max));
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 void checkTrainNumber(const std::string& n, const SourcePlace& at) {
     const auto bad = [&](std::string_view why) {
@@ -38,7 +39,6 @@ void checkTrainNumber(const std::string& n, const SourcePlace& at) {
     if (!prefixed && (digits.size() < 4 || digits.size() > 5))
         bad("without a letter must have four or five digits");
 }
-
 
 bool digitsOnly(std::string_view s) { return std::all_of(s.begin(), s.end(), isDigit); }
 

@@ -1,5 +1,6 @@
 #include "tools/table_dumper.h"
 
+#include "base/text_rules.h"
 #include "data/record.h"
 #include "data/records.h"
 
@@ -10,11 +11,11 @@
 namespace mocheng::tools {
 namespace {
 
+using base::trimmed;
+
 using data::Table;
 using data::field;
 using data::numberField;
-
-std::string trimmed(std::string_view s) { return std::string(data::trimLeft(data::trimRight(s))); }
 
 // Walks first..last of a range inside a table of `count` records, whatever the file says.
 template <typename F>

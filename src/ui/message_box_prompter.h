@@ -2,14 +2,14 @@
 // The searches' and the update's message boxes on screen: captioned "提示", an OK button
 // for a message, Yes and No for a question. Texts come in GB2312.
 
-#include "query/prompter.h"
+#include "base/prompter.h"
 
 #include <QPointer>
 #include <QWidget>
 
 namespace mocheng::ui {
 
-class MessageBoxPrompter : public query::Prompter {
+class MessageBoxPrompter : public base::Prompter {
 public:
     explicit MessageBoxPrompter(QWidget* parent = nullptr) : parent_(parent) {}
 

@@ -6,7 +6,7 @@
 // advertising page; the online update hangs off its timer and buttons.
 
 #include "data/timetable_db.h"
-#include "query/prompter.h"
+#include "base/prompter.h"
 #include "update/net/update_settings.h"
 
 #include <QDate>
@@ -46,7 +46,7 @@ class WebView;
 
 // What the page takes from its surroundings; tests set them, the program leaves them.
 struct QueryPageOptions {
-    query::Prompter* prompter = nullptr;   // null: message boxes captioned "提示"
+    base::Prompter* prompter = nullptr;   // null: message boxes captioned "提示"
     std::optional<QDate> travelDate;       // null: today
     std::optional<update::UpdateSettings> updateSettings; // null: the user's settings file
     QString workingDir;                    // empty: the current directory
@@ -146,8 +146,8 @@ private:
     data::TimetableDb db_;
     data::LoadError loadError_;
     QString dataVersion_;
-    std::unique_ptr<query::Prompter> ownPrompter_;
-    query::Prompter* prompter_ = nullptr;
+    std::unique_ptr<base::Prompter> ownPrompter_;
+    base::Prompter* prompter_ = nullptr;
     std::unique_ptr<query::QuerySession> session_;
     std::unique_ptr<update::UpdateController> update_;
     std::unique_ptr<ExportLocation> exportLocation_;

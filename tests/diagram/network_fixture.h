@@ -4,7 +4,7 @@
 // K21 甲城 22:00 - 中城 23:50/00:05 - 乙城 02:00 (0, 100, 220 km), over midnight.
 
 #include "data/timetable_db.h"
-#include "query/prompter.h"
+#include "base/prompter.h"
 #include "query/query_session.h"
 
 #include <filesystem>
@@ -27,7 +27,7 @@ private:
     query::QuerySession& fresh();
     std::filesystem::path dir_;
     data::TimetableDb db_;
-    query::RecordingPrompter prompter_;
+    base::RecordingPrompter prompter_;
     std::unique_ptr<query::QuerySession> session_;
     bool ok_ = false;
 };

@@ -7,7 +7,7 @@
 #include "data/timetable_db.h"
 #include "fare/fare_engine.h"
 #include "kelu_image.h"
-#include "query/result_row.h"
+#include "fare/fare_row.h"
 
 #include <array>
 #include <chrono>
@@ -60,7 +60,7 @@ public:
     std::string fromStation = "0000", toStation = "0001", trainIndex = "00000", dayOffset = "0";
     double expressFactor = 2;
     std::chrono::year_month_day travelDate{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{20}};
-    query::ResultRow row;
+    FareRow row;
     FareEngine engine;
 };
 

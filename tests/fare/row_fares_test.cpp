@@ -17,12 +17,12 @@ struct Shown {
     std::string hardSeat, softSeat, secondClass, firstClass, hardSleeper, softSleeper;
 };
 
-Shown shownOf(const query::ResultRow& r) {
+Shown shownOf(const FareRow& r) {
     return {text::toUtf8(r.fareHardSeat),    text::toUtf8(r.fareSoftSeat),    text::toUtf8(r.fareSecondClass),
             text::toUtf8(r.fareFirstClass),  text::toUtf8(r.fareHardSleeper), text::toUtf8(r.fareSoftSleeper)};
 }
 
-void expectShown(const query::ResultRow& r, const Shown& e, const std::string& context = {}) {
+void expectShown(const FareRow& r, const Shown& e, const std::string& context = {}) {
     const Shown a = shownOf(r);
     EXPECT_EQ(a.hardSeat, e.hardSeat) << context;
     EXPECT_EQ(a.softSeat, e.softSeat) << context;
@@ -309,7 +309,7 @@ void PrintTo(const BlankCodeCase& c, std::ostream* os) { *os << c.name; }
 
 class BlankTariffCodes : public RowFares, public ::testing::WithParamInterface<BlankCodeCase> {
 protected:
-    query::ResultRow priced(std::string_view code) {
+    FareRow priced(std::string_view code) {
         const BlankCodeCase& c = GetParam();
         f = FareFixture{};
         TrainSpec spec = codeTrain();
@@ -324,8 +324,8 @@ protected:
 
 TEST_P(BlankTariffCodes, PricedAsTheMainCodeWrittenOut) {
     const BlankCodeCase& c = GetParam();
-    const query::ResultRow written = priced(c.mainCode);
-    const query::ResultRow blank = priced(" ");
+    const FareRow written = priced(c.mainCode);
+    const FareRow blank = priced(" ");
     expectShown(written, c.shown, "written out");
     expectShown(blank, c.shown, "blank");
     EXPECT_EQ(blank.fareHardSleeperLower, written.fareHardSleeperLower);

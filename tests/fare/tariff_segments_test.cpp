@@ -9,18 +9,17 @@
 namespace mocheng::fare::testing {
 namespace {
 
-using query::ResultRow;
 
 struct Fields {
     std::string hardSeat, softSeat, secondClass, upper, middle, lower, softUpper, softLower;
 };
 
-Fields fieldsOf(const ResultRow& r) {
+Fields fieldsOf(const FareRow& r) {
     return {r.fareHardSeat, r.fareSoftSeat, r.fareSecondClass, r.fareHardSleeperUpper, r.fareHardSleeperMiddle,
             r.fareHardSleeperLower, r.fareSoftSleeperUpper, r.fareSoftSleeperLower};
 }
 
-void expectFields(const ResultRow& r, const Fields& e) {
+void expectFields(const FareRow& r, const Fields& e) {
     const Fields a = fieldsOf(r);
     EXPECT_EQ(a.hardSeat, e.hardSeat);
     EXPECT_EQ(a.softSeat, e.softSeat);

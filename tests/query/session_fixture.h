@@ -57,7 +57,7 @@ protected:
     }
 
     data::TimetableDb db;
-    RecordingPrompter prompter;
+    base::RecordingPrompter prompter;
     std::unique_ptr<QuerySession> session;
 };
 

@@ -54,7 +54,7 @@ TEST_F(DamagedSample, AllFaresOfATrainWhoseRouteRunsOnListOnlyItsOwnStops) {
     auto listAllFares = [](const std::string& image) {
         data::TimetableDb db;
         EXPECT_FALSE(db.loadBytes(image));
-        query::RecordingPrompter prompter;
+        base::RecordingPrompter prompter;
         query::QuerySession s(db, prompter, std::chrono::year{2026} / 12 / 20);
         s.trainNumberText = std::string(data::trainNumbersOf(db, "00000"));
         query::showAllFares(s);

@@ -108,7 +108,7 @@ protected:
     }
 
     data::TimetableDb db;
-    query::RecordingPrompter prompter;
+    base::RecordingPrompter prompter;
     std::unique_ptr<QuerySession> session;
 };
 

@@ -95,7 +95,7 @@ protected:
     std::string chosen() const { return utf8(session->transferHandover.transferStation); }
 
     data::TimetableDb db;
-    query::RecordingPrompter prompter;
+    base::RecordingPrompter prompter;
     std::unique_ptr<query::QuerySession> session;
     std::unique_ptr<TransferStationDialog> dialog;
 };

@@ -166,7 +166,7 @@ protected:
 
     QTemporaryDir dir;
     TimetableApp app;
-    query::RecordingPrompter prompter;
+    base::RecordingPrompter prompter;
     std::unique_ptr<QueryPage> page;
     std::vector<QString> proposedExports;
     QString exportAnswer;

@@ -59,7 +59,7 @@ TEST_F(OnlinePage, OnlineUpdateAsksThroughThePagesMessageBoxes)
     prompter.answers = {false};
     click(page::kOnlineUpdate);
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].kind, query::RecordingPrompter::Message::Kind::Question);
+    EXPECT_EQ(prompter.messages[0].kind, base::RecordingPrompter::Message::Kind::Question);
     EXPECT_EQ(messages()[0].rfind("已有新版本", 0), 0u) << messages()[0];
 }
 

@@ -1,9 +1,9 @@
 // The desktop program's command line, and where it finds its data file and pages.
 
+#include "base/prompter.h"
 #include "data/record_layout.h"
 #include "data/seal.h"
 #include "data/timetable_db.h"
-#include "query/prompter.h"
 #include "ui/program_options.h"
 #include "ui/query_page.h"
 #include "ui/query_page_ids.h"
@@ -98,7 +98,7 @@ TEST(ProgramFiles, ComeFromTheSearchPathNeverFromTheWorkingDirectory)
     const QString oldCwd = QDir::currentPath();
     QDir::setCurrent(root.filePath(QStringLiteral("work")));
     TimetableApp app({}, paths::SearchPath{fsPath(root.filePath(QStringLiteral("bin"))), {fsPath(share)}});
-    query::RecordingPrompter prompter;
+    base::RecordingPrompter prompter;
     QueryPageOptions options;
     options.prompter = &prompter;
     options.updateSettings = update::UpdateSettings{};
@@ -134,7 +134,7 @@ TEST(ProgramCheck, RefusesADamagedFileOnlyWhenAsked)
     for (const bool check : {false, true}) {
         TimetableApp app(file);
         app.setCheckData(check);
-        query::RecordingPrompter prompter;
+        base::RecordingPrompter prompter;
         QueryPageOptions options;
         options.prompter = &prompter;
         options.updateSettings = update::UpdateSettings{};

@@ -543,7 +543,7 @@ TEST(PageWithoutData, SaysSoAndFindsNothing)
 {
     QTemporaryDir dir;
     TimetableApp app(dir.filePath(QStringLiteral("kelu.dll")));
-    query::RecordingPrompter prompter;
+    base::RecordingPrompter prompter;
     QueryPageOptions options;
     options.prompter = &prompter;
     options.updateSettings = update::UpdateSettings{};

@@ -7,7 +7,7 @@
 #include "local_http_server.h"
 #include "test_signing.h"
 
-#include "query/prompter.h"
+#include "base/prompter.h"
 #include "text/gb2312.h"
 
 #include <QCoreApplication>
@@ -133,7 +133,7 @@ protected:
     std::vector<std::string> messages() const { // "inform: ..." / "ask: ...", UTF-8
         std::vector<std::string> out;
         for (const auto& m : prompter_.messages)
-            out.push_back((m.kind == query::RecordingPrompter::Message::Kind::Inform ? "inform: " : "ask: ") +
+            out.push_back((m.kind == base::RecordingPrompter::Message::Kind::Inform ? "inform: " : "ask: ") +
                           text::toUtf8(m.text));
         return out;
     }
@@ -149,7 +149,7 @@ protected:
     QTemporaryDir work_;
     QTemporaryDir cacheRoot_;
     TestSigner signer_;
-    query::RecordingPrompter prompter_;
+    base::RecordingPrompter prompter_;
     std::vector<RecordingLauncher::Call> starts_;
     QString commandLine_ = "/opt/mocheng/mocheng";
     QString settingsFile_ = "/home/lin/.config/mocheng/mocheng.ini";

@@ -60,7 +60,7 @@ UpdateEnvironment UpdateEnvironment::forThisProcess(std::string programVersion, 
 }
 
 UpdateController::UpdateController(UpdateSettings settings, UpdateEnvironment environment,
-                                   query::Prompter& prompter, std::unique_ptr<ProcessLauncher> launcher,
+                                   base::Prompter& prompter, std::unique_ptr<ProcessLauncher> launcher,
                                    QObject* parent)
     : QObject(parent), settings_(std::move(settings)), environment_(std::move(environment)), prompter_(prompter),
       launcher_(launcher ? std::move(launcher) : std::make_unique<DetachedProcessLauncher>()) {}

@@ -5,7 +5,7 @@
 // Message boxes go through the injected Prompter; what needs widgets or the process
 // (bitmap 1040, the browser, the progress dialog, ending the program) is a signal.
 
-#include "query/prompter.h"
+#include "base/prompter.h"
 #include "update/announcement.h"
 #include "update/edition.h"
 #include "update/net/connectivity_check.h"
@@ -38,7 +38,7 @@ class UpdateController : public QObject {
     Q_OBJECT
 public:
     // `launcher` null: the updater is started detached.
-    UpdateController(UpdateSettings settings, UpdateEnvironment environment, query::Prompter& prompter,
+    UpdateController(UpdateSettings settings, UpdateEnvironment environment, base::Prompter& prompter,
                      std::unique_ptr<ProcessLauncher> launcher = nullptr, QObject* parent = nullptr);
     ~UpdateController() override;
 
@@ -99,7 +99,7 @@ private:
 
     UpdateSettings settings_;
     UpdateEnvironment environment_;
-    query::Prompter& prompter_;
+    base::Prompter& prompter_;
     std::unique_ptr<ProcessLauncher> launcher_;
     ConnectivityCheck connectivity_;
     FetchCancel cancel_; // the progress dialog's cancel and shutDown()

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mocheng::query {
+namespace mocheng::base {
 
 class Prompter {
 public:
@@ -36,4 +36,4 @@ public:
     std::vector<bool> answers; // next answers to questions, front first
 };
 
-} // namespace mocheng::query
+} // namespace mocheng::base

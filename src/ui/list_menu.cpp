@@ -28,7 +28,7 @@ QString& lastFolder()
 // The graph is drawn for the trains between two stations (查询, 反向, 结合站名).
 bool graphable(const query::QuerySession& s)
 {
-    return (s.queryMode == 0 || s.queryMode == 2) && s.resultTable.rowCount() > 0;
+    return (s.queryMode == query::QueryMode::StationToStation || s.queryMode == query::QueryMode::TrainBetweenStations) && s.resultTable.rowCount() > 0;
 }
 
 } // namespace

@@ -295,10 +295,10 @@ void QueryPage::travelDateChanged(const QDate& date)
     CommandScope scope(inCommand_, *list_, true);
     if (!scope.entered() || !date.isValid()) return;
     // The re-run reads the boxes as the query buttons do, initials taken as they take them.
-    if (session_->queryMode == 0) {
+    if (session_->queryMode == query::QueryMode::StationToStation) {
         takeInitials(*departureBox_);
         takeInitials(*arrivalBox_);
-    } else if (session_->queryMode == 7) {
+    } else if (session_->queryMode == query::QueryMode::TimetableArrivals) {
         takeInitials(*stationBox_);
     }
     syncInputsQuietly();

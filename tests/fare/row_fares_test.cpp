@@ -381,7 +381,7 @@ TEST_F(RowFares, BlankScaleCodeNamesNoScale) {
         return price({300, 100, 0, 0, 0, 0, 0});
     };
     const Shown blank = priced("   ");
-    const query::ResultRow blankRow = f.row;
+    const FareRow blankRow = f.row;
     const Shown noScale = priced("999");
     expectShown(blankRow, noScale);
     EXPECT_EQ(blank.hardSeat, "37.5");

@@ -268,7 +268,7 @@ TEST_F(ExportTest, AFileThatCannotBeCreatedIsNoSuccess) {
 // temporary file is never written through; the target is replaced by the new file.
 TEST_F(ExportTest, AnExportNeverWritesThroughALink) {
     list(item("－", "－", "－"));
-    s().queryMode = 1;
+    s().queryMode = query::QueryMode::TrainNumber;
     s().trainNumberText = g("G1");
     const fs::path victim = dir / "victim";
     std::ofstream(victim) << "keep";
@@ -297,7 +297,7 @@ TEST_F(ExportTest, AnExportNeverWritesThroughALink) {
 // the file ends whole (one export's bytes), and no temporary file stays behind.
 TEST_F(ExportTest, ConcurrentExportsOfOneNameAllSucceed) {
     for (int i = 0; i < 300; ++i) list(item("－", "48.5/51.5/53.5", "71.5/75.5"));
-    s().queryMode = 1;
+    s().queryMode = query::QueryMode::TrainNumber;
     s().trainNumberText = g("G1");
     constexpr int kExports = 50;
     std::vector<ExportResult> results(kExports);
@@ -318,7 +318,7 @@ TEST_F(ExportTest, ConcurrentExportsOfOneNameAllSucceed) {
 // and the temporary file is gone.
 TEST_F(ExportTest, AFailedRenameSaysWhyAndLeavesNothing) {
     list(item("－", "－", "－"));
-    s().queryMode = 1;
+    s().queryMode = query::QueryMode::TrainNumber;
     s().trainNumberText = g("G1");
     fs::create_directories(dir / "G1.csv" / "inside");
     const ExportResult r = exportCsv(s(), dir);

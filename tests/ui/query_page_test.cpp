@@ -115,7 +115,7 @@ TEST_F(PageTest, StationTimetableAndADateChangeTakeInitialsToo)
     box(page::kStationBox).lineEdit()->setText(QStringLiteral("hzd"));
     click(page::kStationTimetable);
     EXPECT_EQ(box(page::kStationBox).currentText(), QStringLiteral("杭州东"));
-    EXPECT_EQ(session().queryMode, 7);
+    EXPECT_EQ(session().queryMode, query::QueryMode::TimetableArrivals);
     EXPECT_GT(listed(), 0);
     EXPECT_EQ(countLabel(), QString::number(listed()));
 

@@ -21,6 +21,8 @@ namespace mocheng::fuzz {
 namespace {
 
 constexpr int kLargeFileStops = 20000;
+constexpr int kLargeStationStops = 2000; // the busiest national station has about 1400
+constexpr int kLargeRouteEntries = 200;  // a train has at most 99 stops
 
 using data::Table;
 using query::QuerySession;
@@ -242,9 +244,22 @@ void damagedFileTarget(std::string_view cleanImage, std::string_view program) {
         check(db.empty() && db.recordCount(Table::Stops) == 0, "a refused file left records");
         return;
     }
-    // A national-size file: fewer stations and trains, so that one input's queries stay
-    // within a second or so and a run never stalls on one input.
+    // A national-size file: fewer stations and trains, and none whose ranges the damage
+    // widened past what a real station or train has (the sample's runs walk those), so
+    // that one input's queries stay within a few seconds and a run never stalls on one.
     if (db.recordCount(Table::Stops) > kLargeFileStops) {
+        const auto span = [&](Table t, int record, data::Field first, data::Field last) {
+            const std::string_view r = db.readRecord(t, record);
+            return static_cast<long long>(data::numberField(r, last)) - data::numberField(r, first);
+        };
+        std::erase_if(damaged.picks.stations, [&](int st) {
+            return span(Table::Stations, st, data::StationsLayout::firstStop, data::StationsLayout::lastStop) >
+                   kLargeStationStops;
+        });
+        std::erase_if(damaged.picks.trains, [&](int tr) {
+            return span(Table::Trains, tr, data::TrainsLayout::routeFirst, data::TrainsLayout::routeLast) >
+                   kLargeRouteEntries;
+        });
         if (damaged.picks.stations.size() > 2) damaged.picks.stations.resize(2);
         if (damaged.picks.trains.size() > 2) damaged.picks.trains.resize(2);
     }

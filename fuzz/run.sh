@@ -3,7 +3,8 @@
 # or the ones named, for SECONDS each, side by side.
 #
 #   fuzz/run.sh [SECONDS] [TARGET...]      default 60 s; targets: loader dump text ini
-#                                          damaged_file skin_theme (when Qt Gui is found)
+#                                          damaged_file sources cli skin_theme (when Qt
+#                                          Gui is found)
 #   FUZZ_FORK=N fuzz/run.sh ...            N worker processes (libFuzzer -fork) for the
 #                                          damaged_file target, the slowest by far
 #
@@ -33,6 +34,8 @@ max_len() {
   case "$1" in
     loader|dump) echo 70000 ;;   # the sample file and a little more
     damaged_file) echo 64 ;;   # twelve operations at most
+    sources) echo 16384 ;;     # a small network's source files
+    cli) echo 512 ;;           # a command line
     *) echo 4096 ;;
   esac
 }
@@ -58,6 +61,7 @@ for t in "${targets[@]}"; do
   case "$t" in
     ini|skin_theme) extra=(-dict=fuzz/dict/ini.dict) ;;
     loader|dump) extra=(-dict=fuzz/dict/loader.dict) ;;
+    cli) extra=(-dict=fuzz/dict/cli.dict) ;;
     damaged_file) extra=(-len_control=0) ;;  # a program is short; grow it at once
   esac
   [[ $t == damaged_file && ${FUZZ_FORK:-1} -gt 1 ]] && extra+=(-fork="$FUZZ_FORK")

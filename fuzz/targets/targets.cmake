@@ -2,6 +2,7 @@
 # tests (tests/robustness/), which build them with the project's own compiler.
 set(MOCHENG_FUZZ_TARGET_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cli_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dump_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_damage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ini_target.cpp
@@ -9,9 +10,13 @@ set(MOCHENG_FUZZ_TARGET_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/loader_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picks_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/query_target.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sources_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_target.cpp
 )
-set(MOCHENG_FUZZ_TARGET_LIBRARIES mocheng_query mocheng_update mocheng_tools mocheng_data mocheng_text)
+# The CLI target checks its JSON output with a full parser.
+find_package(nlohmann_json 3 REQUIRED)
+set(MOCHENG_FUZZ_TARGET_LIBRARIES mocheng_cli_lib mocheng_query mocheng_update mocheng_tools mocheng_data
+  mocheng_text nlohmann_json::nlohmann_json)
 # The skin theme reader is Qt Gui code; its target needs Qt6::Gui and the reader's source.
 set(MOCHENG_FUZZ_SKIN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/skin_theme_target.cpp

@@ -35,6 +35,17 @@ void textTarget(std::string_view bytes);
 // The INI reader and what the update makes of an announcement.
 void iniTarget(std::string_view bytes);
 
+// mocheng-data build on source files from memory: `bytes` is the text of stations.csv,
+// and a line "@@ NAME" starts the text of the source file NAME. A refusal is one short
+// line safe to print; a built file loads, passes the check and survives dump and build.
+void sourcesTarget(std::string_view bytes);
+
+// mocheng-cli on a command line: one word a line of `bytes`, run on the data file
+// `dataFile` (options that name other files or write files are left out). The status is
+// one of the contract's, a usage error prints nothing on stdout, JSON output parses, and
+// neither stream carries a control character.
+void cliTarget(std::string_view bytes, const std::string& dataFile);
+
 // The skin theme reader with `bytes` as theme2.ini beside the bitmaps in `themeDir`.
 // Built only where Qt Gui is found (no display needed: it reads files and images).
 void skinThemeTarget(std::string_view bytes, const std::string& themeDir);

@@ -73,12 +73,28 @@ std::string escapeControlsUtf8(std::string_view s) {
     return out;
 }
 
-std::string quotedPrefix(std::string_view s, std::size_t maxCharacters) {
-    std::string out = "\"";
+namespace {
+
+// Appends the escaped start of `s`; true when characters were left out.
+bool appendPrefix(std::string& out, std::string_view s, std::size_t maxCharacters) {
     std::size_t i = 0, shown = 0;
     for (; i < s.size() && shown < maxCharacters; ++shown) i += appendUtf8Character(out, s, i);
+    return i < s.size();
+}
+
+} // namespace
+
+std::string cutPrefix(std::string_view s, std::size_t maxCharacters) {
+    std::string out;
+    if (appendPrefix(out, s, maxCharacters)) out += "...";
+    return out;
+}
+
+std::string quotedPrefix(std::string_view s, std::size_t maxCharacters) {
+    std::string out = "\"";
+    const bool cut = appendPrefix(out, s, maxCharacters);
     out += '"';
-    if (i < s.size()) out += "...";
+    if (cut) out += "...";
     return out;
 }
 

@@ -23,6 +23,10 @@ int shownWidth(std::string_view utf8);
 // control escaped; bytes that are not UTF-8 become \xNN.
 std::string escapeControlsUtf8(std::string_view utf8);
 
+// For error lines: `utf8` escaped as above and cut after `maxCharacters` characters with
+// "...", so that a long cell does not flood the line.
+std::string cutPrefix(std::string_view utf8, std::size_t maxCharacters = 40);
+
 // For error lines: `utf8` in double quotes, escaped as above and cut after `maxCharacters`
 // characters with "..." so that a long cell does not flood the line.
 std::string quotedPrefix(std::string_view utf8, std::size_t maxCharacters = 40);

@@ -167,7 +167,7 @@ private:
     }
     int train(const std::string& id, const SourcePlace& at) const {
         const auto it = trainById_.find(id);
-        if (it == trainById_.end()) throw SourceError(at, "unknown train " + id);
+        if (it == trainById_.end()) throw SourceError(at, "unknown train " + shownValue(id));
         return it->second;
     }
 
@@ -205,7 +205,7 @@ private:
                              [](const BandSource* a, const BandSource* b) { return a->fromKm < b->fromKm; });
             for (std::size_t i = 1; i < s.bands.size(); ++i)
                 if (s.bands[i]->fromKm <= s.bands[i - 1]->toKm)
-                    throw SourceError(s.bands[i]->at, "the band overlaps another band of scale " + s.code);
+                    throw SourceError(s.bands[i]->at, "the band overlaps another band of scale " + shownValue(s.code));
             bandCount += s.bands.size();
         }
         checkCapacity(bandCount, 10000, "fare bands");
@@ -226,7 +226,7 @@ private:
             const TrainSource& t = net_.trains[ti];
             if (t.id.empty()) throw SourceError(t.at, "a train has no id");
             if (!trainById_.emplace(t.id, int(ti)).second)
-                throw SourceError(t.at, "train id " + t.id + " is used twice");
+                throw SourceError(t.at, "train id " + shownValue(t.id) + " is used twice");
             const auto numbers = splitTrainNumbers(t.numbers);
             for (const auto& n : numbers) {
                 checkTrainNumber(n, t.at);
@@ -236,7 +236,7 @@ private:
             if (t.perCategory) {
                 ++extras;
                 if (t.categories[0].tariff.empty())
-                    throw SourceError(t.at, "train " + t.id + " has tariff \"-\" but no category 0 in train_categories.csv");
+                    throw SourceError(t.at, "train " + shownValue(t.id) + " has tariff \"-\" but no category 0 in train_categories.csv");
                 for (int j = 1; j < kTariffCategories; ++j) {
                     const std::string& code = t.categories[j].lineCode;
                     if (code.empty()) continue;
@@ -244,23 +244,23 @@ private:
                                                    [&](const auto& s) { return s.code == code; });
                     const int n = std::stoi(code);
                     if (!scale && (n < 145 || n > 150))
-                        throw SourceError(t.at, "train " + t.id + ": line code " + code +
+                        throw SourceError(t.at, "train " + shownValue(t.id) + ": line code " + code +
                                                     " is neither a fare scale nor a code 145 to 150");
                 }
             } else if (t.categories[0].tariff.empty()) {
-                throw SourceError(t.at, "train " + t.id + " has no tariff code");
+                throw SourceError(t.at, "train " + shownValue(t.id) + " has no tariff code");
             }
             trainStops(t);
             route += t.stops.size();
             for (const auto& r : t.dayRules) {
                 if (r.from > r.to) throw SourceError(r.at, "from is after to");
                 if (!r.station.empty() && !callsAt(t, station(r.station, r.at)))
-                    throw SourceError(r.at, "train " + t.id + " does not call at " + utf8(r.station));
+                    throw SourceError(r.at, "train " + shownValue(t.id) + " does not call at " + utf8(r.station));
             }
             for (const auto& r : t.fareRules) {
                 if (r.from > r.to) throw SourceError(r.at, "from is after to");
                 if (!fareKeys_.count(paddedKey(r.key)))
-                    throw SourceError(r.at, "fare key " + r.key + " has no keyed fares");
+                    throw SourceError(r.at, "fare key " + shownValue(r.key) + " has no keyed fares");
             }
             dayRules += t.dayRules.size();
             fareRules += t.fareRules.size();
@@ -279,15 +279,15 @@ private:
     }
 
     void trainStops(const TrainSource& t) {
-        if (t.stops.size() < 2) throw SourceError(t.at, "train " + t.id + " has fewer than two stops");
-        if (t.stops.size() > 99) throw SourceError(t.stops[99].at, "train " + t.id + " has more than 99 stops");
+        if (t.stops.size() < 2) throw SourceError(t.at, "train " + shownValue(t.id) + " has fewer than two stops");
+        if (t.stops.size() > 99) throw SourceError(t.stops[99].at, "train " + shownValue(t.id) + " has more than 99 stops");
         const auto numbers = splitTrainNumbers(t.numbers);
         std::set<int> seen;
         for (std::size_t i = 0; i < t.stops.size(); ++i) {
             const StopSource& s = t.stops[i];
             const bool first = i == 0, last = i + 1 == t.stops.size();
             if (!seen.insert(station(s.station, s.at)).second)
-                throw SourceError(s.at, "train " + t.id + " calls at " + utf8(s.station) + " twice");
+                throw SourceError(s.at, "train " + shownValue(t.id) + " calls at " + utf8(s.station) + " twice");
             if (first && !s.arrive.empty()) throw SourceError(s.at, "the first stop must have no arrival time");
             if (last && !s.depart.empty()) throw SourceError(s.at, "the last stop must have no departure time");
             if (!first && s.arrive.empty()) throw SourceError(s.at, "arrive is missing");
@@ -370,7 +370,7 @@ private:
             if (st == from) fromSeq = int(i);
             if (st == to && fromSeq >= 0) return;
         }
-        throw SourceError(at, "train " + t.id + " does not run from " + utf8(c_.net.stations[c_.stationOrder[from]].name) +
+        throw SourceError(at, "train " + shownValue(t.id) + " does not run from " + utf8(c_.net.stations[c_.stationOrder[from]].name) +
                                   " to " + utf8(c_.net.stations[c_.stationOrder[to]].name));
     }
 

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace mocheng::tools {
 
@@ -29,5 +30,8 @@ public:
         return text::escapeControlsUtf8(at.file + ":" + std::to_string(at.line) + ": " + reason);
     }
 };
+
+// A source value (an id, a key, a code) named in a reason: its start only, escaped.
+inline std::string shownValue(std::string_view value) { return text::cutPrefix(value); }
 
 } // namespace mocheng::tools

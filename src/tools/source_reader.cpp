@@ -168,12 +168,12 @@ public:
     explicit TrainIds(NetworkSource& net) : net_(net) {
         for (std::size_t i = 0; i < net.trains.size(); ++i) {
             if (!index_.emplace(net.trains[i].id, i).second)
-                throw SourceError(net.trains[i].at, "train id " + net.trains[i].id + " is used twice");
+                throw SourceError(net.trains[i].at, "train id " + shownValue(net.trains[i].id) + " is used twice");
         }
     }
     TrainSource& find(std::string_view id, const SourcePlace& at) const {
         const auto it = index_.find(std::string(id));
-        if (it == index_.end()) throw SourceError(at, "unknown train " + std::string(id));
+        if (it == index_.end()) throw SourceError(at, "unknown train " + shownValue(id));
         return net_.trains[it->second];
     }
 
@@ -189,10 +189,10 @@ void readCategories(const SourceFiles& files, const TrainIds& ids) {
         const Cells c(file, row);
         TrainSource& t = ids.find(c.required("train"), c.at());
         if (!t.perCategory)
-            throw SourceError(c.at(), "train " + t.id + " has per-category tariffs only with tariff \"-\"");
+            throw SourceError(c.at(), "train " + shownValue(t.id) + " has per-category tariffs only with tariff \"-\"");
         const int j = static_cast<int>(parseNumber(c.required("category"), c.at(), "category", 0, 5, 0));
         if (!seen.emplace(t.id, j).second)
-            throw SourceError(c.at(), "category " + std::to_string(j) + " of train " + t.id + " is given twice");
+            throw SourceError(c.at(), "category " + std::to_string(j) + " of train " + shownValue(t.id) + " is given twice");
         CategorySource& cat = t.categories[j];
         const std::string_view code = c["tariff"];
         if (j == 0 || !code.empty())
@@ -389,7 +389,7 @@ void readExempt(const SourceFiles& files, NetworkSource& net) {
         e.code = parseDigits(c.required("code"), e.at, "code", 3);
         const int code = std::stoi(e.code);
         if (e.code.size() != 3 || code < 145 || code > 150)
-            throw SourceError(e.at, "code " + e.code + " must be 145 to 150");
+            throw SourceError(e.at, "code " + shownValue(e.code) + " must be 145 to 150");
         e.station = parseGbText(c.required("station"), e.at, "station", 10);
         net.exempt.push_back(std::move(e));
     }

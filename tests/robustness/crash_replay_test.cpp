@@ -19,7 +19,7 @@ struct Fixture {
 
 std::vector<Fixture> allFixtures() {
     std::vector<Fixture> out;
-    for (const char* target : {"loader", "dump", "text", "ini", "damaged_file"})
+    for (const char* target : {"loader", "dump", "text", "ini", "damaged_file", "sources", "cli"})
         for (const auto& file : crashFixtures(target)) out.push_back({target, file});
     return out;
 }
@@ -36,6 +36,8 @@ TEST_P(CrashReplay, RunsCleanly) {
     else if (f.target == "dump") fuzz::dumpTarget(bytes);
     else if (f.target == "text") fuzz::textTarget(bytes);
     else if (f.target == "ini") fuzz::iniTarget(bytes);
+    else if (f.target == "sources") fuzz::sourcesTarget(bytes);
+    else if (f.target == "cli") fuzz::cliTarget(bytes, MOCHENG_SAMPLE_DATA);
     else {
         // A damaged image as the fuzzer made it, and the stations and trains it asked about.
         std::filesystem::path picks = f.file;

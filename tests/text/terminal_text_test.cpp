@@ -85,6 +85,8 @@ TEST(TerminalText, TypedWordsAndSourceCellsAreEscapedAndCut) {
     EXPECT_EQ(quotedPrefix("北京西站\x1b", 3), "\"北京西\"...");
     EXPECT_EQ(quotedPrefix("ab\x1b", 3), "\"ab\\x1b\"");
     EXPECT_EQ(quotedPrefix(std::string(100000, 'x')).size(), 40u + 2 + 3);
+    EXPECT_EQ(cutPrefix("K52"), "K52");
+    EXPECT_EQ(cutPrefix("K\x1b" + std::string(100, 'x'), 3), "K\\x1bx...");
 }
 
 } // namespace

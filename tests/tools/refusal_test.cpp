@@ -35,6 +35,7 @@ struct Refusal {
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 const std::string kLongTime(100000, '9');
+const std::string kLongId = std::string(3000, 'K') + ",2027-01-10";
 const std::string kLongKm = "K51,潍坊,04:20,,," + std::string(5000, '0') + "590";
 
 class Refusals : public ::testing::TestWithParam<Refusal> {};
@@ -107,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "net/trains.csv:1: unknown column \"valid\\x1b[31mTo\""},
         Refusal{"AVeryLongCell", "stops.csv", "10:21", kLongTime.c_str(),
                 "net/stops.csv:4: arrive \"9999999999999999999999999999999999999999\"... is not a time HH:MM"},
+        Refusal{"ALongTrainId", "day_rules.csv", "K51,2027-01-10", kLongId.c_str(),
+                "net/day_rules.csv:4: unknown train KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK..."},
         Refusal{"ALongNumber", "stops.csv", "K51,潍坊,04:20,,,590", kLongKm.c_str(),
                 "net/stops.csv:10: km \"0000000000000000000000000000000000000000\"..."}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,9 @@
+#include "targets/targets.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    mocheng::fuzz::sourcesTarget({reinterpret_cast<const char*>(data), size});
+    return 0;
+}

@@ -214,6 +214,12 @@ int runListCommand(Context& c, const ListCommand& command) {
     base::RecordingPrompter prompter;
     query::QuerySession session(c.db, prompter, *date);
     if (!applyFilters(session, o, c.err)) return kUsage;
+    // The modules are loaded before anything is searched or written, so a missing one
+    // leaves no half-done output.
+    diagram::DiagramFileEntry saveDiagram = nullptr;
+    ics::RideCalendarEntry writeCalendar = nullptr;
+    if (o.command == "diagram" && !(saveDiagram = loadDiagramModule(c.env, c.err))) return kBadData;
+    if (o.icsRow > 0 && !(writeCalendar = loadCalendarModule(c.env, c.err))) return kBadData;
 
     const std::optional<query::Outcome> outcome = command.run(session, o, c.err);
     if (!outcome) {
@@ -228,9 +234,9 @@ int runListCommand(Context& c, const ListCommand& command) {
         printCandidates(target, command.name, session, prompter);
         return status;
     }
-    if (o.command == "diagram") return drawDiagram(o, session, prompter, c.err);
-    if (o.icsRow > 0 && status == kOk) {
-        if (const int rc = writeRideCalendar(o, session, c.err); rc != kOk) return rc;
+    if (saveDiagram) return drawDiagram(saveDiagram, o, session, prompter, c.err);
+    if (writeCalendar && status == kOk) {
+        if (const int rc = writeRideCalendar(writeCalendar, o, session, c.err); rc != kOk) return rc;
     }
     if (o.detailRow > 0 && status == kOk) return runDetail(c, session, prompter, target);
 

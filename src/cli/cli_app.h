@@ -16,6 +16,7 @@ struct CliEnvironment {
     std::vector<std::filesystem::path> dataDirs; // then these (the XDG data directories)
     std::chrono::year_month_day today{};     // the default travel date
     bool stdoutIsTerminal = false;           // colours in table format only then
+    std::filesystem::path moduleDir;         // the diagram and calendar modules (absolute)
 };
 
 int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,

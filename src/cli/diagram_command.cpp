@@ -2,33 +2,27 @@
 
 #include "cli/cli_app.h"
 #include "cli/list_output.h"
+#include "cli/module_loader.h"
 #include "diagram/diagram_geometry.h"
-#include "diagram/render/diagram_renderer.h"
 
-#include <QFileInfo>
-#include <QGuiApplication>
-
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 namespace mocheng::cli {
 namespace {
 
-// Text needs a QGuiApplication; off screen, so the command runs without a display. It is
-// made once and kept until the process ends (Qt's own teardown order is not ours to mend).
-void ensureGuiApplication() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "mocheng-cli";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
+std::string lowerSuffix(const std::string& path) {
+    std::string s = std::filesystem::path(path).extension().string();
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return s;
 }
 
 } // namespace
 
 const ListCommand* diagramSearch(const CliOptions& o, std::ostream& err) {
-    const QString suffix = QFileInfo(QString::fromStdString(o.outputPath)).suffix().toLower();
-    if (o.outputPath.empty() || (suffix != QLatin1String("svg") && suffix != QLatin1String("png"))) {
+    const std::string suffix = lowerSuffix(o.outputPath);
+    if (o.outputPath.empty() || (suffix != ".svg" && suffix != ".png")) {
         err << "mocheng-cli: diagram needs --output FILE.svg or --output FILE.png\n";
         return nullptr;
     }
@@ -46,8 +40,14 @@ const ListCommand* diagramSearch(const CliOptions& o, std::ostream& err) {
     return o.diagramQuery ? &byQuery : &byNumber;
 }
 
-int drawDiagram(const CliOptions& o, const query::QuerySession& session, const base::RecordingPrompter& prompter,
-                std::ostream& err) {
+diagram::DiagramFileEntry loadDiagramModule(const CliEnvironment& env, std::ostream& err) {
+    const ModuleEntry m = loadModuleEntry(env.moduleDir, diagram::kModuleFile, diagram::kModuleEntry);
+    if (!m.function) err << "mocheng-cli: diagram: " << m.error << "\n";
+    return reinterpret_cast<diagram::DiagramFileEntry>(m.function);
+}
+
+int drawDiagram(diagram::DiagramFileEntry save, const CliOptions& o, const query::QuerySession& session,
+                const base::RecordingPrompter& prompter, std::ostream& err) {
     printMessages(err, prompter);
     if (session.resultTable.rowCount() == 0) {
         err << "mocheng-cli: diagram: no train is listed\n";
@@ -67,10 +67,13 @@ int drawDiagram(const CliOptions& o, const query::QuerySession& session, const b
         err << "mocheng-cli: diagram: the listed trains have no stops to draw\n";
         return kRefused;
     }
-    ensureGuiApplication();
-    const QString error = diagram::saveDiagram(*d, QString::fromStdString(o.outputPath));
-    if (!error.isEmpty()) {
-        err << "mocheng-cli: diagram: " << error.toStdString() << "\n";
+    std::string error;
+    diagram::DiagramFileRequest request;
+    request.diagram = &*d;
+    request.path = o.outputPath;
+    request.error = &error;
+    if (save(&request) != 0) {
+        err << "mocheng-cli: diagram: " << (error.empty() ? "the diagram module refused the request" : error) << "\n";
         return kRefused;
     }
     return kOk;

@@ -1,14 +1,20 @@
 #include "cli/ics_output.h"
 
-#include "cli/cli_app.h"
-#include "ics/ride_calendar.h"
+#include "cli/module_loader.h"
 
 #include <ctime>
 #include <ostream>
 
 namespace mocheng::cli {
 
-int writeRideCalendar(const CliOptions& o, const query::QuerySession& session, std::ostream& err) {
+ics::RideCalendarEntry loadCalendarModule(const CliEnvironment& env, std::ostream& err) {
+    const ModuleEntry m = loadModuleEntry(env.moduleDir, ics::kModuleFile, ics::kModuleEntry);
+    if (!m.function) err << "mocheng-cli: --ics: " << m.error << "\n";
+    return reinterpret_cast<ics::RideCalendarEntry>(m.function);
+}
+
+int writeRideCalendar(ics::RideCalendarEntry write, const CliOptions& o, const query::QuerySession& session,
+                      std::ostream& err) {
     const int count = session.resultTable.rowCount();
     if (o.icsRow > count) {
         err << "mocheng-cli: --row " << o.icsRow << ": the list has " << count << " row(s)\n";
@@ -19,12 +25,17 @@ int writeRideCalendar(const CliOptions& o, const query::QuerySession& session, s
         err << "mocheng-cli: --row " << o.icsRow << ": no result row behind this listed row\n";
         return kRefused;
     }
-    const ics::RideEntry entry = ics::rideCalendar(session.resultSet.row(rowIndex), session.travelDate,
-                                                   session.db.dataVersion(), std::time(nullptr));
-    std::string error = entry.error;
-    if (error.empty()) error = ics::writeCalendarFile(o.icsPath, entry.text);
-    if (!error.empty()) {
-        err << "mocheng-cli: --ics: " << error << "\n";
+    std::string error;
+    const std::filesystem::path path(o.icsPath);
+    ics::RideCalendarRequest request;
+    request.row = &session.resultSet.row(rowIndex);
+    request.travelDate = session.travelDate;
+    request.dataVersion = session.db.dataVersion();
+    request.stamp = std::time(nullptr);
+    request.path = &path;
+    request.error = &error;
+    if (write(&request) != 0) {
+        err << "mocheng-cli: --ics: " << (error.empty() ? "the calendar module refused the request" : error) << "\n";
         return kRefused;
     }
     return kOk;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,11 +43,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    fs::path moduleDir = MOCHENG_MODULE_DIR;
+
     int run(std::vector<std::string> words) {
         out.str({});
         err.str({});
         mocheng::cli::CliEnvironment env;
         env.programDir = dir;
+        env.moduleDir = moduleDir;
         env.today = std::chrono::year{2026} / 6 / 15;
         return mocheng::cli::runCli(words, out, err, env);
     }
@@ -106,6 +110,25 @@ TEST_F(CliIcs, ARowThatIsNotListedOrAHalfOptionIsRefused) {
     EXPECT_EQ(run({"query", "甲城", "乙城", "--ics", (dir / "no-such-dir" / "x.ics").string(), "--row", "1"}),
               mocheng::cli::kRefused);
     EXPECT_NE(err.str().find("cannot create"), std::string::npos);
+}
+
+// The calendar writer is a module loaded from one fixed directory; without it the command
+// stops before it lists anything. A relative directory is never handed to the loader's
+// own search.
+TEST_F(CliIcs, AMissingCalendarModuleStopsTheCommandBeforeAnyOutput) {
+    const fs::path file = dir / "ride.ics";
+    for (const fs::path& modules : {dir / "sources", fs::path("."), fs::path()}) {
+        SCOPED_TRACE(modules.string());
+        moduleDir = modules;
+        EXPECT_EQ(run({"query", "甲城", "乙城", "--ics", file.string(), "--row", "1"}), mocheng::cli::kBadData);
+        const std::string reason = err.str();
+        EXPECT_NE(reason.find("mocheng_ics.so"), std::string::npos) << reason;
+        EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
+        EXPECT_EQ(out.str(), "");
+        EXPECT_FALSE(fs::exists(file));
+    }
+    // Commands without --ics do not need it.
+    EXPECT_EQ(run({"query", "甲城", "乙城"}), mocheng::cli::kOk) << err.str();
 }
 
 } // namespace

@@ -88,10 +88,12 @@ protected:
         err.str({});
         cli::CliEnvironment env;
         env.programDir = dir;
+        env.moduleDir = moduleDir;
         env.today = std::chrono::year{2026} / 6 / 15;
         return cli::runCli(words, out, err, env);
     }
     std::ostringstream out, err;
+    std::filesystem::path moduleDir = MOCHENG_MODULE_DIR;
 };
 
 TEST_F(CliDiagram, DrawsOneTrainOrEveryListedTrainBetweenTwoStations) {
@@ -145,6 +147,16 @@ TEST_F(CliDiagram, WordsThatMakeNoDiagramAreRefused) {
         EXPECT_FALSE(err.str().empty());
     }
     EXPECT_FALSE(std::filesystem::exists(svg));
+}
+
+TEST_F(CliDiagram, AMissingRendererModuleIsToldBeforeAnythingIsDrawn) {
+    const std::string data = network.dataFile().string();
+    const QString svg = file("k21.svg");
+    moduleDir = dir;
+    EXPECT_EQ(run({"diagram", "K21", "--output", svg.toStdString(), "--data", data}), cli::kBadData);
+    EXPECT_NE(err.str().find("mocheng_diagram.so"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(QFile::exists(svg));
 }
 
 } // namespace

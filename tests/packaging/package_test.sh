@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# package_test.sh BUILD_DIR CPACK: packs BUILD_DIR's programs, unpacks the package into a
+# package_test.sh BUILD_DIR CPACK MODULE_DIR: packs BUILD_DIR's programs, unpacks the package into a
 # scratch root and runs the programs from there, started from an empty directory, with
 # an empty home and the root's usr/share as the only system data directory.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 cpack=$2
+modules=usr/$3 # mocheng-cli's modules, below the package's /usr
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -21,7 +22,8 @@ for f in usr/bin/mocheng usr/bin/mocheng-cli usr/bin/mocheng-data \
          usr/share/applications/io.github.mocheng.timetable.desktop \
          usr/share/metainfo/io.github.mocheng.timetable.metainfo.xml \
          usr/share/doc/mocheng/copyright usr/share/doc/mocheng/changelog.gz \
-         usr/share/man/man1/mocheng.1.gz usr/share/man/man1/mocheng-cli.1.gz usr/share/man/man1/mocheng-data.1.gz; do
+         usr/share/man/man1/mocheng.1.gz usr/share/man/man1/mocheng-cli.1.gz usr/share/man/man1/mocheng-data.1.gz \
+         "$modules/mocheng_diagram.so" "$modules/mocheng_ics.so"; do
   [ -f "$root/$f" ] || fail "the package lacks $f"
 done
 # Every theme bitmap the theme names is there.
@@ -66,6 +68,13 @@ cmp -s "$tmp/info.txt" "$tmp/info.build.txt" || fail "mocheng-cli info differs f
 run "$root/usr/bin/mocheng-cli" query 北京 上海 --date 2026-12-20 --format json >"$tmp/query.json" \
   || fail "mocheng-cli query from the package"
 grep -q '"count": *[1-9]' "$tmp/query.json" || fail "the packaged query lists no trains"
+# The diagram and calendar modules load from the package's own library directory.
+run "$root/usr/bin/mocheng-cli" diagram G1 --output "$tmp/g1.svg" >"$tmp/diagram.txt" 2>&1 \
+  || { cat "$tmp/diagram.txt" >&2; fail "mocheng-cli diagram from the package"; }
+grep -q '<svg' "$tmp/g1.svg" || fail "the packaged diagram wrote no SVG"
+run "$root/usr/bin/mocheng-cli" query 北京 上海 --date 2026-12-20 --ics "$tmp/ride.ics" --row 1 >/dev/null 2>"$tmp/ics.err" \
+  || { cat "$tmp/ics.err" >&2; fail "mocheng-cli --ics from the package"; }
+grep -q '^BEGIN:VEVENT' "$tmp/ride.ics" || fail "the packaged --ics wrote no event"
 
 run timeout 60 "$root/usr/bin/mocheng" --quit-after-start >"$tmp/gui.txt" 2>"$tmp/gui.err" \
   || { cat "$tmp/gui.txt" "$tmp/gui.err" >&2; fail "mocheng did not start from the package"; }

@@ -17,6 +17,9 @@ for arg in "$@"; do
   esac
 done
 
+# MOCHENG_WERROR=ON in the environment turns warnings into errors (CI sets it).
+cmake_args+=(-DMOCHENG_WERROR="${MOCHENG_WERROR:-OFF}")
+
 ./scripts/setup.sh
 cmake -S . -B "$build_dir" -G Ninja "${cmake_args[@]}" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"

@@ -102,8 +102,10 @@ bool QuerySession::buildRow() {
     expressFactor = kind.expressFactor;
 
     // 14. Sort key and highlight.
-    r.sortKey = (queryMode == QueryMode::TransferFirstLeg || queryMode == QueryMode::TimetableArrivals) ? r.arriveTime : r.departTime;
-    r.highlight = (queryMode == QueryMode::TransferSecondLeg || queryMode == QueryMode::TimetableArrivals) ? 1 : 0;
+    const bool byArrival = queryMode == QueryMode::TransferFirstLeg || queryMode == QueryMode::TimetableArrivals;
+    const bool blue = queryMode == QueryMode::TransferSecondLeg || queryMode == QueryMode::TimetableArrivals;
+    r.sortKey = byArrival ? r.arriveTime : r.departTime;
+    r.highlight = blue ? 1 : 0;
 
     // 15. Fares. The engine clears what it fills; clearing here as well keeps an older
     // query's fares out of a reused slot whatever the engine leaves empty.

@@ -195,7 +195,9 @@ TEST_F(CliCommandLine, ControlCharactersOfDataTextsReachNoTerminal) {
             EXPECT_EQ(run(w), 0) << shown << err.str();
             EXPECT_FALSE(holdsControl(err.str(), true)) << shown << ": " << err.str();
             const std::string f = format;
-            if (f == "table") EXPECT_NE(out.str().find("座\\x1b["), std::string::npos) << shown << out.str();
+            if (f == "table") {
+                EXPECT_NE(out.str().find("座\\x1b["), std::string::npos) << shown << out.str();
+            }
             if (f == "csv") continue; // data for a spreadsheet: quoted where needed, not changed
             EXPECT_FALSE(holdsControl(out.str(), true)) << shown << ": " << out.str();
             if (f == "json") {

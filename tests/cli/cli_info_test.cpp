@@ -132,7 +132,7 @@ TEST_F(CliInfo, UnusableDataFilesGiveOneLineReasonAndStatus3) {
     }
     // Not a regular file: refused at once, a FIFO without waiting for a writer.
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-    for (const std::string path : {(dir / "fifo").string(), dir.string(), std::string("/dev/null")}) {
+    for (const std::string& path : {(dir / "fifo").string(), dir.string(), std::string("/dev/null")}) {
         EXPECT_EQ(run({"info", "--data", path}), 3) << path;
         const std::string e = err.str();
         EXPECT_NE(e.find("not a regular file"), std::string::npos) << e;

@@ -121,7 +121,9 @@ TEST_F(CliSearches, TrainNumberRowsAgreeWithTheStationQuery) {
             more.insert(more.end(), f.options.begin(), f.options.end());
             const json r = runJson(more);
             EXPECT_EQ(r["count"], f.count) << r.dump();
-            if (f.count == 1) EXPECT_EQ(r["rows"][0]["backColour"], "#ffffff") << words[0];
+            if (f.count == 1) {
+                EXPECT_EQ(r["rows"][0]["backColour"], "#ffffff") << words[0];
+            }
         }
     }
 }

@@ -52,7 +52,9 @@ protected:
         EXPECT_LE(prompter.messages.size(), 1u) << typed;
         prompter.messages.clear();
         // 查询结果 counts what the list shows, also after a search that stopped early.
-        if (!s().resultCountText.empty()) EXPECT_EQ(s().resultCountText, std::to_string(t.rowCount())) << typed;
+        if (!s().resultCountText.empty()) {
+            EXPECT_EQ(s().resultCountText, std::to_string(t.rowCount())) << typed;
+        }
     }
 };
 

@@ -92,7 +92,7 @@ const ValueDamage kDamages[] = {
          const auto r = db.readRecord(Table::TrainNumbersByDigits, 0);
          const int train = data::numberField(r, data::TrainNumbersLayout::trainIndex);
          const int other = (train + 1) % db.recordCount(Table::Trains);
-         char digits[6];
+         char digits[12]; // room for any int; a train index has five digits
          std::snprintf(digits, sizeof digits, "%05d", other);
          return Place{Table::TrainNumbersByDigits, 0, data::TrainNumbersLayout::trainIndex, digits};
      },

@@ -140,9 +140,10 @@ TEST(ProgramCheck, RefusesADamagedFileOnlyWhenAsked)
         options.updateSettings = update::UpdateSettings{};
         auto page = std::make_unique<QueryPage>(app, nullptr, options);
         EXPECT_EQ(page->loadError().kind, check ? data::LoadError::Kind::Damaged : data::LoadError::Kind::None);
-        if (check)
+        if (check) {
             EXPECT_EQ(page->loadError().message.rfind("the data file is damaged: TrainRoutes record ", 0), 0u)
                 << page->loadError().message;
+        }
     }
 }
 

@@ -118,7 +118,9 @@ TEST_F(CliCommandLine, HostileLinesAreUsageErrors) {
         EXPECT_EQ(first.rfind("mocheng-cli: ", 0), 0u) << shown << ": " << first;
         // A build without the diagram renderer refuses every diagram for that reason first.
         const bool noRenderer = !line.words.empty() && line.words[0] == "diagram" && first.find("no diagram renderer") != std::string::npos;
-        if (!noRenderer) EXPECT_NE(first.find(line.said), std::string::npos) << shown << ": " << first;
+        if (!noRenderer) {
+            EXPECT_NE(first.find(line.said), std::string::npos) << shown << ": " << first;
+        }
         EXPECT_LT(first.size(), 200u) << shown;
         EXPECT_FALSE(holdsControl(e, true)) << shown << ": " << e;
     }

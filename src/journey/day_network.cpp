@@ -1,0 +1,209 @@
+#include "journey/day_network.h"
+
+#include "data/record.h"
+#include "data/records.h"
+#include "query/calendar.h"
+#include "query/result_row.h"
+#include "query/running_days.h"
+#include "query/transfer_search.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace mocheng::journey {
+namespace {
+
+using data::Table;
+
+// Minutes of a time text "HHMM" or "HH:MM"; nullopt when it is not one (blank).
+std::optional<int> clockOf(std::string_view t) {
+    char d[4];
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t.size() == 5 && i == 2 && t[i] == ':') continue;
+        if (t[i] < '0' || t[i] > '9' || n == 4) return std::nullopt;
+        d[n++] = t[i];
+    }
+    if (n != 4) return std::nullopt;
+    return ((d[0] - '0') * 10 + (d[1] - '0')) * 60 + (d[2] - '0') * 10 + (d[3] - '0');
+}
+
+void writeClock(std::string& out, int minutes) {
+    out.resize(5);
+    out[0] = char('0' + minutes / 600);
+    out[1] = char('0' + minutes / 60 % 10);
+    out[2] = ':';
+    out[3] = char('0' + minutes % 60 / 10);
+    out[4] = char('0' + minutes % 10);
+}
+
+// One stop of the train's route as the record gives it.
+struct RouteStop {
+    int station = -1;
+    int stopRecord = 0;
+    int day = 0;
+    std::optional<int> arrive, depart;
+    bool arrivesDayBefore = false; // reached before midnight, left after it
+    std::string_view stationName;
+};
+
+// A name no station has: the train-wide rule check matches no station's rules.
+constexpr std::string_view kNoStation = "\x01";
+
+} // namespace
+
+DayNetwork::DayNetwork(const data::TimetableDb& db, std::chrono::year_month_day date)
+    : db_(&db), date_(date), stationCount_(std::max(0, db.recordCount(Table::Stations))) {
+    const int trains = db.recordCount(Table::Trains);
+    for (int i = 0; i < trains; ++i) addTrain(i);
+    std::stable_sort(connections_.begin(), connections_.end(), [](const Connection& a, const Connection& b) {
+        if (a.depart != b.depart) return a.depart > b.depart;
+        if (a.arrive != b.arrive) return a.arrive > b.arrive;
+        if (a.trip != b.trip) return a.trip < b.trip;
+        return a.pos > b.pos;
+    });
+    buildCities();
+}
+
+void DayNetwork::addTrain(int trainIndex) {
+    const std::string_view record = db_->readRecord(Table::Trains, trainIndex);
+    if (record.empty()) return;
+    data::TrainInfo train;
+    data::parseTrain(*db_, record, train);
+
+    // The route once; its runs are copies shifted by whole days.
+    std::vector<RouteStop> route;
+    const int first = std::max(0, data::toNumber(train.routeFirst()));
+    const int last = std::min(data::toNumber(train.routeLast()), db_->recordCount(Table::TrainRoutes) - 1);
+    data::StopInfo stop;
+    int maxDay = 0;
+    for (int j = first; j <= last; ++j) {
+        const std::string_view entry = db_->readRecord(Table::TrainRoutes, j);
+        if (entry.empty()) continue;
+        const int stopIndex = data::numberField(entry, data::TrainRoutesLayout::stopIndex);
+        const std::string_view stopRecord = db_->readRecord(Table::Stops, stopIndex);
+        if (stopRecord.empty()) continue;
+        data::parseStop(*db_, stopRecord, stop);
+        RouteStop s;
+        s.station = data::toNumber(stop.stationIndex);
+        if (s.station < 0 || s.station >= stationCount_) continue;
+        s.stopRecord = stopIndex;
+        s.day = data::toNumber(stop.dayOffset);
+        s.arrive = clockOf(stop.arriveTime);
+        s.depart = clockOf(stop.departTime);
+        if (!s.arrive && !s.depart) continue;
+        // As the row builder counts a journey's days.
+        s.arrivesDayBefore = s.arrive && s.depart && *s.arrive > *s.depart;
+        s.stationName = data::stationNameOf(*db_, s.station);
+        maxDay = std::max(maxDay, s.day);
+        route.push_back(s);
+    }
+    if (route.size() < 2) return;
+
+    const bool hasRules = train.dayRuleFirst() != data::kNone5;
+    const query::Day travel{date_};
+    query::ResultRow run, atStop;
+    for (int originDay = -maxDay; originDay < kBoardingDays; ++originDay) {
+        const query::Day origin = travel + std::chrono::days{originDay};
+        // Runs on that date as --running-only judges a row leaving the first station.
+        run.fromDay = "0";
+        run.toDay = "0";
+        query::evaluateRunningDays(run, train, std::chrono::year_month_day{origin});
+        if (run.runStatus != 1) continue;
+        if (hasRules) {
+            run.fromStation = kNoStation;
+            run.toStation = kNoStation;
+            run.departTime = "00:00";
+            run.arriveTime = "00:00";
+            query::applyDayRules(*db_, run, std::chrono::year_month_day{origin}, 0);
+            if (run.runStatus != 1) continue;
+        }
+
+        Trip trip;
+        trip.train = trainIndex;
+        trip.originDay = originDay;
+        trip.firstStop = static_cast<int>(stops_.size());
+        bool boardable = false;
+        for (const RouteStop& s : route) {
+            std::optional<int> arrive = s.arrive, depart = s.depart;
+            const int dayStart = (originDay + s.day) * 1440;
+            if (hasRules) {
+                // The stop's own rules on the date the train is there, as a row from or to
+                // this stop has them applied: a cancelled stop is not served, a changed
+                // time is the time.
+                atStop = run;
+                atStop.fromStation = s.stationName;
+                atStop.toStation = s.stationName;
+                atStop.fromDay.assign(1, char('0' + std::clamp(s.day, 0, 9)));
+                atStop.toDay = atStop.fromDay;
+                writeClock(atStop.departTime, depart.value_or(0));
+                writeClock(atStop.arriveTime, arrive.value_or(0));
+                const query::Day there = origin + std::chrono::days{s.day};
+                query::applyDayRules(*db_, atStop, std::chrono::year_month_day{there}, 0);
+                if (atStop.runStatus != 1) continue;
+                if (depart) depart = clockOf(atStop.departTime).value_or(*depart);
+                if (arrive) arrive = clockOf(atStop.arriveTime).value_or(*arrive);
+            }
+            TripStop t;
+            t.station = s.station;
+            t.stopRecord = s.stopRecord;
+            t.depart = dayStart + depart.value_or(arrive.value_or(0));
+            t.arrive = dayStart + arrive.value_or(depart.value_or(0)) - (s.arrivesDayBefore ? 1440 : 0);
+            // Never leave a stop before reaching it, nor reach it before the previous one.
+            if (trip.stopCount > 0) t.arrive = std::max(t.arrive, stops_.back().depart);
+            t.depart = std::max(t.depart, t.arrive);
+            if (t.depart >= 0 && t.depart < kBoardingEnd) boardable = true;
+            stops_.push_back(t);
+            ++trip.stopCount;
+        }
+        if (trip.stopCount < 2 || !boardable) {
+            stops_.resize(static_cast<std::size_t>(trip.firstStop));
+            continue;
+        }
+        const int tripIndex = static_cast<int>(trips_.size());
+        trips_.push_back(trip);
+        for (int p = 0; p + 1 < trip.stopCount; ++p) {
+            const TripStop& a = stops_[static_cast<std::size_t>(trip.firstStop + p)];
+            const TripStop& b = stops_[static_cast<std::size_t>(trip.firstStop + p + 1)];
+            connections_.push_back({tripIndex, p, a.station, b.station, a.depart, b.arrive});
+        }
+    }
+}
+
+void DayNetwork::buildCities() {
+    std::vector<int> city(static_cast<std::size_t>(stationCount_));
+    for (int s = 0; s < stationCount_; ++s)
+        city[static_cast<std::size_t>(s)] =
+            query::baseStationOf(*db_, data::stationNameOf(*db_, s)).value_or(s);
+    std::vector<int> byCity(static_cast<std::size_t>(stationCount_));
+    for (int s = 0; s < stationCount_; ++s) byCity[static_cast<std::size_t>(s)] = s;
+    std::stable_sort(byCity.begin(), byCity.end(), [&](int a, int b) {
+        return city[static_cast<std::size_t>(a)] < city[static_cast<std::size_t>(b)];
+    });
+    mateFirst_.assign(static_cast<std::size_t>(stationCount_) + 1, 0);
+    // Stations sharing a city, each listing the others.
+    std::vector<std::vector<int>> matesOf(static_cast<std::size_t>(stationCount_));
+    for (std::size_t i = 0; i < byCity.size();) {
+        std::size_t j = i;
+        while (j < byCity.size() && city[static_cast<std::size_t>(byCity[j])] == city[static_cast<std::size_t>(byCity[i])]) ++j;
+        for (std::size_t a = i; a < j; ++a)
+            for (std::size_t b = i; b < j; ++b)
+                if (a != b) matesOf[static_cast<std::size_t>(byCity[a])].push_back(byCity[b]);
+        i = j;
+    }
+    for (int s = 0; s < stationCount_; ++s) {
+        mateFirst_[static_cast<std::size_t>(s)] = static_cast<int>(mates_.size());
+        const auto& m = matesOf[static_cast<std::size_t>(s)];
+        mates_.insert(mates_.end(), m.begin(), m.end());
+    }
+    mateFirst_[static_cast<std::size_t>(stationCount_)] = static_cast<int>(mates_.size());
+}
+
+std::span<const int> DayNetwork::cityMates(int station) const {
+    if (station < 0 || station >= stationCount_) return {};
+    const auto b = static_cast<std::size_t>(mateFirst_[static_cast<std::size_t>(station)]);
+    const auto e = static_cast<std::size_t>(mateFirst_[static_cast<std::size_t>(station) + 1]);
+    return std::span<const int>(mates_).subspan(b, e - b);
+}
+
+} // namespace mocheng::journey

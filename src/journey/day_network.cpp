@@ -3,6 +3,7 @@
 #include "data/record.h"
 #include "data/records.h"
 #include "query/calendar.h"
+#include "query/query_mode.h"
 #include "query/result_row.h"
 #include "query/running_days.h"
 #include "query/transfer_search.h"
@@ -115,7 +116,7 @@ void DayNetwork::addTrain(int trainIndex) {
             run.toStation = kNoStation;
             run.departTime = "00:00";
             run.arriveTime = "00:00";
-            query::applyDayRules(*db_, run, std::chrono::year_month_day{origin}, 0);
+            query::applyDayRules(*db_, run, std::chrono::year_month_day{origin}, query::QueryMode::StationToStation);
             if (run.runStatus != 1) continue;
         }
 
@@ -139,7 +140,7 @@ void DayNetwork::addTrain(int trainIndex) {
                 writeClock(atStop.departTime, depart.value_or(0));
                 writeClock(atStop.arriveTime, arrive.value_or(0));
                 const query::Day there = origin + std::chrono::days{s.day};
-                query::applyDayRules(*db_, atStop, std::chrono::year_month_day{there}, 0);
+                query::applyDayRules(*db_, atStop, std::chrono::year_month_day{there}, query::QueryMode::StationToStation);
                 if (atStop.runStatus != 1) continue;
                 if (depart) depart = clockOf(atStop.departTime).value_or(*depart);
                 if (arrive) arrive = clockOf(atStop.arriveTime).value_or(*arrive);

@@ -440,6 +440,21 @@ TEST_F(PageTest, TheExportFolderIsRememberedAcrossStartsWhileItExists)
     EXPECT_EQ(proposedAfterRestart(), documentsDir()) << "a folder that is gone is not offered";
 }
 
+// A file that cannot be written is told with its reason, and nothing is left behind.
+TEST_F(PageTest, AFailedExportShowsWhy)
+{
+    stations(QStringLiteral("北京"), QStringLiteral("上海"));
+    click(page::kStationQuery);
+    const QString taken = dir.filePath(QStringLiteral("行程.csv"));
+    ASSERT_TRUE(QDir().mkpath(taken + QStringLiteral("/inside"))); // a folder where the file should go
+    exportAnswer = taken;
+    click(page::kExport);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(messages()[0]).startsWith(QStringLiteral("导出失败，无法写入文件行程.csv：")))
+        << messages()[0];
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "no temporary file left";
+}
+
 TEST_F(PageTest, ExportCancelledWritesAndSaysNothing)
 {
     stations(QStringLiteral("北京"), QStringLiteral("上海"));

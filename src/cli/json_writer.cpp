@@ -1,5 +1,6 @@
 #include "cli/json_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +18,7 @@ void appendHex4(std::string& out, unsigned code) {
 }
 
 // Length of the well-formed UTF-8 sequence at `s[i]`, 0 when there is none.
-std::size_t utf8Length(std::string_view s, std::size_t i) {
+inline std::size_t utf8Length(std::string_view s, std::size_t i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     std::size_t len;
     unsigned lo = 0x80, hi = 0xBF;
@@ -41,15 +42,29 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
 
 } // namespace
 
+// Bytes copied as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x20; b < 0x7F; ++b) plain[static_cast<std::size_t>(b)] = b != '"' && b != '\\';
+    return plain;
+}();
+
 void appendJsonEscaped(std::string& out, std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
-        // Runs of plain ASCII are copied in one go.
+        // Runs of what needs no escape (plain ASCII, whole UTF-8 characters but C1) are
+        // copied in one go.
         std::size_t run = i;
         while (run < s.size()) {
             const auto b = static_cast<unsigned char>(s[run]);
-            if (b < 0x20 || b >= 0x7F || b == '"' || b == '\\') break;
-            ++run;
+            if (kPlainByte[b]) {
+                ++run;
+                continue;
+            }
+            if (b < 0x80) break;
+            const std::size_t len = utf8Length(s, run);
+            if (len == 0 || (b == 0xC2 && static_cast<unsigned char>(s[run + 1]) < 0xA0)) break;
+            run += len;
         }
         out.append(s.data() + i, run - i);
         i = run;
@@ -65,21 +80,15 @@ void appendJsonEscaped(std::string& out, std::string_view s) {
         case '\r': out += "\\r"; ++i; continue;
         default: break;
         }
-        if (b < 0x20 || b == 0x7F) {
-            appendHex4(out, b);
+        if (b < 0x80) {
+            appendHex4(out, b); // the other C0 controls and DEL
             ++i;
-            continue;
-        }
-        const std::size_t len = utf8Length(s, i);
-        if (len == 0) {
+        } else if (utf8Length(s, i) == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
-        } else if (len == 2 && b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) {
+        } else {
             appendHex4(out, static_cast<unsigned char>(s[i + 1])); // C1 control
             i += 2;
-        } else {
-            out.append(s.data() + i, len);
-            i += len;
         }
     }
 }
@@ -136,8 +145,14 @@ void appendJsonNumber(std::string& out, double d) {
 }
 
 void JsonWriter::newline(std::size_t depth) {
-    buffer_ += '\n';
-    buffer_.append(depth * static_cast<std::size_t>(indent_), ' ');
+    static const std::string kBreak = "\n" + std::string(64, ' ');
+    const std::size_t blanks = depth * static_cast<std::size_t>(indent_);
+    if (blanks < kBreak.size()) {
+        buffer_.append(kBreak, 0, blanks + 1);
+    } else {
+        buffer_ += '\n';
+        buffer_.append(blanks, ' ');
+    }
 }
 
 void JsonWriter::beforeValue() {

@@ -72,7 +72,9 @@ void sourcesTarget(std::string_view bytes) {
     data::TimetableDb db;
     check(!db.loadBytes(image), "a built file that does not load");
     if (db.image().empty()) return;
-    check(data::validateTables(db, 1).empty(), "a built file that fails its check");
+    const auto problems = data::validateTables(db, 1);
+    if (!problems.empty()) std::fprintf(stderr, "check: %s\n", data::describe(problems[0]).c_str());
+    check(problems.empty(), "a built file that fails its check");
     try {
         const std::string again = tools::buildDataFile(tools::readNetworkSources(tools::writeNetworkSources(tools::dumpNetwork(db))));
         check(again == image, "dump and build do not give the built file back");

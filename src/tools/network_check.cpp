@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <set>
 
 namespace mocheng::tools {
@@ -283,6 +284,10 @@ private:
         if (t.stops.size() > 99) throw SourceError(t.stops[99].at, "train " + shownValue(t.id) + " has more than 99 stops");
         const auto numbers = splitTrainNumbers(t.numbers);
         std::set<int> seen;
+        // What the file's check holds a route to: tariff kilometres never decrease, and times
+        // run forward by less than a day from one to the next.
+        const decltype(StopSource::tariffKm)* lastTariffKm = nullptr;
+        std::optional<int> lastMoment;
         for (std::size_t i = 0; i < t.stops.size(); ++i) {
             const StopSource& s = t.stops[i];
             const bool first = i == 0, last = i + 1 == t.stops.size();
@@ -300,9 +305,33 @@ private:
             if (std::find(numbers.begin(), numbers.end(), s.number) == numbers.end())
                 throw SourceError(s.at, "number " + utf8(s.number) + " is not one of the train's numbers " +
                                             utf8(t.numbers));
-            if (s.tariffKm)
+            if (s.tariffKm) {
                 for (int k : *s.tariffKm)
                     if (k < 0 || k > 9999) throw SourceError(s.at, "tariffKm must be 0 to 9999");
+                if (lastTariffKm)
+                    for (std::size_t c = 0; c < s.tariffKm->size(); ++c)
+                        if ((*s.tariffKm)[c] < (**lastTariffKm)[c])
+                            throw SourceError(s.at, "tariffKm of category " + std::to_string(c) +
+                                                        " is less than at the stop before");
+                lastTariffKm = &s.tariffKm;
+            }
+            const auto minutes = [](const std::string& hhmm) -> std::optional<int> {
+                if (hhmm.size() != 4) return std::nullopt;
+                return std::stoi(hhmm.substr(0, 2)) * 60 + std::stoi(hhmm.substr(2, 2));
+            };
+            std::optional<int> arrive = minutes(s.arrive);
+            const std::optional<int> depart = minutes(s.depart);
+            // A stop that spans midnight arrives on the day before its departure's.
+            if (arrive && depart && *arrive > *depart) *arrive -= 1440;
+            for (const auto& [at, what] : {std::pair{arrive, "arrive"}, std::pair{depart, "depart"}}) {
+                if (!at) continue;
+                const int moment = s.day * 1440 + *at;
+                if (lastMoment && moment < *lastMoment)
+                    throw SourceError(s.at, std::string(what) + " is before the time before it (see day)");
+                if (lastMoment && moment - *lastMoment >= 1440)
+                    throw SourceError(s.at, std::string(what) + " is a day or more after the time before it");
+                lastMoment = moment;
+            }
         }
     }
 

@@ -99,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "net/stops.csv:10: km is less than at the stop before"},
         Refusal{"LetterNumberTooLong", "trains.csv", "G1,G1,G", "G1,G12345,G",
                 "net/trains.csv:2: train number \"G12345\" has more than four digits after its letter"},
+        // What the data file's check refuses is refused here with its place.
+        Refusal{"TariffKmGoesBack", "stops.csv", "590,,406 184", "590,,046 184",
+                "net/stops.csv:10: tariffKm of category 0 is less than at the stop before"},
+        Refusal{"TimeGoesBack", "stops.csv", "K51,潍坊,04:20,,,590", "K51,潍坊,01:20,,1,590",
+                "net/stops.csv:10: arrive is before the time before it"},
+        Refusal{"ADayOrMoreOnTheWay", "stops.csv", "K51,潍坊,04:20,,,590", "K51,潍坊,04:20,,2,590",
+                "net/stops.csv:10: arrive is a day or more after the time before it"},
         // Cells are echoed escaped, and only their start.
         Refusal{"ControlsInACell", "stations.csv", "BJN", "\x1b]2;x\x07",
                 "net/stations.csv:2: initials \"\\x1b]2;x\\x07\" must be letters A to Z"},

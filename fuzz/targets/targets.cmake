@@ -23,3 +23,5 @@ set(MOCHENG_FUZZ_SKIN_SOURCES
   ${PROJECT_SOURCE_DIR}/src/ui/controls/skin_theme.cpp
 )
 set(MOCHENG_FUZZ_THEME_DIR ${PROJECT_SOURCE_DIR}/resources/theme)
+# The update controller's target needs Qt Network (mocheng_update_net) and its own source.
+set(MOCHENG_FUZZ_UPDATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/update_reply_target.cpp)

@@ -25,7 +25,13 @@ public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override { return systemProxyForQuery(query); }
 };
 
+NetworkManagerFactory& managerFactory() {
+    static NetworkManagerFactory factory;
+    return factory;
+}
+
 std::unique_ptr<QNetworkAccessManager> makeManager() {
+    if (const NetworkManagerFactory& factory = managerFactory()) return factory();
     auto manager = std::make_unique<QNetworkAccessManager>();
     manager->setProxyFactory(new SystemProxyFactory); // the manager takes ownership
     return manager;
@@ -38,6 +44,8 @@ int httpStatus(const QNetworkReply& reply) {
 bool isSuccess(int status) { return status >= 200 && status < 300; }
 
 } // namespace
+
+void setNetworkManagerFactory(NetworkManagerFactory factory) { managerFactory() = std::move(factory); }
 
 void FetchCancel::cancel() {
     if (!cancelled_.exchange(true, std::memory_order_acq_rel)) emit cancelled();

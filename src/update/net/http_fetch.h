@@ -7,6 +7,7 @@
 // Both calls block the caller but keep its event loop running (the window stays live),
 // so the caller must guard against being entered again while one runs.
 
+#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace mocheng::update {
 
@@ -36,6 +38,12 @@ private:
 };
 
 QNetworkRequest makeRequest(const QUrl& url, std::chrono::milliseconds timeout);
+
+// Makes the network manager of each request (one per request, on the caller's thread).
+// Null restores the default, which uses the system's proxy settings. A seam for the fuzz
+// target that answers from memory; set it before any request runs.
+using NetworkManagerFactory = std::function<std::unique_ptr<QNetworkAccessManager>()>;
+void setNetworkManagerFactory(NetworkManagerFactory factory);
 
 // Whether the address answers with a success status. Only the response head is awaited,
 // and the whole probe is bounded by `timeout`.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace mocheng::update {
 namespace {
@@ -30,6 +31,8 @@ struct ConnectivityCase {
     std::function<QUrl(LocalHttpServer&)> siteRoot;
     bool online;
 };
+
+void PrintTo(const ConnectivityCase& c, std::ostream* os) { *os << c.name; }
 
 class Connectivity : public ::testing::TestWithParam<ConnectivityCase> {};
 

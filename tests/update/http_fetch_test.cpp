@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace mocheng::update {
 namespace {
@@ -31,6 +32,8 @@ struct ProbeCase {
     std::function<QUrl(LocalHttpServer&)> setUp;
     bool reachable;
 };
+
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
 
 class ProbeUrl : public ::testing::TestWithParam<ProbeCase> {};
 

@@ -195,9 +195,16 @@ bool isKnownMessage(const std::string& gb) {
     return false;
 }
 
+// In memory where the system has it: every download ends in a synced file, which on a disk
+// costs more than the rest of an input.
+QString scratchRoot() {
+    const QString shm = QStringLiteral("/dev/shm");
+    return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+}
+
 struct Places {
-    QTemporaryDir work;
-    QTemporaryDir cache;
+    QTemporaryDir work{scratchRoot() + QStringLiteral("/mocheng-fuzz-XXXXXX")};
+    QTemporaryDir cache{scratchRoot() + QStringLiteral("/mocheng-fuzz-XXXXXX")};
 };
 
 Places& places() {

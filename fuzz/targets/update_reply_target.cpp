@@ -162,7 +162,7 @@ protected:
     }
 };
 
-class RecordingPrompter : public query::Prompter {
+class RecordingPrompter : public base::Prompter {
 public:
     void inform(std::string_view text) override { messages.emplace_back(text); }
     bool askYesNo(std::string_view text) override {

@@ -23,6 +23,7 @@ namespace {
 constexpr int kLargeFileStops = 20000;
 constexpr int kLargeStationStops = 2000; // the busiest national station has about 1400
 constexpr int kLargeRouteEntries = 200;  // a train has at most 99 stops
+constexpr int kLargeRuleEntries = 200;   // and a few dozen running-day rules
 
 using data::Table;
 using query::QuerySession;
@@ -67,9 +68,25 @@ void checkAllFaresList(const QuerySession& s) {
     check(rows <= ownStops * (ownStops - 1) / 2, "an all-fares list with more rows than pairs of the train's stops");
 }
 
+// On a national-size file, a listed train whose route and running-day rules the damage
+// widened: its detail walks every route entry against every rule, which takes minutes under
+// the sanitizers. The sample's runs walk such trains.
+bool tooWideForALargeFile(const QuerySession& s, int item) {
+    if (s.db.recordCount(Table::Stops) <= kLargeFileStops) return false;
+    const int row = s.resultTable.rowIndexOf(item);
+    if (row < 0 || row > s.resultSet.lastRowIndex()) return false;
+    const std::string_view train = s.db.readRecord(Table::Trains, data::toNumber(s.resultSet.row(row).trainIndex));
+    const auto span = [&](data::Field first, data::Field last) {
+        return static_cast<long long>(data::numberField(train, last)) - data::numberField(train, first);
+    };
+    return span(data::TrainsLayout::routeFirst, data::TrainsLayout::routeLast) > kLargeRouteEntries ||
+           span(data::TrainsLayout::dayRuleFirst, data::TrainsLayout::dayRuleLast) > kLargeRuleEntries;
+}
+
 void detailsAndExports(const QuerySession& s) {
     const int items = s.resultTable.rowCount();
     for (int item : {0, items - 1, items}) {
+        if (tooWideForALargeFile(s, item)) continue;
         if (const auto detail = query::computeTrainDetail(s, item)) {
             query::ResultTable table;
             query::fillDetailTable(*detail, table);

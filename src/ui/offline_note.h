@@ -8,7 +8,8 @@
 namespace mocheng::ui {
 
 // `wanted` is the site's page that could not be shown (may be empty when no site address
-// is set); a web address is offered as a link for the system's browser.
-QString offlineNoteHtml(const QUrl& wanted);
+// is set); a web address is offered as a link for the system's browser. `back`, a local
+// page, is offered as the way back to it (a link clicked there led here).
+QString offlineNoteHtml(const QUrl& wanted, const QUrl& back = {});
 
 } // namespace mocheng::ui

@@ -64,12 +64,12 @@ void WebView::remoteUnavailable(const QUrl& address)
     showOfflineNote(address);
 }
 
-void WebView::showOfflineNote(const QUrl& wanted)
+void WebView::showOfflineNote(const QUrl& wanted, const QUrl& back)
 {
     cancelFetch();
     base_.clear();
     document()->setBaseUrl(QUrl());
-    setHtml(offlineNoteHtml(wanted));
+    setHtml(offlineNoteHtml(wanted, back));
     showsNote_ = true;
     noteFor_ = wanted;
     emit navigated(address_, false);
@@ -172,8 +172,10 @@ void WebView::openLink(const QUrl& link)
         if (path.endsWith(u".htm", Qt::CaseInsensitive) || path.endsWith(u".html", Qt::CaseInsensitive))
             navigate(url);
     } else if (isRemote(url) && !networkAllowed_ && !(showsNote_ && url == noteFor_)) {
-        // Offline: say so first; the note's own link then goes to the browser.
-        showOfflineNote(url);
+        // Offline: say so first; the note's own link then goes to the browser, and a link
+        // back leads to the page it came from.
+        const QUrl from = address_;
+        showOfflineNote(url, from.isLocalFile() ? from : QUrl());
     } else if ((isRemote(url) || url.scheme() == u"mailto") && linkOpener_) {
         linkOpener_(url);
     }

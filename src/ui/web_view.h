@@ -26,8 +26,9 @@ public:
     // The address of the last navigation, shown or not.
     const QUrl& address() const { return address_; }
 
-    // Shows the offline note for `wanted`, the site's page that cannot be shown.
-    void showOfflineNote(const QUrl& wanted);
+    // Shows the offline note for `wanted`, the site's page that cannot be shown; `back`, a
+    // local page, is offered as the way back.
+    void showOfflineNote(const QUrl& wanted, const QUrl& back = {});
     bool showsOfflineNote() const { return showsNote_; }
 
     // The area keeps what it shows when a page of the site cannot be shown (the query

@@ -195,6 +195,12 @@ TEST(WebViewLinks, OfflineAWebLinkFirstSaysSoThenTheNotesLinkGoesToTheBrowser)
     emit view.anchorClicked(link); // the note's own link
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], link);
+
+    const QUrl announcement = QUrl::fromLocalFile(QStringLiteral(MOCHENG_ANNOUNCEMENT));
+    EXPECT_TRUE(view.toHtml().contains(announcement.toString(QUrl::FullyEncoded))) << "a way back";
+    emit view.anchorClicked(announcement);
+    EXPECT_FALSE(view.showsOfflineNote());
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("陌程时刻表")));
 }
 
 } // namespace

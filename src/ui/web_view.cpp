@@ -106,7 +106,7 @@ void WebView::fetchRemote(const QUrl& address)
         if (received > kMaxPageBytes) reply->abort();
     });
     // A page that trickles in is given up as one that stalls.
-    QTimer::singleShot(kPageDeadlineMs, reply, [reply] { reply->abort(); });
+    QTimer::singleShot(deadlineMs_, reply, [reply] { reply->abort(); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finishFetch(reply); });
 }
 

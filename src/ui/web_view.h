@@ -38,13 +38,14 @@ public:
     void setNetworkAllowed(bool allowed);
     bool networkAllowed() const { return networkAllowed_; }
     void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
+    void setDeadline(int milliseconds) { deadlineMs_ = milliseconds; } // the whole of a fetch
 
     // Test seam: what opens a clicked link (the system's web browser by default).
     void setLinkOpener(std::function<void(const QUrl&)> opener) { linkOpener_ = std::move(opener); }
 
     static constexpr int kDefaultTimeoutMs = 10000;
     static constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
-    static constexpr int kPageDeadlineMs = 60000; // the whole of a page's fetch
+    static constexpr int kDefaultDeadlineMs = 60000;
 
 signals:
     // A navigation has ended: `shown` is false when the area was left empty.
@@ -70,6 +71,7 @@ private:
     bool showsNote_ = false;
     QUrl noteFor_;
     int timeoutMs_ = kDefaultTimeoutMs;
+    int deadlineMs_ = kDefaultDeadlineMs;
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> reply_;
     std::function<void(const QUrl&)> linkOpener_;

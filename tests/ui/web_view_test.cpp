@@ -4,6 +4,8 @@
 
 #include "ui/web_view.h"
 
+#include "local_http_server.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -151,6 +153,23 @@ TEST(WebViewRemote, StalledServerEndsInTheNoteOrTheOldPageAfterTheTimeout)
         EXPECT_EQ(view.showsOfflineNote(), !keep);
         EXPECT_EQ(view.toPlainText().trimmed() == QStringLiteral("old"), keep);
     }
+}
+
+TEST(WebViewRemote, APageThatTricklesInIsGivenUpAtTheDeadline)
+{
+    // A byte a second for ten minutes: never idle long enough for the timeout.
+    update::test::LocalHttpServer server;
+    server.setRoute(QStringLiteral("/ad.htm"),
+                    {200, QByteArray(600, 'x'), update::test::LocalHttpServer::Mode::Trickle});
+    WebView view;
+    view.setNetworkAllowed(true);
+    view.setTimeout(5000);
+    view.setDeadline(1500);
+    QSignalSpy navigated(&view, &WebView::navigated);
+    view.navigate(server.url(QStringLiteral("/ad.htm")));
+    ASSERT_TRUE(navigated.wait(30000)) << "the fetch ran past its deadline";
+    EXPECT_FALSE(navigated[0][1].toBool());
+    EXPECT_TRUE(view.showsOfflineNote());
 }
 
 TEST(WebViewRemote, ALaterNavigationSupersedesAPendingFetch)

@@ -4,6 +4,8 @@
 
 #include "page_fixture.h"
 
+#include <QFile>
+
 #include "local_http_server.h"
 #include "update/net/update_controller.h"
 #include "ui/web_view.h"
@@ -61,6 +63,28 @@ TEST_F(OnlinePage, OnlineUpdateAsksThroughThePagesMessageBoxes)
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].kind, base::RecordingPrompter::Message::Kind::Question);
     EXPECT_EQ(messages()[0].rfind("已有新版本", 0), 0u) << messages()[0];
+}
+
+TEST_F(OnlinePage, AfterYesToAnUpdaterThatFailsTheProgramEndsAndTheWayOutFetchesNothing)
+{
+    // The announced updater is unsigned; the main site's own one is there too.
+    site.serve(QStringLiteral("/down/setup/index.htm"), "page");
+    site.serve(QStringLiteral("/down/setup/rjxz.exe"), "#!/bin/sh\n");
+    site.serve(QStringLiteral("/down/rjxz.exe"), "#!/bin/sh\n");
+    site.serve(QStringLiteral("/down/version_cz.exe"),
+               QByteArray(kNewerRelease) + "[URL]\nRJURL=" + site.url(QStringLiteral("/down/setup/index.htm")).toEncoded() + "\n");
+    QFile marker(dir.filePath(QStringLiteral("c.txt"))); // edition C updates itself
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    waitForTheCheck();
+    prompter.answers = {true};
+    click(page::kOnlineUpdate);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1], "升级程序下载失败或未通过真实性校验，未能升级，请去网站下载最新!");
+    EXPECT_FALSE(page->isVisible()) << "the program ends";
+    page.reset(); // the page goes with the window
+    EXPECT_EQ(site.requestCount(QStringLiteral("/down/rjxz.exe")), 0);
+    EXPECT_EQ(site.requestCount(QStringLiteral("/down/setup/rjxz.exe")), 1);
 }
 
 TEST_F(PageTest, OnlineUpdateWithoutAnAddressSaysNoneIsSet)

@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include "base/dates.h"
 #include "text/terminal_text.h"
 
 #include <charconv>
@@ -30,17 +31,11 @@ const char* const kUsageText =
     "  --version, --help\n";
 
 std::optional<std::chrono::year_month_day> parseTravelDate(const std::string& text) {
-    int y = 0;
-    unsigned m = 0, d = 0;
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    auto num = [&](int from, int len, auto& v) {
-        auto [p, ec] = std::from_chars(text.data() + from, text.data() + from + len, v);
-        return ec == std::errc() && p == text.data() + from + len;
-    };
-    if (!num(0, 4, y) || !num(5, 2, m) || !num(8, 2, d)) return std::nullopt;
+    const std::optional<base::Day> day = base::parseIsoDate(text);
+    if (!day) return std::nullopt;
+    const std::chrono::year_month_day date{*day};
+    const int y = int(date.year());
     if (y < kFirstTravelYear || y > kLastTravelYear) return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-    if (!date.ok()) return std::nullopt;
     return date;
 }
 

@@ -2,6 +2,7 @@
 // (codes "4" and "5"), a train's own fares (codes "7" and "8"), and the dated percentage
 // adjustment of a train's fares.
 
+#include "base/dates.h"
 #include "data/record.h"
 #include "fare/fare_dates.h"
 #include "fare/segment_parts.h"
@@ -126,7 +127,8 @@ void FareEngine::applyDatedAdjustment(FareRow& row, const FareInput& in, std::st
     if (found < 0) return;
 
     // The records of one train stand together; only they are looked at.
-    const std::string origin = dateText(originDate(in.travelDate, in.departureStop.dayOffset));
+    const base::DateText originText = base::compactDate(originDate(in.travelDate, in.departureStop.dayOffset));
+    const std::string_view origin = originText;
     const auto covers = [&](long long i) {
         const std::string_view r = db.readRecord(Table::FareAdjustments, i);
         return data::field(r, A::startDate) <= origin && std::string_view(origin) <= data::field(r, A::endDate);

@@ -1,5 +1,6 @@
 #include "fare/special_tables.h"
 
+#include "base/dates.h"
 #include "data/record.h"
 #include "fare/fare_dates.h"
 
@@ -93,7 +94,7 @@ bool ruleAppliesOn(std::string_view rule, std::chrono::sys_days origin) {
     namespace R = data::TrainFareRulesLayout;
     const int cycle = numberField(rule, R::cycleDays);
     if (cycle <= 0) return true;
-    const auto start = parseDateText(field(rule, R::startDate));
+    const auto start = base::parseCompactDate(field(rule, R::startDate));
     if (!start) return false;
     const long long day = (origin - *start).count() % cycle;
     const long long mask = data::toNumber64(field(rule, R::dayMask));
@@ -149,7 +150,8 @@ bool ruleFares(const data::TimetableDb& db, FareSet& set, std::string_view train
     const int last = numberField(train, T::fareRuleLast);
     if (first == data::kNoneNumber5 || last == data::kNoneNumber5) return false;
 
-    const std::string origin = dateText(originDate);
+    const base::DateText originText = base::compactDate(originDate);
+    const std::string_view origin = originText;
     bool found = false;
     const long long end = lastInside(db, Table::TrainFareRules, last);
     for (long long i = std::max(first, 0); i <= end; ++i) {

@@ -17,7 +17,7 @@ bool within(std::string_view from, std::string_view date, std::string_view to) {
 
 // Day r of the rule's cycle, counted from its fromDate to `date`, is marked.
 bool ruleDayMarked(std::string_view rule, Day date) {
-    const std::optional<Day> from = parseDate(data::field(rule, R::fromDate));
+    const std::optional<Day> from = parseRuleDate(data::field(rule, R::fromDate));
     if (!from) return false;
     const int cycle = cycleLength(data::numberField(rule, R::ruleCycleDays));
     const long long d = daysBetween(*from, date);
@@ -72,7 +72,7 @@ void applyDayRules(const data::TimetableDb& db, ResultRow& row,
         if (kind == "0") {
             if (decided || !within(from, originText, to)) continue;
             if (cycleLength(data::numberField(rule, R::ruleCycleDays)) == 1) {
-                const std::optional<Day> toDate = parseDate(to);
+                const std::optional<Day> toDate = parseRuleDate(to);
                 if (!toDate) continue;
                 const Day resume = *toDate + std::chrono::days{fromDay + 1};
                 row.remark.assign(compactDate(resume));

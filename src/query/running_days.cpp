@@ -45,7 +45,7 @@ void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train,
     row.runStatus = 0;
     row.remark.clear();
 
-    const std::optional<Day> validFrom = parseDate(row.validFrom);
+    const std::optional<Day> validFrom = parseRuleDate(row.validFrom);
     if (!validFrom) return;
     const int fromDay = data::toNumber(row.fromDay);
     const Day originDate = Day{travelDate} - std::chrono::days{fromDay};

@@ -22,7 +22,7 @@ constexpr std::string_view kNoTime = "    ";
 
 // A P or Q rule applies only on the days its own cycle marks.
 bool ruleDue(std::string_view rule, Day date) {
-    const std::optional<Day> from = parseDate(data::field(rule, R::fromDate));
+    const std::optional<Day> from = parseRuleDate(data::field(rule, R::fromDate));
     if (!from) return false;
     const long long d = daysBetween(*from, date);
     if (d < 0) return false;

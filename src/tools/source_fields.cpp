@@ -1,5 +1,6 @@
 #include "tools/source_fields.h"
 
+#include "base/dates.h"
 #include "data/record.h"
 #include "text/gb2312.h"
 #include "text/terminal_text.h"
@@ -22,13 +23,7 @@ std::string quoted(std::string_view s) { return text::quotedPrefix(s); }
 
 } // namespace
 
-bool isCalendarDate(std::string_view d) {
-    if (d.size() != 8 || !isAllDigits(d)) return false;
-    const std::chrono::year_month_day ymd{std::chrono::year{digitsValue(d.substr(0, 4))},
-                                          std::chrono::month{unsigned(digitsValue(d.substr(4, 2)))},
-                                          std::chrono::day{unsigned(digitsValue(d.substr(6, 2)))}};
-    return ymd.ok();
-}
+bool isCalendarDate(std::string_view d) { return base::parseCompactDate(d).has_value(); }
 
 bool isClockTime(std::string_view t) {
     return t.size() == 4 && isAllDigits(t) && digitsValue(t.substr(0, 2)) < 24 &&

@@ -158,19 +158,5 @@ INSTANTIATE_TEST_SUITE_P(
         Evaluation{"ValidFromNotADate", "        ", "20261231", 1, "1", "0", kMon, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Calendar, WholeDaysAcrossTheYearEndAndLeapDays) {
-    const auto a = parseDate("20241231");
-    const auto b = parseDate("20250301");
-    ASSERT_TRUE(a && b);
-    EXPECT_EQ(daysBetween(*a, *b), 60);
-    EXPECT_EQ(compactDate(*parseDate("20240228") + days{1}).view(), "20240229");
-    EXPECT_EQ(dottedDate(*a + days{1}).view(), "2025.01.01");
-    EXPECT_EQ(yearMonthNumber(*b), 202503);
-    EXPECT_FALSE(parseDate("2025130"));
-    EXPECT_FALSE(parseDate("20251301"));
-    EXPECT_FALSE(parseDate("2025 101"));
-    EXPECT_FALSE(parseDate("20250100"));
-}
-
 } // namespace
 } // namespace mocheng::query

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/diagram_command.h"
 #include "cli/ics_output.h"
+#include "cli/journey_command.h"
 #include "cli/list_output.h"
 #include "cli/search_output.h"
 #include "data/timetable_db.h"
@@ -136,8 +137,16 @@ const char* optionNotTaken(const CliOptions& o) {
         if (!o.outputPath.empty()) return "--output";
         if (o.diagramQuery) return "--query";
     }
+    const bool journey = o.command == "journey";
+    if (!journey) {
+        if (o.after) return "--after";
+        if (o.maxTransfers) return "--max-transfers";
+        if (o.minTransfer) return "--min-transfer";
+        if (o.cityTransfer) return "--city-transfer";
+    }
     const bool list = diagram || findListCommand(o.command) != nullptr;
-    const bool filters = o.originOnly || o.terminalOnly || o.kinds || o.runningOnly || o.exact ||
+    // A journey takes its stations as the query does, --exact included.
+    const bool filters = o.originOnly || o.terminalOnly || o.kinds || o.runningOnly || (o.exact && !journey) ||
                          o.keepDuplicates || o.noUp || o.noDown;
     if (!list) {
         if (o.detailRow > 0) return "--detail";
@@ -150,7 +159,7 @@ const char* optionNotTaken(const CliOptions& o) {
         if (o.hasFrom) return "--from";
         if (o.hasTo) return "--to";
     }
-    if (o.hasVia && o.command != "transfer") return "--via";
+    if (o.hasVia && o.command != "transfer" && !journey) return "--via";
     return nullptr;
 }
 
@@ -285,7 +294,7 @@ int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostrea
     const std::string& cmd = c.options.command;
     const ListCommand* list = cmd == "diagram" ? diagramSearch(c.options, err) : findListCommand(cmd);
     if (!list && cmd == "diagram") return kUsage;
-    if (!list && cmd != "info" && cmd != "suggest") {
+    if (!list && cmd != "info" && cmd != "suggest" && cmd != "journey") {
         err << "mocheng-cli: unknown command: " << text::quotedPrefix(cmd) << "\n" << kUsageText;
         return kUsage;
     }
@@ -294,8 +303,8 @@ int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostrea
         return kUsage;
     }
     // The number of arguments is a usage matter too, told before any data is opened.
-    const int minArgs = list ? list->minArgs : cmd == "suggest" ? 1 : 0;
-    const int maxArgs = list ? list->maxArgs : cmd == "suggest" ? 1 : 0;
+    const int minArgs = list ? list->minArgs : cmd == "suggest" ? 1 : cmd == "journey" ? 2 : 0;
+    const int maxArgs = list ? list->maxArgs : cmd == "suggest" ? 1 : cmd == "journey" ? 2 : 0;
     if (const int n = static_cast<int>(c.options.args.size()); n < minArgs || n > maxArgs) {
         err << "mocheng-cli: " << cmd << " takes " << minArgs;
         if (maxArgs != minArgs) err << " to " << maxArgs;
@@ -305,6 +314,11 @@ int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostrea
     if (int rc = openData(c); rc != kOk) return rc;
     if (cmd == "info") return commandInfo(c);
     if (cmd == "suggest") return commandSuggest(c);
+    if (cmd == "journey") {
+        const auto date = travelDate(c);
+        if (!date) return kUsage;
+        return runJourney(c.options, c.db, *date, c.out, c.err);
+    }
     return runListCommand(c, *list);
 }
 

@@ -26,6 +26,8 @@ const char* const kUsageText =
     "  fares NUMBER [--from A] [--to B]\n"
     "  station NAME            transfer FROM TO [--via S]\n"
     "  suggest TEXT            info\n"
+    "  journey FROM TO [--via S] [--after HH:MM] [--max-transfers N] [--min-transfer MIN]\n"
+    "          [--city-transfer MIN] [--exact]\n"
     "  diagram NUMBER [--from A --to B] --output FILE.svg|.png\n"
     "  diagram --query FROM TO --output FILE.svg|.png\n"
     "  --version, --help\n";
@@ -47,6 +49,22 @@ bool validKinds(std::string_view kinds) {
         kinds = comma == std::string_view::npos ? std::string_view{} : kinds.substr(comma + 1);
     }
     return true;
+}
+
+// A whole number from `lo` to `hi`; nullopt otherwise.
+std::optional<int> wholeNumber(const std::string& text, int lo, int hi) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+// "HH:MM" from 00:00 to 23:59 as minutes.
+std::optional<int> clockTime(const std::string& text) {
+    if (text.size() != 5 || text[2] != ':') return std::nullopt;
+    const std::optional<int> h = wholeNumber(text.substr(0, 2), 0, 23), m = wholeNumber(text.substr(3), 0, 59);
+    if (!h || !m) return std::nullopt;
+    return *h * 60 + *m;
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& words) {
@@ -114,6 +132,20 @@ ParseResult parseCommandLine(const std::vector<std::string>& words) {
                 return r;
             }
             o.kinds = k;
+        } else if (w == "--after") {
+            std::string t;
+            if (!value(t)) return r;
+            if (!(o.after = clockTime(t))) { r.error = "--after takes a time HH:MM, not " + text::quotedPrefix(t); return r; }
+        } else if (w == "--max-transfers" || w == "--min-transfer" || w == "--city-transfer") {
+            std::string n;
+            if (!value(n)) return r;
+            const bool count = w == "--max-transfers";
+            std::optional<int>& target = count ? o.maxTransfers : w == "--min-transfer" ? o.minTransfer : o.cityTransfer;
+            if (!(target = wholeNumber(n, 0, count ? 3 : 1440))) {
+                r.error = w + (count ? " takes a number from 0 to 3" : " takes minutes from 0 to 1440") + ", not " +
+                          text::quotedPrefix(n);
+                return r;
+            }
         } else if (w == "--from") { if (!value(o.from)) return r; o.hasFrom = true; }
         else if (w == "--to") { if (!value(o.to)) return r; o.hasTo = true; }
         else if (w == "--via") { if (!value(o.via)) return r; o.hasVia = true; }

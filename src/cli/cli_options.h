@@ -36,6 +36,8 @@ struct CliOptions {
     std::string to;                    // --to
     std::string via;                   // --via
     bool hasFrom = false, hasTo = false, hasVia = false;
+    // journey: --after HH:MM (minutes), --max-transfers, --min-transfer, --city-transfer
+    std::optional<int> after, maxTransfers, minTransfer, cityTransfer;
 
     std::string command;
     std::vector<std::string> args;

@@ -18,6 +18,8 @@ using query::QuerySession;
 // Sets an input from a UTF-8 word; a word with no GB2312 form has told the user already.
 bool set(QuerySession& s, Input which, const std::string& word) { return s.setInput(which, word); }
 
+} // namespace
+
 // A station word of letters only is pinyin initials: the first station the drop-down
 // offers is taken, as Enter takes it, and `notes` names it and the others offered. The
 // word to use (UTF-8), or nullopt when no station has the letters (a message says so).
@@ -36,6 +38,8 @@ std::optional<std::string> stationWord(QuerySession& s, const std::string& word,
     notes << (r.offered.size() > 1 ? ")\n" : "\n");
     return taken;
 }
+
+namespace {
 
 bool setStation(QuerySession& s, Input which, const std::string& word, std::ostream& notes) {
     const std::optional<std::string> w = stationWord(s, word, notes);

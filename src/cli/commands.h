@@ -21,6 +21,11 @@ struct ListCommand {
     std::optional<query::Outcome> (*run)(query::QuerySession& s, const CliOptions& o, std::ostream& notes);
 };
 
+// A station word of letters only is pinyin initials: the first station the drop-down
+// offers is taken, and `notes` names it and the others offered. The word to use (UTF-8),
+// or nullopt when no station has the letters (a message says so).
+std::optional<std::string> stationWord(query::QuerySession& s, const std::string& word, std::ostream& notes);
+
 // nullptr when `name` is not a list command.
 const ListCommand* findListCommand(const std::string& name);
 

@@ -66,6 +66,15 @@ DayNetwork::DayNetwork(const data::TimetableDb& db, std::chrono::year_month_day 
     buildCities();
 }
 
+DayNetwork::DayNetwork(const data::TimetableDb& db, std::chrono::year_month_day date, NoTrips)
+    : db_(&db), date_(date), stationCount_(std::max(0, db.recordCount(Table::Stations))) {
+    buildCities();
+}
+
+DayNetwork DayNetwork::empty(const data::TimetableDb& db, std::chrono::year_month_day date) {
+    return DayNetwork(db, date, NoTrips{});
+}
+
 void DayNetwork::addTrain(int trainIndex) {
     const std::string_view record = db_->readRecord(Table::Trains, trainIndex);
     if (record.empty()) return;

@@ -47,6 +47,8 @@ public:
     static constexpr int kBoardingEnd = kBoardingDays * 1440;
 
     DayNetwork(const data::TimetableDb& db, std::chrono::year_month_day date);
+    // No trips at all: what a search that was refused before it began reads.
+    static DayNetwork empty(const data::TimetableDb& db, std::chrono::year_month_day date);
 
     const data::TimetableDb& db() const { return *db_; }
     std::chrono::year_month_day date() const { return date_; }
@@ -64,6 +66,8 @@ public:
     std::span<const int> cityMates(int station) const;
 
 private:
+    struct NoTrips {};
+    DayNetwork(const data::TimetableDb& db, std::chrono::year_month_day date, NoTrips);
     void addTrain(int trainIndex);
     void buildCities();
 

@@ -1,0 +1,113 @@
+#include "journey/journey_rows.h"
+
+#include "base/prompter.h"
+#include "data/record.h"
+#include "data/records.h"
+#include "data/station_lookup.h"
+#include "query/calendar.h"
+#include "query/query_session.h"
+#include "text/gb2312.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace mocheng::journey {
+namespace {
+
+// An amount text of the fare engine ("%d" or "%0.1f"); "－" and blanks are none.
+std::optional<double> amount(const std::string& text) {
+    const std::string_view t = data::trimRight(data::trimLeft(text));
+    double v = 0;
+    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || p != t.data() + t.size() || v <= 0) return std::nullopt;
+    return v;
+}
+
+std::optional<double> lowestOf(std::initializer_list<const std::string*> texts) {
+    std::optional<double> best;
+    for (const std::string* t : texts)
+        if (const std::optional<double> v = amount(*t); v && (!best || *v < *best)) best = v;
+    return best;
+}
+
+int dayOf(int minutes) { return minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440); }
+
+} // namespace
+
+std::optional<double> lowestFare(const query::ResultRow& r) {
+    if (auto seat = lowestOf({&r.fareHardSeat, &r.fareSoftSeat, &r.fareFirstClass, &r.fareSecondClass})) return seat;
+    return lowestOf({&r.fareHardSleeperUpper, &r.fareHardSleeperMiddle, &r.fareHardSleeperLower,
+                     &r.fareSoftSleeperUpper, &r.fareSoftSleeperLower});
+}
+
+std::vector<int> stationsNamed(const data::TimetableDb& db, std::string_view name, bool exact) {
+    const std::optional<data::StationHit> hit = data::findStationByName(db, name);
+    if (!hit) return {};
+    std::vector<int> out{hit->stationIndex};
+    if (exact) return out;
+    const int last = std::min(hit->lastStop, db.recordCount(data::Table::Stops) - 1);
+    for (int i = std::max(0, hit->firstStop); i <= last; ++i) {
+        const std::string_view stop = db.readRecord(data::Table::Stops, i);
+        if (stop.empty()) continue;
+        const int s = data::numberField(stop, data::StopsLayout::stationIndex);
+        if (s >= 0 && s < db.recordCount(data::Table::Stations) && std::find(out.begin(), out.end(), s) == out.end())
+            out.push_back(s);
+    }
+    return out;
+}
+
+const std::string& noViaStationText() {
+    static const std::string text = text::gb("无此经过站！");
+    return text;
+}
+
+std::string shownStationName(const data::TimetableDb& db, int station) {
+    std::string_view name = data::stationNameOf(db, station);
+    if (name.size() >= 2 && name.substr(name.size() - 2) == data::kFullWidthBlank) name.remove_suffix(2);
+    return std::string(name);
+}
+
+JourneyRows journeyRows(const DayNetwork& net, const Journey& journey) {
+    const data::TimetableDb& db = net.db();
+    base::RecordingPrompter quiet;
+    query::QuerySession session(db, quiet, net.date());
+    JourneyRows out;
+    double total = 0;
+    bool priced = true;
+    for (std::size_t i = 0; i < journey.legs.size(); ++i) {
+        const Leg& leg = journey.legs[i];
+        const auto stops = net.stopsOf(leg.trip);
+        const TripStop& a = stops[static_cast<std::size_t>(leg.fromPos)];
+        const TripStop& b = stops[static_cast<std::size_t>(leg.toPos)];
+        // The row the station-to-station query lists for this leg on the day it leaves.
+        session.travelDate = std::chrono::year_month_day{query::Day{net.date()} + std::chrono::days{dayOf(a.depart)}};
+        data::parseStop(db, db.readRecord(data::Table::Stops, a.stopRecord), session.departureStop);
+        data::parseStop(db, db.readRecord(data::Table::Stops, b.stopRecord), session.arrivalStop);
+        query::ResultRow row;
+        if (session.buildRow()) row = session.resultSet.row(session.resultSet.lastRowIndex());
+        // The times the trip has, dated rules applied.
+        const auto clock = [](int minutes) {
+            const int m = minutes - dayOf(minutes) * 1440;
+            std::string t = "00:00";
+            t[0] = char('0' + m / 600);
+            t[1] = char('0' + m / 60 % 10);
+            t[3] = char('0' + m % 60 / 10);
+            t[4] = char('0' + m % 10);
+            return t;
+        };
+        row.departTime = clock(a.depart);
+        row.arriveTime = clock(b.arrive);
+        if (const std::optional<double> f = lowestFare(row)) total += *f;
+        else priced = false;
+        out.legs.push_back(std::move(row));
+        if (i + 1 < journey.legs.size()) {
+            const Leg& next = journey.legs[i + 1];
+            const TripStop& on = net.stopsOf(next.trip)[static_cast<std::size_t>(next.fromPos)];
+            out.changes.push_back({b.station, on.station, on.depart - b.arrive});
+        }
+    }
+    if (priced) out.fareTotal = total;
+    return out;
+}
+
+} // namespace mocheng::journey

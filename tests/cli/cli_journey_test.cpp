@@ -125,7 +125,9 @@ TEST(CliJourneyOptions, ChangesNoMoreOftenThanAllowedAndLeaveNoEarlierThanAsked)
         const CliRun r = cli({"journey", "天津", "乌鲁木齐", "--max-transfers", max, "--after", "23:00", "--format", "json",
                            "--date", "2026-12-20"});
         ASSERT_EQ(r.status, 0) << r.err;
-        for (const json& jo : json::parse(r.out)["journeys"]) {
+        const json j = json::parse(r.out);
+        if (std::string(max) == "2") EXPECT_FALSE(j["journeys"].empty());
+        for (const json& jo : j["journeys"]) {
             EXPECT_LE(jo["transfers"].get<int>(), std::stoi(max));
             EXPECT_GE(jo["departure"].get<std::string>(), "2026-12-20 23:00");
             EXPECT_LT(jo["departure"].get<std::string>(), "2026-12-21 00:00");

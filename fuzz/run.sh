@@ -77,10 +77,10 @@ for i in "${!targets[@]}"; do
   wait "${pids[$i]}" || true
   # The final statistics; in fork mode the parent's last status line (the workers print
   # statistics of their own).
-  if grep -q '^#[0-9]*:' "$build/logs/$t.log"; then
-    runs=$(grep -o '^#[0-9]*:' "$build/logs/$t.log" | tail -1 | tr -d '#:')
+  if grep -aq '^#[0-9]*:' "$build/logs/$t.log"; then
+    runs=$(grep -ao '^#[0-9]*:' "$build/logs/$t.log" | tail -1 | tr -d '#:')
   else
-    runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$' || echo "?")
+    runs=$(grep -ao 'stat::number_of_executed_units: [0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$' || echo "?")
   fi
   found=$(find "$build/artifacts/$t" -type f -newer "$stamp" | wc -l)
   printf '%-14s %10s executions  %s corpus inputs  %s new artifacts\n' "$t" "$runs" \

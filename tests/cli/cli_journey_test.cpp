@@ -126,7 +126,9 @@ TEST(CliJourneyOptions, ChangesNoMoreOftenThanAllowedAndLeaveNoEarlierThanAsked)
                            "--date", "2026-12-20"});
         ASSERT_EQ(r.status, 0) << r.err;
         const json j = json::parse(r.out);
-        if (std::string(max) == "2") EXPECT_FALSE(j["journeys"].empty());
+        if (std::string(max) == "2") {
+            EXPECT_FALSE(j["journeys"].empty());
+        }
         for (const json& jo : j["journeys"]) {
             EXPECT_LE(jo["transfers"].get<int>(), std::stoi(max));
             EXPECT_GE(jo["departure"].get<std::string>(), "2026-12-20 23:00");

@@ -215,8 +215,9 @@ DamagedFile damageImage(std::string_view cleanImage, std::string_view program) {
     if (image.size() >= data::kHeaderSize) {
         const std::size_t end = data::tableExtents(image.data()).end;
         if (sealMode != 0 && end <= image.size()) {
-            std::string seal = sealMode == 2 && cleanImage.size() >= data::kSealSize
-                                   ? std::string(cleanImage.substr(cleanImage.size() - data::kSealSize))
+            const std::size_t cleanTables = data::withoutSeal(cleanImage).size();
+            std::string seal = sealMode == 2 && cleanTables < cleanImage.size()
+                                   ? std::string(cleanImage.substr(cleanTables))
                                    : data::sealOf(std::string_view(image).substr(0, end));
             if (sealMode == 3) seal[8 + sealFlip % 16] ^= static_cast<char>(1 + sealFlip % 251);
             image.insert(end, seal);

@@ -41,7 +41,10 @@ void checkTables(const TimetableDb& db, std::size_t fileSize) {
             check(db.readRecord(t, outside).empty(), "a record read outside its table");
     }
     check(total <= fileSize, "the tables take more bytes than the file has");
-    const std::size_t sealBytes = db.sealState() == data::SealState::Intact ? data::kSealSize : 0;
+    const auto seal = db.sealState() == data::SealState::Intact && db.image().size() >= total + data::kSealSize
+                          ? data::readSeal(db.image().substr(total, data::kSealSize))
+                          : std::nullopt;
+    const std::size_t sealBytes = seal ? data::sealSize(*seal, total) : 0;
     check(db.image().size() == total + sealBytes, "the store holds bytes beyond the tables and the seal");
     for (int t : {-1, data::kTableCount}) check(db.readRecord(t, 0).empty() && db.recordCount(t) == 0, "table number outside 0..18");
 }

@@ -20,6 +20,7 @@
 #include <charconv>
 #include <iomanip>
 #include <ostream>
+#include <sstream>
 
 namespace mocheng::cli {
 namespace {
@@ -235,6 +236,8 @@ int runListCommand(Context& c, const ListCommand& command) {
         c.err << "mocheng-cli: " << command.name << ": wrong arguments\n" << kUsageText;
         return kUsage;
     }
+    // No file is written from a damaged block (runCli tells the reason).
+    if (c.db.damage()) return kBadData;
     const bool exported = writeExports(session, o);
 
     const OutputTarget target{c.out, c.err, o.format, c.env.stdoutIsTerminal};
@@ -312,14 +315,27 @@ int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostrea
         return kUsage;
     }
     if (int rc = openData(c); rc != kOk) return rc;
-    if (cmd == "info") return commandInfo(c);
-    if (cmd == "suggest") return commandSuggest(c);
-    if (cmd == "journey") {
-        const auto date = travelDate(c);
-        if (!date) return kUsage;
-        return runJourney(c.options, c.db, *date, c.out, c.err);
+    // A sealed file's blocks are checked as they are first read, so what a command prints
+    // is held back until it has run: a block that did not match shows only the reason.
+    std::ostringstream heldOut, heldErr;
+    Context held{c.options, heldOut, heldErr, env, std::move(c.db)};
+    const int rc = [&] {
+        if (cmd == "info") return commandInfo(held);
+        if (cmd == "suggest") return commandSuggest(held);
+        if (cmd == "journey") {
+            const auto date = travelDate(held);
+            if (!date) return static_cast<int>(kUsage);
+            return runJourney(held.options, held.db, *date, held.out, held.err);
+        }
+        return runListCommand(held, *list);
+    }();
+    if (const data::LoadError e = held.db.damage()) {
+        err << "mocheng-cli: " << e.message << "\n";
+        return kBadData;
     }
-    return runListCommand(c, *list);
+    err << heldErr.view();
+    out << heldOut.view();
+    return rc;
 }
 
 } // namespace mocheng::cli

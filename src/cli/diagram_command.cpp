@@ -67,6 +67,7 @@ int drawDiagram(diagram::DiagramFileEntry save, const CliOptions& o, const query
         err << "mocheng-cli: diagram: the listed trains have no stops to draw\n";
         return kRefused;
     }
+    if (session.db.damage()) return kBadData; // told by runCli
     std::string error;
     diagram::DiagramFileRequest request;
     request.diagram = &*d;

@@ -25,6 +25,7 @@ int writeRideCalendar(ics::RideCalendarEntry write, const CliOptions& o, const q
         err << "mocheng-cli: --row " << o.icsRow << ": no result row behind this listed row\n";
         return kRefused;
     }
+    if (session.db.damage()) return kBadData; // told by runCli
     std::string error;
     const std::filesystem::path path(o.icsPath);
     ics::RideCalendarRequest request;

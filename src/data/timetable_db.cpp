@@ -75,32 +75,62 @@ LoadError openImage(TimetableDb& db, Source& source, SealCheck sealCheck) {
     // The seal lies right after the tables. A seal at the end of the file but elsewhere
     // means the header's lengths or the file's length changed.
     std::optional<Seal> seal;
+    std::size_t sealBytes = 0;
     std::string problem;
     char window[kSealSize];
     if (size - extents.end >= kSealSize && source.readAt(extents.end, kSealSize, window))
         seal = readSeal({window, kSealSize});
-    if (!seal && size >= kHeaderSize + kSealSize && source.readAt(size - kSealSize, kSealSize, window) &&
-        readSeal({window, kSealSize}))
-        problem = "its tables do not end where its seal begins";
-    if (seal && seal->version != kSealVersion) {
+    if (seal && seal->version != 1 && seal->version != kSealVersion) {
         problem = "its seal has the unknown version " + std::to_string(seal->version);
         seal.reset();
     }
+    if (seal) {
+        sealBytes = sealSize(*seal, extents.end);
+        if (sealBytes == 0 || sealBytes > size - extents.end) {
+            problem = "its seal is cut short or does not fit its tables";
+            seal.reset();
+        }
+    }
+    if (!seal && problem.empty() && size >= kHeaderSize + kSealSize) {
+        if ((source.readAt(size - kSealSize, kSealSize, window) && readSeal({window, kSealSize})) ||
+            (source.readAt(size - kSealEndMagic.size(), kSealEndMagic.size(), window) &&
+             std::string_view(window, kSealEndMagic.size()) == kSealEndMagic))
+            problem = "its tables do not end where its seal begins";
+    }
     if (!problem.empty() && sealCheck == SealCheck::Enforce) return damaged(problem);
 
-    const std::size_t used = extents.end + (seal ? kSealSize : 0);
+    const std::size_t used = extents.end + (seal ? sealBytes : 0);
     std::shared_ptr<const char> owner = source.map(used);
     if (!owner) return {LoadError::Kind::Unreadable, "cannot map the data file"};
     const char* base = owner.get();
 
-    std::uint32_t nulTables = 0;
-    if (seal && sealChecksum(base, extents.end) != seal->checksum) {
+    // Version 1 is checked whole; version 2 by its header and block list now and by each
+    // block when it is first read (all of them at once for the check, which reads them all).
+    std::shared_ptr<TimetableDb::BlockCheck> blocks;
+    bool matches = true;
+    if (seal && seal->version == 1) {
+        matches = sealChecksum(base, extents.end) == seal->checksum;
+    } else if (seal) {
+        matches = blockListChecksum(base, extents.end, seal->blockCount) ==
+                  storedBlockListChecksum(base, extents.end, seal->blockCount);
+        if (matches) {
+            blocks = std::make_shared<TimetableDb::BlockCheck>(extents.end, extents.end, seal->blockShift,
+                                                               seal->blockCount);
+            if (sealCheck == SealCheck::Report && !blocks->checkAll(base)) {
+                problem = "its seal does not match its contents (table " +
+                          std::string(kTableName[blocks->damagedTable()]) + ")";
+                seal.reset();
+                blocks.reset();
+            }
+        }
+    }
+    if (seal && !matches) {
         problem = "its seal does not match its contents";
         if (sealCheck == SealCheck::Enforce) return damaged(problem);
         seal.reset();
     }
     // An intact seal says which tables hold a NUL; otherwise they are searched.
-    nulTables = seal ? seal->nulTables : nulTablesOf({base, used}, extents);
+    const std::uint32_t nulTables = seal ? seal->nulTables : nulTablesOf({base, used}, extents);
 
     static std::atomic<std::uint64_t> images{0};
     db.owner_ = std::move(owner);
@@ -115,7 +145,63 @@ LoadError openImage(TimetableDb& db, Source& source, SealCheck sealCheck) {
     db.dataVersion_ = std::to_string(static_cast<long>(db.dataVersionNumber_));
     db.sealState_ = seal ? SealState::Intact : problem.empty() ? SealState::None : SealState::Broken;
     db.sealProblem_ = problem;
+    db.blocks_ = std::move(blocks);
     return {};
+}
+
+TimetableDb::BlockCheck::BlockCheck(std::size_t end, std::size_t sealOffset, std::uint32_t shift, std::uint32_t count)
+    : end_(end)
+    , sealOffset_(sealOffset)
+    , shift_(shift)
+    , count_(count)
+    , passed_(new std::atomic<std::uint64_t>[(count + 63) / 64]{})
+    , failed_(new std::atomic<std::uint64_t>[(count + 63) / 64]{})
+{
+}
+
+bool TimetableDb::BlockCheck::checkBlock(const char* base, std::size_t block, int table) {
+    if (bit(passed_, block)) return true;
+    if (bit(failed_, block)) return false;
+    if (blockChecksum(base, end_, shift_, block) == storedBlockChecksum(base, sealOffset_, block)) {
+        set(passed_, block);
+        return true;
+    }
+    set(failed_, block);
+    int none = -1;
+    damagedTable_.compare_exchange_strong(none, table, std::memory_order_acq_rel);
+    return false;
+}
+
+bool TimetableDb::BlockCheck::check(const char* base, std::size_t at, std::size_t width, int table) {
+    bool ok = true;
+    for (std::size_t b = at >> shift_; b <= (at + width - 1) >> shift_; ++b) ok = checkBlock(base, b, table) && ok;
+    return ok;
+}
+
+bool TimetableDb::BlockCheck::checkAll(const char* base) {
+    bool ok = true;
+    const TableExtents e = tableExtents(base);
+    for (std::size_t b = 0; b < count_; ++b) {
+        if (bit(passed_, b)) continue;
+        // The table the block's first byte belongs to names it.
+        const std::size_t first = b << shift_;
+        int table = 0;
+        for (int t = 0; t < kTableCount; ++t)
+            if (e.offset[t] <= first) table = t;
+        ok = checkBlock(base, b, table) && ok;
+    }
+    return ok;
+}
+
+LoadError TimetableDb::damage() const {
+    const int table = blocks_ ? blocks_->damagedTable() : -1;
+    if (table < 0) return {};
+    return damaged("table " + std::string(kTableName[table]) + " does not match its seal");
+}
+
+LoadError TimetableDb::checkAllBlocks() const {
+    if (blocks_) blocks_->checkAll(base_);
+    return damage();
 }
 
 void TimetableDb::clear() {
@@ -129,6 +215,7 @@ void TimetableDb::clear() {
     dataVersionNumber_ = 20070323;
     sealState_ = SealState::None;
     sealProblem_.clear();
+    blocks_.reset();
 }
 
 LoadError TimetableDb::loadBytes(std::string_view bytes, SealCheck seal) {

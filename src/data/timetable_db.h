@@ -5,6 +5,7 @@
 #include "data/record_layout.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -56,13 +57,18 @@ public:
     LoadError loadFile(const std::filesystem::path& path, SealCheck seal = SealCheck::Enforce);
 
     // The text of record `index` of `table`: its bytes up to the first NUL. Empty for a
-    // table or an index outside the store, whatever a damaged link asks for.
+    // table or an index outside the store, whatever a damaged link asks for. In a file
+    // sealed by blocks, the first read of a block checks it; a record of a block that does
+    // not match its seal reads as empty, and damage() says so.
     std::string_view readRecord(Table table, long long index) const {
         const auto t = static_cast<int>(table);
         if (t < 0 || t >= kTableCount) return {};
         const TableSlice& s = tables_[t];
         if (index < 0 || index >= s.count) return {};
-        const char* p = base_ + s.offset + static_cast<std::size_t>(index) * kRecordSize[t];
+        const std::size_t at = s.offset + static_cast<std::size_t>(index) * kRecordSize[t];
+        if (blocks_ && !blocks_->checked(at, kRecordSize[t]) && !blocks_->check(base_, at, kRecordSize[t], t))
+            return {};
+        const char* p = base_ + at;
         if (!s.hasNul) return {p, static_cast<std::size_t>(kRecordSize[t])};
         return textOf(p, static_cast<std::size_t>(kRecordSize[t]));
     }
@@ -96,6 +102,12 @@ public:
     SealState sealState() const { return sealState_; }
     const std::string& sealProblem() const { return sealProblem_; }
 
+    // Damage found since the open: a block read for the first time did not match its seal.
+    // The message names the table of the record that was read. No error while none was.
+    LoadError damage() const;
+    // Checks every block not checked yet (the full check, `--check`); the same as damage().
+    LoadError checkAllBlocks() const;
+
     bool empty() const { return size_ == 0; }
     // Different for every image loaded in this process (0 before the first), so that an
     // index built over the tables can tell that they were loaded again.
@@ -119,6 +131,34 @@ private:
     }
     void clear();
 
+    // Which blocks of a file sealed by blocks were checked (set bits), and which failed.
+    // Shared by the copies of a store; atomic, since readers may run on several threads.
+    class BlockCheck {
+    public:
+        BlockCheck(std::size_t end, std::size_t sealOffset, std::uint32_t shift, std::uint32_t count);
+        bool checked(std::size_t at, std::size_t width) const {
+            return bit(passed_, at >> shift_) && bit(passed_, (at + width - 1) >> shift_);
+        }
+        // Checks the blocks of bytes [at, at + width); false when one does not match.
+        bool check(const char* base, std::size_t at, std::size_t width, int table);
+        bool checkAll(const char* base);
+        int damagedTable() const { return damagedTable_.load(std::memory_order_acquire); }
+
+    private:
+        static bool bit(const std::unique_ptr<std::atomic<std::uint64_t>[]>& words, std::size_t i) {
+            return (words[i >> 6].load(std::memory_order_relaxed) >> (i & 63) & 1u) != 0;
+        }
+        static void set(const std::unique_ptr<std::atomic<std::uint64_t>[]>& words, std::size_t i) {
+            words[i >> 6].fetch_or(std::uint64_t(1) << (i & 63), std::memory_order_relaxed);
+        }
+        bool checkBlock(const char* base, std::size_t block, int table);
+
+        std::size_t end_, sealOffset_;
+        std::uint32_t shift_, count_;
+        std::unique_ptr<std::atomic<std::uint64_t>[]> passed_, failed_;
+        std::atomic<int> damagedTable_{-1};
+    };
+
     std::shared_ptr<const char> owner_; // a mapping of the file, or a copy of the bytes
     const char* base_ = nullptr;
     std::size_t size_ = 0;
@@ -129,6 +169,7 @@ private:
     int dataVersionNumber_ = 20070323;
     SealState sealState_ = SealState::None;
     std::string sealProblem_;
+    std::shared_ptr<BlockCheck> blocks_; // null unless sealed by blocks
 };
 
 // The data file beside the running program (`programDir` / kelu.dll).

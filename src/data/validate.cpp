@@ -446,6 +446,10 @@ std::string describe(const Problem& p) {
 LoadError openDataFile(TimetableDb& db, const std::filesystem::path& path, bool fullCheck) {
     if (LoadError e = db.loadFile(path)) return e;
     if (!fullCheck) return {};
+    if (LoadError e = db.checkAllBlocks()) {
+        db = TimetableDb{};
+        return e;
+    }
     const std::vector<Problem> problems = validateTables(db, 1);
     if (problems.empty()) return {};
     db = TimetableDb{};

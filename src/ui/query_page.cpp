@@ -104,9 +104,7 @@ QueryPage::QueryPage(TimetableApp& app, QWidget* parent, QueryPageOptions option
     // An advertising page that cannot be fetched leaves the announcement.
     webArea_->setKeepPageOnFailure(true);
     if (loadError_) {
-        webArea_->setHtml(QStringLiteral("<p style='color:#c8102e'>数据文件无法使用，查询不到任何车次：%1</p>"
-                                         "<p>请重新安装本程序，或把完整的kelu.dll放在程序所在的目录。</p>")
-                              .arg(QString::fromStdString(loadError_.message).toHtmlEscaped()));
+        showDataNotice();
     } else {
         webArea_->navigate(announcementAddress());
     }
@@ -130,6 +128,13 @@ QueryPage::~QueryPage()
 QSize QueryPage::sizeHint() const
 {
     return dluRect(0, 0, 664, 406).size();
+}
+
+void QueryPage::showDataNotice()
+{
+    webArea_->setHtml(QStringLiteral("<p style='color:#c8102e'>数据文件无法使用，查询不到任何车次：%1</p>"
+                                     "<p>请重新安装本程序，或把完整的kelu.dll放在程序所在的目录。</p>")
+                          .arg(QString::fromStdString(loadError_.message).toHtmlEscaped()));
 }
 
 void QueryPage::loadData()

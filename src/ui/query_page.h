@@ -101,6 +101,7 @@ private:
 
     // Start-up and the update (query_page.cpp).
     void loadData();
+    void showDataNotice();
     void startUpdate();
     void onAdTimer();
     void showDownloadProgress(qint64 received, qint64 total);

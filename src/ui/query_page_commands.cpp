@@ -167,6 +167,15 @@ void QueryPage::syncInputsQuietly()
 
 void QueryPage::showResults()
 {
+    // A block of a sealed file that did not match when first read: nothing read from the
+    // file is shown any more, and the page says why as it does for a file refused at start.
+    if (!loadError_) {
+        if (data::LoadError damage = db_.damage()) {
+            loadError_ = std::move(damage);
+            showDataNotice();
+        }
+    }
+    if (loadError_ && loadError_.kind == data::LoadError::Kind::Damaged) session_->resultTable.deleteAllRows();
     list_->reload();
     resultCount_->setText(fromGb(session_->resultCountText));
 }

@@ -1,7 +1,10 @@
 // mocheng-cli's contract for opening data: info, and the exit status of unusable files.
 #include "cli/cli_app.h"
 #include "data/record_layout.h"
+#include "data/record.h"
 #include "data/seal.h"
+#include "data/timetable_db.h"
+#include "text/gb2312.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -74,6 +77,9 @@ TEST_F(CliInfo, ReportsVersionsAndCountsOfEveryTable) {
     EXPECT_EQ(j["counts"]["InitialLetters"], 27);
 }
 
+// A sealed file is checked block by block as it is read: a command that reads the damaged
+// record is refused with the one-line reason and prints nothing else; info, which reads
+// only the header, answers; --check checks every block first.
 TEST_F(CliInfo, DamagedIndexIsRefusedWithOneLineReason) {
     std::string image = sampleImage();
     ASSERT_GT(image.size(), 80u);
@@ -83,15 +89,31 @@ TEST_F(CliInfo, DamagedIndexIsRefusedWithOneLineReason) {
                                          mocheng::data::kRecordSize[t];
     image.replace(stops + mocheng::data::StopsLayout::trainIndex.offset, 5, "99998");
     const std::string path = write("damaged.dll", image);
-    for (const char* command : {"info", "query"}) {
-        std::vector<std::string> words{command, "--data", path};
-        if (std::string(command) == "query") words.insert(words.end(), {"北京", "上海"});
-        EXPECT_EQ(run(words), 3) << command;
-        EXPECT_TRUE(out.str().empty()) << command;
+    // The station whose stops begin with that record: its timetable reads it.
+    mocheng::data::TimetableDb clean;
+    ASSERT_FALSE(clean.loadBytes(sampleImage()));
+    std::string station;
+    for (int i = 0; i < clean.recordCount(mocheng::data::Table::Stations) && station.empty(); ++i) {
+        const auto r = clean.readRecord(mocheng::data::Table::Stations, i);
+        if (mocheng::data::numberField(r, mocheng::data::StationsLayout::firstStop) == 0)
+            station = mocheng::text::toUtf8(mocheng::data::withoutFullWidthBlank(
+                mocheng::data::trimRight(mocheng::data::field(r, mocheng::data::StationsLayout::stationName))));
+    }
+    ASSERT_FALSE(station.empty());
+    for (const auto& words : std::vector<std::vector<std::string>>{{"station", station},
+                                                                   {"station", station, "--format", "json"},
+                                                                   {"--check", "info"}}) {
+        std::vector<std::string> w = words;
+        w.insert(w.end(), {"--data", path});
+        EXPECT_EQ(run(w), 3) << words[0] << " " << err.str();
+        EXPECT_TRUE(out.str().empty()) << words[0] << out.str();
         const std::string e = err.str();
-        EXPECT_NE(e.find("damaged"), std::string::npos) << e;
+        // The table named is the one read in the damaged block (it holds more than Stops).
+        EXPECT_EQ(e.rfind("mocheng-cli: the data file is damaged: table ", 0), 0u) << e;
+        EXPECT_NE(e.find(" does not match its seal\n"), std::string::npos) << e;
         EXPECT_EQ(e.find('\n'), e.size() - 1) << e;
     }
+    EXPECT_EQ(run({"info", "--data", path}), 0) << err.str();
 }
 
 // Unsealed (another builder's file), broken links are not looked for at open: the file opens

@@ -72,10 +72,12 @@ TEST_F(OpenFile, BytesPastTheTablesAndTheSealAreNotRead) {
     }
 }
 
-// The seal covers every byte before its checksum: a change anywhere there is refused, with
-// the file left unopened; check can still open it and say so.
-TEST_F(OpenFile, ASealThatDoesNotMatchIsRefused) {
-    const std::string good = sealed(testing::smallNetwork().bytes());
+// A version 1 seal (earlier builds) covers every byte before its checksum: a change
+// anywhere there is refused at open, with the file left unopened; check can still open it
+// and say so.
+TEST_F(OpenFile, AVersion1SealThatDoesNotMatchIsRefused) {
+    std::string good = testing::smallNetwork().bytes();
+    appendSeal(good, 1);
     const std::size_t sealAt = good.size() - kSealSize;
     struct Case {
         const char* name;
@@ -104,31 +106,99 @@ TEST_F(OpenFile, ASealThatDoesNotMatchIsRefused) {
     TimetableDb db;
     ASSERT_FALSE(db.loadFile(write("kelu.dll", good)));
     EXPECT_EQ(db.sealState(), SealState::Intact);
+    EXPECT_EQ(db.readRecord(Table::Stops, 0).size(), 34u);
+}
+
+// The block seal: the header and the block list are checked at open; a block when a record
+// in it is first read, so a change inside the tables shows then, naming the table read.
+TEST_F(OpenFile, ABlockSealThatDoesNotMatchIsRefusedAtOpenOrAtTheFirstRead) {
+    const std::string good = sealed(testing::smallNetwork().bytes());
+    const std::size_t sealAt = good.size() - sealOf(testing::smallNetwork().bytes()).size();
+    struct Case {
+        const char* name;
+        std::size_t offset;
+        bool atOpen;
+    };
+    const Case cases[] = {
+        {"DataVersion", kDataVersionOffset, true},
+        {"NulBitsOfTheSeal", sealAt + 12, true},
+        {"BlockChecksum", sealAt + kSealSize + 3, true},
+        {"BlockListChecksum", good.size() - 10, true},
+        {"FirstRecordByte", kHeaderSize, false},
+        {"LastRecordByte", sealAt - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bad = good;
+        bad[c.offset] = static_cast<char>(bad[c.offset] ^ 0x01);
+        TimetableDb db;
+        const LoadError e = db.loadBytes(bad);
+        if (c.atOpen) {
+            EXPECT_EQ(e.message, "the data file is damaged: its seal does not match its contents");
+            EXPECT_TRUE(db.empty());
+        } else {
+            ASSERT_FALSE(e) << e.message;
+            EXPECT_FALSE(db.damage());
+            EXPECT_EQ(db.readRecord(Table::Stops, 0), ""); // the whole small file is one block
+            const LoadError later = db.damage();
+            EXPECT_EQ(later.kind, LoadError::Kind::Damaged);
+            EXPECT_EQ(later.message, "the data file is damaged: table Stops does not match its seal");
+            EXPECT_EQ(db.readRecord(Table::Stations, 0), "");
+            EXPECT_EQ(db.damage().message, later.message); // the first table found stays named
+        }
+        // The check opens it and says why, with the damaged table named where it is one.
+        ASSERT_FALSE(db.loadBytes(bad, SealCheck::Report));
+        EXPECT_EQ(db.sealState(), SealState::Broken);
+        EXPECT_EQ(db.sealProblem().rfind("its seal does not match its contents", 0), 0u) << db.sealProblem();
+        EXPECT_EQ(db.recordCount(Table::Stops), 5);
+        EXPECT_EQ(db.readRecord(Table::Stops, 0).size(), 34u);
+    }
+    TimetableDb db;
+    ASSERT_FALSE(db.loadFile(write("kelu.dll", good)));
+    EXPECT_EQ(db.sealState(), SealState::Intact);
+    EXPECT_EQ(db.readRecord(Table::Stops, 0).size(), 34u);
+    EXPECT_FALSE(db.checkAllBlocks());
 }
 
 // A seal that is not where the header says the tables end means the header or the file's
-// length changed; a seal of a version we do not know cannot be judged.
+// length changed; a seal of a version we do not know, or one cut short, cannot be judged.
 TEST_F(OpenFile, ASealOutOfPlaceOrOfAnotherVersionIsRefused) {
-    const std::string good = sealed(testing::smallNetwork().bytes());
-    std::string shorter = good; // Stops declared one record short: the tables end early
-    shorter[4 * 9] = static_cast<char>(shorter[4 * 9] - 34);
-    std::string inserted = good; // a byte more inside the tables
-    inserted.insert(kHeaderSize + 3, 1, ' ');
-    std::string version = good;
-    version[good.size() - kSealSize + 8] = 2;
-    struct Case {
-        const char* name;
-        const std::string& image;
-        const char* reason;
-    };
-    for (const Case& c : {Case{"LengthShortened", shorter, "its tables do not end where its seal begins"},
-                          Case{"ByteInserted", inserted, "its tables do not end where its seal begins"},
-                          Case{"UnknownVersion", version, "its seal has the unknown version 2"}}) {
-        TimetableDb db;
-        EXPECT_EQ(db.loadBytes(c.image).message, std::string("the data file is damaged: ") + c.reason) << c.name;
-        ASSERT_FALSE(db.loadBytes(c.image, SealCheck::Report)) << c.name;
-        EXPECT_EQ(db.sealState(), SealState::Broken) << c.name;
-        EXPECT_EQ(db.sealProblem(), c.reason) << c.name;
+    const std::string plain = testing::smallNetwork().bytes();
+    std::string v1 = plain;
+    appendSeal(v1, 1);
+    for (const std::string& good : {sealed(plain), v1}) {
+        const std::size_t sealAt = plain.size();
+        SCOPED_TRACE(good.size() == v1.size() ? "version 1" : "version 2");
+        std::string shorter = good; // Stops declared one record short: the tables end early
+        shorter[4 * 9] = static_cast<char>(shorter[4 * 9] - 34);
+        std::string inserted = good; // a byte more inside the tables
+        inserted.insert(kHeaderSize + 3, 1, ' ');
+        std::string version = good;
+        version[sealAt + 8] = 3;
+        std::string cut = good.substr(0, good.size() - 1);
+        std::string blocks = good; // version 2: a block count that does not fit the tables
+        if (good.size() != v1.size()) blocks[sealAt + 20] = static_cast<char>(blocks[sealAt + 20] + 1);
+        struct Case {
+            const char* name;
+            const std::string& image;
+            const char* reason;
+        };
+        const char* cutReason = good.size() == v1.size() ? "its tables do not end where its seal begins"
+                                                         : "its seal is cut short or does not fit its tables";
+        std::vector<Case> cases = {{"LengthShortened", shorter, "its tables do not end where its seal begins"},
+                                   {"ByteInserted", inserted, "its tables do not end where its seal begins"},
+                                   {"UnknownVersion", version, "its seal has the unknown version 3"}};
+        if (good.size() != v1.size()) {
+            cases.push_back({"CutShort", cut, cutReason});
+            cases.push_back({"BlockCount", blocks, "its seal is cut short or does not fit its tables"});
+        }
+        for (const Case& c : cases) {
+            TimetableDb db;
+            EXPECT_EQ(db.loadBytes(c.image).message, std::string("the data file is damaged: ") + c.reason) << c.name;
+            ASSERT_FALSE(db.loadBytes(c.image, SealCheck::Report)) << c.name;
+            EXPECT_EQ(db.sealState(), SealState::Broken) << c.name;
+            EXPECT_EQ(db.sealProblem(), c.reason) << c.name;
+        }
     }
 }
 

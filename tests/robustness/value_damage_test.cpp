@@ -1,6 +1,6 @@
 // Damage that keeps every link intact: a flipped digit in a distance, a day offset, a fare
-// amount, a tariff distance or a number index. Sealed, the file is refused when it is
-// opened, and `mocheng-data check` says the seal is broken; unsealed (another builder's
+// amount, a tariff distance or a number index. Sealed, the file is refused when the damaged
+// block is first read, and `mocheng-data check` says the seal is broken; unsealed (another builder's
 // file), the check still finds what it can judge.
 
 #include "data/record.h"
@@ -126,11 +126,40 @@ protected:
     Place place;
 };
 
-TEST_P(ValueDamageTest, IsRefusedAtOpenWhenSealed) {
+// Sealed by blocks, the header and the block list are checked at open and each block when
+// it is first read: the damaged record reads as empty and the store says it is damaged,
+// while a record of another block reads as ever. Sealed by an earlier build (version 1),
+// the whole file is checked at open.
+TEST_P(ValueDamageTest, IsRefusedWhenItsBlockIsFirstRead) {
+    data::TimetableDb clean;
+    ASSERT_FALSE(clean.loadBytes(sealedSampleImage()));
+    const auto offsetOf = [&](Table t, int i) {
+        return static_cast<std::size_t>(clean.readRecord(t, i).data() - clean.image().data());
+    };
+    const std::size_t block = std::size_t(1) << data::kBlockShift;
+    const std::size_t damagedBlock = offsetOf(place.table, place.record) / block;
+    // A record of another block: the first station or the last fare band, whichever lies apart.
+    const int lastBand = clean.recordCount(Table::KeyedFares) - 1;
+    const bool stationApart = offsetOf(Table::Stations, 0) / block != damagedBlock;
+    const Table otherTable = stationApart ? Table::Stations : Table::KeyedFares;
+    const int otherRecord = stationApart ? 0 : lastBand;
+    ASSERT_NE(offsetOf(otherTable, otherRecord) / block, damagedBlock);
+
     data::TimetableDb db;
-    const data::LoadError e = db.loadBytes(damaged(sealedSampleImage()));
+    ASSERT_FALSE(db.loadBytes(damaged(sealedSampleImage())));
+    EXPECT_EQ(db.readRecord(otherTable, otherRecord), clean.readRecord(otherTable, otherRecord));
+    EXPECT_FALSE(db.damage());
+    EXPECT_EQ(db.readRecord(place.table, place.record), "");
+    const data::LoadError e = db.damage();
     EXPECT_EQ(e.kind, data::LoadError::Kind::Damaged);
-    EXPECT_EQ(e.message, "the data file is damaged: its seal does not match its contents");
+    EXPECT_EQ(e.message,
+              "the data file is damaged: table " + std::string(data::kTableName[static_cast<int>(place.table)]) +
+                  " does not match its seal");
+
+    std::string v1(data::withoutSeal(sealedSampleImage()));
+    data::appendSeal(v1, 1);
+    const data::LoadError whole = db.loadBytes(damaged(v1));
+    EXPECT_EQ(whole.message, "the data file is damaged: its seal does not match its contents");
     EXPECT_TRUE(db.empty());
 }
 

@@ -1,6 +1,7 @@
 // The desktop program's command line, and where it finds its data file and pages.
 
 #include "base/prompter.h"
+#include "data/record.h"
 #include "data/record_layout.h"
 #include "data/seal.h"
 #include "data/timetable_db.h"
@@ -8,10 +9,14 @@
 #include "ui/query_page.h"
 #include "ui/query_page_ids.h"
 #include "ui/timetable_app.h"
+#include "text/gb2312.h"
 #include "ui/web_view.h"
 #include "update/net/update_settings.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -145,6 +150,52 @@ TEST(ProgramCheck, RefusesADamagedFileOnlyWhenAsked)
                 << page->loadError().message;
         }
     }
+}
+
+// A sealed file is checked block by block as the page reads it: a damaged block found by a
+// search empties the list and shows the same notice as a file refused at start.
+TEST(ProgramCheck, ADamagedBlockFoundByASearchShowsTheDataNotice)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QFile sample(QStringLiteral(MOCHENG_SAMPLE_DATA));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray all = sample.readAll();
+    std::string image(all.constData(), static_cast<std::size_t>(all.size()));
+    data::TimetableDb db;
+    ASSERT_FALSE(db.loadBytes(image));
+    ASSERT_EQ(db.sealState(), data::SealState::Intact);
+    // A digit of the first stop's distance: every link stays intact.
+    const auto at = static_cast<std::size_t>(db.readRecord(data::Table::Stops, 0).data() - db.image().data());
+    image[at + data::StopsLayout::km.offset] = image[at + data::StopsLayout::km.offset] == '9' ? '8' : '9';
+    QString station;
+    for (int i = 0; i < db.recordCount(data::Table::Stations) && station.isEmpty(); ++i) {
+        const auto r = db.readRecord(data::Table::Stations, i);
+        if (data::numberField(r, data::StationsLayout::firstStop) == 0)
+            station = QString::fromStdString(text::toUtf8(
+                data::withoutFullWidthBlank(data::trimRight(data::field(r, data::StationsLayout::stationName)))));
+    }
+    ASSERT_FALSE(station.isEmpty());
+    const QString file = root.filePath(QStringLiteral("kelu.dll"));
+    writeFile(file, QByteArray(image.data(), static_cast<qsizetype>(image.size())));
+
+    TimetableApp app(file);
+    base::RecordingPrompter prompter;
+    QueryPageOptions options;
+    options.prompter = &prompter;
+    options.updateSettings = update::UpdateSettings{};
+    auto page = std::make_unique<QueryPage>(app, nullptr, options);
+    ASSERT_FALSE(page->loadError()) << page->loadError().message;
+    page->findChild<QComboBox*>(QString::number(page::kStationBox))->lineEdit()->setText(station);
+    page->runCommand(page::kStationTimetable);
+    EXPECT_EQ(page->loadError().kind, data::LoadError::Kind::Damaged);
+    EXPECT_EQ(page->loadError().message.rfind("the data file is damaged: table ", 0), 0u) << page->loadError().message;
+    auto* web = page->findChild<WebView*>(QString::number(page::kWebArea));
+    ASSERT_NE(web, nullptr);
+    EXPECT_TRUE(web->toPlainText().contains(QStringLiteral("数据文件无法使用"))) << web->toPlainText().toStdString();
+    auto* list = page->findChild<QAbstractItemView*>(QString::number(page::kResultList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 0);
 }
 
 } // namespace

@@ -104,12 +104,15 @@ TEST_F(DamagedSample, TheSealOfTheDamagedFileIsOpenedAsTheProgramsWould) {
         char sealByte;
         bool opens;
         data::SealState seal;
+        bool damagedWhenRead; // the block of the damaged record does not match its seal
     };
     const Case cases[] = {
-        {"None", 0, true, data::SealState::None},
-        {"MatchingTheDamage", 1, true, data::SealState::Intact},
-        {"TheCleanFilesOwn", 2, false, data::SealState::None},
-        {"ChangedAfterItsMagic", 3 + 4 * 5, false, data::SealState::None},
+        {"None", 0, true, data::SealState::None, false},
+        {"MatchingTheDamage", 1, true, data::SealState::Intact, false},
+        // The header and the block list are the clean file's; the damaged block is found
+        // when the record is read.
+        {"TheCleanFilesOwn", 2, true, data::SealState::Intact, true},
+        {"ChangedAfterItsMagic", 3 + 4 * 5, false, data::SealState::None, false},
     };
     // One byte of the first Stops record's km set to '9': damage that keeps every link.
     for (const Case& c : cases) {
@@ -119,8 +122,14 @@ TEST_F(DamagedSample, TheSealOfTheDamagedFileIsOpenedAsTheProgramsWould) {
         data::TimetableDb db;
         const data::LoadError e = fuzz::openDamagedFile(db, damaged.image);
         EXPECT_EQ(!e, c.opens) << e.message;
-        if (!e) EXPECT_EQ(db.sealState(), c.seal);
-        else EXPECT_EQ(e.kind, data::LoadError::Kind::Damaged);
+        if (!e) {
+            EXPECT_EQ(db.sealState(), c.seal);
+            EXPECT_EQ(db.readRecord(data::Table::Stops, 0).empty(), c.damagedWhenRead);
+            EXPECT_EQ(db.damage().kind,
+                      c.damagedWhenRead ? data::LoadError::Kind::Damaged : data::LoadError::Kind::None);
+        } else {
+            EXPECT_EQ(e.kind, data::LoadError::Kind::Damaged);
+        }
         fuzz::damagedFileTarget(sealedSampleImage(), program);
     }
 }

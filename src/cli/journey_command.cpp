@@ -135,12 +135,13 @@ struct Printer {
             const query::ResultRow& r = p.rows.legs[i];
             out << "   " << u(data::trimLeft(data::trimRight(r.trainNumber))) << "  " << legStation(r.fromStation) << " " << r.departTime << " -> "
                 << legStation(r.toStation) << " " << r.arriveTime << "  " << u(r.distance) << "km";
-            for (const Fare& f : kFares) {
-                if (f.field == &query::ResultRow::fareHardSleeperUpper || f.field == &query::ResultRow::fareHardSleeperMiddle ||
-                    f.field == &query::ResultRow::fareHardSleeperLower || f.field == &query::ResultRow::fareSoftSleeperUpper ||
-                    f.field == &query::ResultRow::fareSoftSleeperLower)
-                    continue;
-                out << "  " << u(r.*f.field);
+            // The classes the train carries, labelled as the list's columns are.
+            const std::pair<const char*, const std::string*> classes[] = {
+                {"硬座", &r.fareHardSeat},   {"软座", &r.fareSoftSeat},    {"二等", &r.fareSecondClass},
+                {"一等", &r.fareFirstClass}, {"硬卧", &r.fareHardSleeper}, {"软卧", &r.fareSoftSleeper}};
+            for (const auto& [name, fare] : classes) {
+                const std::string t = u(data::trimLeft(data::trimRight(*fare)));
+                if (!t.empty() && t != "－") out << "  " << name << " " << t;
             }
             out << "\n";
             if (i < p.rows.changes.size()) {

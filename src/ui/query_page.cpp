@@ -51,7 +51,7 @@ constexpr int kCommandButtons[] = {
     page::kStationQuery, page::kReverseQuery,  page::kTransferQuery, page::kTrainNumberQuery,
     page::kAllFares,     page::kTrainWithStations, page::kStationTimetable, page::kExport,
     page::kPrint,        page::kAbout,         page::kOnlineUpdate,  page::kAutomaticCheck,
-    page::kTimetableExport, page::kSponsor,    page::kForum,
+    page::kTimetableExport, page::kSponsor,    page::kForum,          page::kJourneys,
 };
 
 constexpr int kFilterIds[] = {page::kOriginOnly,       page::kTerminalOnly, page::kOrdinary,

@@ -39,6 +39,7 @@ class UpdateController;
 namespace mocheng::ui {
 
 class ExportLocation;
+class JourneyDialog;
 class ResultListView;
 class StationCombo;
 class TimetableApp;
@@ -85,6 +86,7 @@ protected:
     // Seams: the modal windows and the ways out of the program.
     virtual bool chooseTransferStation(query::TransferHandover& handover);
     virtual void showTrainDetail(const query::TrainDetail& detail);
+    virtual void showJourneys(JourneyDialog& dialog);
     virtual void openInBrowser(const QUrl& url);
     virtual void endProgram();
 
@@ -115,6 +117,7 @@ private:
     void trainWithStations();
     void allFares();
     void transferQuery();
+    void journeys();
     void stationTimetable();
     void exportList(bool tabText);
     QString chooseExportPath(const QString& proposedPath, bool tabText);

@@ -4,6 +4,9 @@
 #include "ui/query_page.h"
 
 #include "data/record.h"
+#include "journey/journey_rows.h"
+#include "query/query_texts.h"
+#include "ui/journey_dialog.h"
 #include "query/station_suggest.h"
 #include "ui/query_core.h"
 #include "update/net/update_controller.h"
@@ -103,6 +106,7 @@ void QueryPage::runCommand(int id)
     case page::kTrainWithStations: trainWithStations(); break;
     case page::kAllFares: allFares(); break;
     case page::kTransferQuery: transferQuery(); break;
+    case page::kJourneys: journeys(); break;
     case page::kStationTimetable: stationTimetable(); break;
     case page::kExport: exportList(false); break;
     case page::kTimetableExport: exportList(true); break;
@@ -227,6 +231,39 @@ void QueryPage::transferQuery()
     if (!chooseTransferStation(handover)) handover.transferStation.clear();
     list_->setUpdatesEnabled(false);
     session_->runTransferLegs();
+}
+
+void QueryPage::journeys()
+{
+    if (!readStations()) return;
+    const query::QueryTexts& t = query::queryTexts();
+    const std::string& from = session_->departureText;
+    const std::string& to = session_->arrivalText;
+    if (from.empty() || to.empty()) {
+        prompter_->inform(t.stationsEmpty);
+        return;
+    }
+    // The stations the two names stand for, as 查询 takes them (精确站名 included).
+    const bool exact = session_->filter(query::Filter::ExactNames);
+    const std::vector<int> fromStations = journey::stationsNamed(db_, from, exact);
+    if (fromStations.empty()) {
+        prompter_->inform(t.noDepartureStation);
+        return;
+    }
+    const std::vector<int> toStations = journey::stationsNamed(db_, to, exact);
+    if (toStations.empty()) {
+        prompter_->inform(t.noArrivalStation);
+        return;
+    }
+    const QString caption = fromGb(from) + QStringLiteral(" → ") + fromGb(to) + QStringLiteral("  ") +
+                            travelDate_->date().toString(QStringLiteral("yyyy-MM-dd"));
+    JourneyDialog dialog(db_, session_->travelDate, fromStations, toStations, caption, this);
+    showJourneys(dialog);
+}
+
+void QueryPage::showJourneys(JourneyDialog& dialog)
+{
+    dialog.exec();
 }
 
 void QueryPage::stationTimetable()

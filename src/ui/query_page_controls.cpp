@@ -58,6 +58,7 @@ constexpr QRect kPrint = dluRect(519, 8, 36, 15);
 constexpr QRect kPrintMenu = dluRect(555, 8, 11, 15);
 constexpr QRect kAbout = dluRect(470, 30, 44, 15);
 constexpr QRect kOnlineUpdate = dluRect(519, 30, 47, 15);
+constexpr QRect kJourneys = dluRect(571, 30, 52, 15);
 constexpr QRect kNewRelease = dluRect(569, 32, 23, 11);
 
 // The filter row, the result count and the list.
@@ -206,6 +207,8 @@ void QueryPage::buildCommandButtons()
     commandButton(page::kPrint, QStringLiteral("打印"), at::kPrint, this);
     commandButton(page::kAbout, QStringLiteral("关于"), at::kAbout, this);
     commandButton(page::kOnlineUpdate, QStringLiteral("在线升级"), at::kOnlineUpdate, this);
+    commandButton(page::kJourneys, QStringLiteral("换乘方案"), at::kJourneys, this)
+        ->setToolTip(QStringLiteral("两站之间含换乘的全部最优方案 (F10)"));
 
     // Beside 打印: the print preview and a PDF file.
     auto* more = commandButton(0, QStringLiteral("▾"), at::kPrintMenu, this);
@@ -293,7 +296,7 @@ void QueryPage::setTabOrder()
                          page::kTerminalOnly,  page::kExactNames,       page::kRemoveDuplicates, page::kMultipleUnit,
                          page::kHighSpeed,     page::kOrdinary,         page::kUp,            page::kDown,
                          page::kRunningOnly,   page::kExport,           page::kPrint,         page::kAbout,
-                         page::kOnlineUpdate,  page::kResultList};
+                         page::kOnlineUpdate,  page::kJourneys,       page::kResultList};
     QWidget* previous = nullptr;
     for (int id : order) {
         QWidget* w = findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);

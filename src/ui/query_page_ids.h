@@ -10,6 +10,7 @@ inline constexpr int kArrivalBox = 1004;
 inline constexpr int kStationQuery = 1000;   // 查询
 inline constexpr int kReverseQuery = 1001;   // 反向
 inline constexpr int kTransferQuery = 1026;  // 中转
+inline constexpr int kJourneys = 1042;       // 换乘方案 (F10): journeys with changes
 inline constexpr int kTrainNumberEdit = 1019;
 inline constexpr int kTrainNumberQuery = 1002; // 查询
 inline constexpr int kAllFares = 1016;       // 所有票价

@@ -67,6 +67,7 @@ bool QueryPage::handleFunctionKey(int key)
     case Qt::Key_F7: command(page::kTrainNumberQuery); return true;
     case Qt::Key_F8: command(page::kTrainWithStations); return true;
     case Qt::Key_F9: command(page::kAllFares); return true;
+    case Qt::Key_F10: command(page::kJourneys); return true;
     default: return false;
     }
 }

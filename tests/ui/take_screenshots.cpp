@@ -18,6 +18,9 @@
 #include "ui/query_page_ids.h"
 #include "ui/station_combo.h"
 #include "ui/timetable_app.h"
+#include "journey/journey_rows.h"
+#include "text/gb2312.h"
+#include "ui/journey_dialog.h"
 #include "ui/train_detail_dialog.h"
 #include "ui/transfer_station_dialog.h"
 #include "ui/translations.h"
@@ -25,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
@@ -160,6 +164,19 @@ int main(int argc, char* argv[])
         ok = save(withTitleBar(dialog), out, "transfer_dialog.png") && ok;
     } else {
         ok = false;
+    }
+
+    // 换乘方案 天津 -> 杭州 with its first two journeys opened.
+    {
+        const auto from = mocheng::journey::stationsNamed(page.db(), mocheng::text::gb("天津"), false);
+        const auto to = mocheng::journey::stationsNamed(page.db(), mocheng::text::gb("杭州"), false);
+        JourneyDialog dialog(page.db(), session.travelDate, from, to, QStringLiteral("天津 → 杭州  2026-12-20"), &mainWindow);
+        for (int i = 0; i < 2 && i < dialog.tree().topLevelItemCount(); ++i) dialog.tree().topLevelItem(i)->setExpanded(true);
+        dialog.tree().setCurrentItem(dialog.tree().topLevelItem(0)->child(0));
+        dialog.resize(760, 420);
+        dialog.show();
+        QApplication::processEvents();
+        ok = dialog.tree().topLevelItemCount() > 0 && save(withTitleBar(dialog), out, "journeys.png") && ok;
     }
 
     // Offline (no site address in the settings): a page button shows why there is no page,

@@ -1,5 +1,7 @@
 #include "network_builder.h"
 
+#include "image_writer.h"
+
 #include "data/record_layout.h"
 #include "data/station_lookup.h"
 #include "text/gb2312.h"
@@ -15,26 +17,10 @@ namespace {
 
 using namespace mocheng::data;
 
-std::string blankRecord(Table t) { return std::string(static_cast<std::size_t>(recordSize(t)), ' '); }
-
-void put(std::string& rec, Field f, std::string_view v, bool rightAlign = false) {
-    std::string cell(v.substr(0, f.width));
-    if (rightAlign) cell.insert(0, f.width - cell.size(), ' ');
-    else cell.resize(f.width, ' ');
-    rec.replace(f.offset, f.width, cell);
-}
-
-std::string digits(long long v, std::size_t width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*lld", static_cast<int>(width), v);
-    return buf;
-}
-
-void putNumber(std::string& rec, Field f, long long v) { put(rec, f, digits(v, f.width)); }
-
-void appendInt32(std::string& out, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
-}
+using mocheng::testing::blankRecord;
+using mocheng::testing::digits;
+using mocheng::testing::put;
+using mocheng::testing::putNumber;
 
 std::string firstNumber(const std::string& numbers) { return numbers.substr(0, numbers.find('/')); }
 
@@ -187,23 +173,13 @@ std::string NetworkBuilder::image() const {
         trains.push_back(rec);
     }
 
-    std::array<std::vector<std::string>*, kTableCount> tables{};
-    tables[static_cast<int>(Table::StationInitials)] = &initials;
-    tables[static_cast<int>(Table::Stations)] = &stations;
-    tables[static_cast<int>(Table::Trains)] = &trains;
-    tables[static_cast<int>(Table::TrainRoutes)] = &routes;
-    tables[static_cast<int>(Table::Stops)] = &stops;
-    tables[static_cast<int>(Table::StopTariffKm)] = &tariffKm;
-    tables[static_cast<int>(Table::RunningDayRules)] = &rules;
-
-    std::string out;
-    for (int t = 0; t < kTableCount; ++t)
-        appendInt32(out, tables[t] ? static_cast<std::int32_t>(tables[t]->size() * kRecordSize[t]) : 0);
-    appendInt32(out, 20260601);
-    for (int t = 0; t < kTableCount; ++t)
-        if (tables[t])
-            for (const auto& rec : *tables[t]) out += rec;
-    return out;
+    mocheng::testing::ImageWriter image(20260601);
+    for (const auto& [table, records] :
+         {std::pair{Table::StationInitials, &initials}, {Table::Stations, &stations}, {Table::Trains, &trains},
+          {Table::TrainRoutes, &routes}, {Table::Stops, &stops}, {Table::StopTariffKm, &tariffKm},
+          {Table::RunningDayRules, &rules}})
+        for (std::string& rec : *records) image.append(table, std::move(rec));
+    return image.bytes();
 }
 
 void NetworkBuilder::load(data::TimetableDb& db) const {

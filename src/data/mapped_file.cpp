@@ -61,11 +61,11 @@ bool MappedFile::readAt(std::size_t offset, std::size_t n, char* out) const {
     return true;
 }
 
-std::shared_ptr<const char> MappedFile::map(std::size_t n) {
+std::shared_ptr<const char> MappedFile::map(std::size_t n, bool populate) {
     if (fd_ < 0 || n == 0 || n > size_) return nullptr;
     int flags = MAP_PRIVATE;
 #ifdef MAP_POPULATE
-    flags |= MAP_POPULATE; // every page is read at open anyway: fault them in in one go
+    if (populate) flags |= MAP_POPULATE; // every page is read at open: fault them in in one go
 #endif
     void* p = ::mmap(nullptr, n, PROT_READ, flags, fd_, 0);
     if (p == MAP_FAILED) return nullptr;

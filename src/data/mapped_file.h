@@ -29,8 +29,9 @@ public:
     bool readAt(std::size_t offset, std::size_t n, char* out) const;
 
     // Maps the first `n` bytes (n <= size(), n > 0) read-only; null on failure. The
-    // mapping lives as long as the returned pointer's owner.
-    std::shared_ptr<const char> map(std::size_t n);
+    // mapping lives as long as the returned pointer's owner. `populate`: every page is
+    // about to be read, so all are faulted in at once; otherwise each when first touched.
+    std::shared_ptr<const char> map(std::size_t n, bool populate);
 
 private:
     int fd_ = -1;

@@ -31,7 +31,7 @@ public:
         std::memcpy(out, bytes_.data() + offset, n);
         return true;
     }
-    std::shared_ptr<const char> map(std::size_t n) {
+    std::shared_ptr<const char> map(std::size_t n, bool /*populate*/) {
         if (n > bytes_.size()) return nullptr;
         std::shared_ptr<char[]> copy(new char[n]);
         std::memcpy(copy.get(), bytes_.data(), n);
@@ -100,7 +100,9 @@ LoadError openImage(TimetableDb& db, Source& source, SealCheck sealCheck) {
     if (!problem.empty() && sealCheck == SealCheck::Enforce) return damaged(problem);
 
     const std::size_t used = extents.end + (seal ? sealBytes : 0);
-    std::shared_ptr<const char> owner = source.map(used);
+    // Only a block seal spares reading every page at open (the programs' open).
+    const bool readsAll = !(seal && seal->version != 1 && sealCheck == SealCheck::Enforce);
+    std::shared_ptr<const char> owner = source.map(used, readsAll);
     if (!owner) return {LoadError::Kind::Unreadable, "cannot map the data file"};
     const char* base = owner.get();
 

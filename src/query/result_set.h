@@ -5,6 +5,7 @@
 
 #include "query/result_row.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +15,10 @@ class ResultSet {
 public:
     static constexpr int kInitialSlots = 3000;
 
-    ResultSet() : rows_(kInitialSlots) {}
+    // The 3000 slots are there from the start; each is made (an empty row) when a query
+    // first reaches it, into storage reserved for all of them, so that a program that asks
+    // one question does not build and free 3000 rows, and rows never move below 3000.
+    ResultSet() { rows_.reserve(kInitialSlots); }
 
     // Before every search: no rows belong to the current query. Rows are not cleared.
     void reset() {
@@ -26,6 +30,7 @@ public:
     int nextRow() {
         ++lastRowIndex_;
         if (lastRowIndex_ >= static_cast<int>(rows_.size())) rows_.emplace_back();
+        slots_ = std::max(slots_, lastRowIndex_ + 1);
         return lastRowIndex_;
     }
 
@@ -35,11 +40,14 @@ public:
 
     int lastRowIndex() const { return lastRowIndex_; }
     int count() const { return lastRowIndex_ + 1; }
-    int rowCapacity() const { return static_cast<int>(rows_.size()); }
+    int rowCapacity() const { return slots_; }
 
     // The page's initialisation makes slot 0 (an empty row, never shown) the only row.
     void setLastRowIndex(int i) {
-        if (i >= -1 && i < rowCapacity()) lastRowIndex_ = i;
+        if (i >= -1 && i < rowCapacity()) {
+            if (i >= static_cast<int>(rows_.size())) rows_.resize(static_cast<std::size_t>(i) + 1);
+            lastRowIndex_ = i;
+        }
         ++generation_;
     }
 
@@ -47,7 +55,8 @@ public:
     std::uint64_t generation() const { return generation_; }
 
 private:
-    std::vector<ResultRow> rows_;
+    std::vector<ResultRow> rows_; // the slots made so far
+    int slots_ = kInitialSlots;
     int lastRowIndex_ = -1;
     std::uint64_t generation_ = 0;
 };

@@ -37,7 +37,7 @@ inline constexpr std::string_view kSealMagic{"MCSEAL\r\n", 8};
 inline constexpr std::string_view kSealEndMagic{"MCSEND\r\n", 8};
 inline constexpr std::uint32_t kSealVersion = 2;
 inline constexpr int kMinBlockShift = 12, kMaxBlockShift = 16;
-inline constexpr int kBlockShift = 14; // 16 KiB blocks
+inline constexpr int kBlockShift = 12; // 4 KiB blocks: one page each
 
 // Where the tables lie by the header alone: the record counts (length / size, truncated;
 // zero for a length of zero or less) and where each table begins. `end` is where the

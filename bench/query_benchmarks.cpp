@@ -1,6 +1,7 @@
 #include "query_benchmarks.h"
 
 #include "bench_network.h"
+#include "journey_benchmarks.h"
 #include "data/record.h"
 #include "data/station_lookup.h"
 #include "query/all_fares.h"
@@ -270,6 +271,7 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
         state.counters["bytes"] = double(listed->byteCount());
     })->Unit(benchmark::kMicrosecond);
     out.push_back({"filter checkbox on the station timetable's rows", "query/filter-refresh", "limit/filter-refresh", "", 10, 0, 0});
+    registerJourneyBenchmarks(out);
     return out;
 }
 

@@ -57,12 +57,7 @@ DayNetwork::DayNetwork(const data::TimetableDb& db, std::chrono::year_month_day 
     : db_(&db), date_(date), stationCount_(std::max(0, db.recordCount(Table::Stations))) {
     const int trains = db.recordCount(Table::Trains);
     for (int i = 0; i < trains; ++i) addTrain(i);
-    std::stable_sort(connections_.begin(), connections_.end(), [](const Connection& a, const Connection& b) {
-        if (a.depart != b.depart) return a.depart > b.depart;
-        if (a.arrive != b.arrive) return a.arrive > b.arrive;
-        if (a.trip != b.trip) return a.trip < b.trip;
-        return a.pos > b.pos;
-    });
+    sortConnections();
     buildCities();
 }
 
@@ -175,9 +170,34 @@ void DayNetwork::addTrain(int trainIndex) {
         for (int p = 0; p + 1 < trip.stopCount; ++p) {
             const TripStop& a = stops_[static_cast<std::size_t>(trip.firstStop + p)];
             const TripStop& b = stops_[static_cast<std::size_t>(trip.firstStop + p + 1)];
-            connections_.push_back({tripIndex, p, a.station, b.station, a.depart, b.arrive});
+            // A journey starts on the travel date: nothing before it is ever ridden.
+            if (a.depart >= 0) connections_.push_back({tripIndex, p, a.station, b.station, a.depart, b.arrive});
         }
     }
+}
+
+// Latest departure first, by buckets of one minute; within one minute by arrival (latest
+// first), then trip and position, so that a trip's later connection comes first.
+void DayNetwork::sortConnections() {
+    if (connections_.empty()) return;
+    const auto [lo, hi] = std::minmax_element(connections_.begin(), connections_.end(),
+                                              [](const Connection& a, const Connection& b) { return a.depart < b.depart; });
+    const int latest = hi->depart;
+    const auto bucket = [latest](const Connection& c) { return static_cast<std::size_t>(latest - c.depart); };
+    std::vector<int> start(bucket(*lo) + 2, 0);
+    for (const Connection& c : connections_) ++start[bucket(c) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<Connection> sorted(connections_.size());
+    std::vector<int> at(start.begin(), start.end() - 1);
+    for (const Connection& c : connections_) sorted[static_cast<std::size_t>(at[bucket(c)]++)] = c;
+    for (std::size_t b = 0; b + 1 < start.size(); ++b)
+        if (start[b + 1] - start[b] > 1)
+            std::sort(sorted.begin() + start[b], sorted.begin() + start[b + 1], [](const Connection& a, const Connection& c) {
+                if (a.arrive != c.arrive) return a.arrive > c.arrive;
+                if (a.trip != c.trip) return a.trip < c.trip;
+                return a.pos > c.pos;
+            });
+    connections_ = std::move(sorted);
 }
 
 void DayNetwork::buildCities() {

@@ -69,6 +69,7 @@ private:
     struct NoTrips {};
     DayNetwork(const data::TimetableDb& db, std::chrono::year_month_day date, NoTrips);
     void addTrain(int trainIndex);
+    void sortConnections();
     void buildCities();
 
     const data::TimetableDb* db_;

@@ -50,6 +50,14 @@ public:
     std::vector<Journey> journeys() const;
 
 private:
+    // Arrival bounds, per number of changes j: the arrival of some journey with at most j
+    // changes that leaves on the travel date no earlier than any other can (kInf when
+    // none is known). A journey with j changes riding a connection that leaves after
+    // bound j arrives later than that one: it is beaten.
+    void findBounds();
+    std::vector<int> bounds_;
+
+private:
     std::vector<char> mark(const std::vector<int>& stations) const {
         std::vector<char> m(static_cast<std::size_t>(net_.stationCount()), 0);
         for (int s : stations)
@@ -60,9 +68,14 @@ private:
     bool target(int s) const { return isTarget_[static_cast<std::size_t>(s)] != 0; }
     bool via(int s) const { return isVia_[static_cast<std::size_t>(s)] != 0; }
 
-    // The best label of a journey boarding at `station` at or after `time`.
-    const Label* lookup(int station, int time, int legs, int need) const;
-    const Label* bestChange(int station, int arrive, int legs, int need) const;
+    // The profile entry of the first departure from `station` at or after `time`: the
+    // best labels of journeys boarding there then or later; nullptr when there is none.
+    const Label* entryAt(int station, int time) const;
+    // The entries a change after arriving at `station` at `arrive` may use: the station's
+    // own and its city mates'; returns how many were written.
+    int changeEntries(int station, int arrive, const Label** out) const;
+    const Label* bestChange(const Label* const* entries, int count, int legs, int need) const;
+    static constexpr int kMaxEntries = 16;
     void addEntry(std::vector<int>& deps, std::vector<Label>& labels, int depart, const Label* values);
     std::optional<Journey> readBack(Label label, int legs, int need) const;
 
@@ -80,19 +93,28 @@ private:
     std::vector<std::vector<Label>> firstLabels_;
 };
 
-const Label* ProfileScan::lookup(int station, int time, int legs, int need) const {
+const Label* ProfileScan::entryAt(int station, int time) const {
     const std::vector<int>& deps = departures_[static_cast<std::size_t>(station)];
     const auto k = std::partition_point(deps.begin(), deps.end(), [time](int d) { return d >= time; }) - deps.begin();
     if (k == 0) return nullptr;
-    const Label& l = labels_[static_cast<std::size_t>(station)][static_cast<std::size_t>((k - 1) * stride_ + slot(legs, need))];
-    return l.arrive < kInf ? &l : nullptr;
+    return labels_[static_cast<std::size_t>(station)].data() + static_cast<std::size_t>((k - 1) * stride_);
 }
 
-const Label* ProfileScan::bestChange(int station, int arrive, int legs, int need) const {
-    const Label* best = lookup(station, arrive + r_.minTransfer, legs, need);
+int ProfileScan::changeEntries(int station, int arrive, const Label** out) const {
+    int n = 0;
+    if (const Label* e = entryAt(station, arrive + r_.minTransfer)) out[n++] = e;
     for (int mate : net_.cityMates(station)) {
-        const Label* l = lookup(mate, arrive + r_.cityTransfer, legs, need);
-        if (l && (!best || l->arrive < best->arrive)) best = l;
+        if (n == kMaxEntries) break;
+        if (const Label* e = entryAt(mate, arrive + r_.cityTransfer)) out[n++] = e;
+    }
+    return n;
+}
+
+const Label* ProfileScan::bestChange(const Label* const* entries, int count, int legs, int need) const {
+    const Label* best = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const Label& l = entries[i][slot(legs, need)];
+        if (l.arrive < kInf && (!best || l.arrive < best->arrive)) best = &l;
     }
     return best;
 }
@@ -118,24 +140,89 @@ void ProfileScan::addEntry(std::vector<int>& deps, std::vector<Label>& labels, i
         if (values[k].arrive < entry[k].arrive) entry[k] = values[k];
 }
 
+void ProfileScan::findBounds() {
+    bounds_.assign(static_cast<std::size_t>(levels_), kInf);
+    if (needs_ > 1) return; // not with a via station
+    const std::span<const Connection> conns = net_.connections();
+    // The latest departure of the travel date from a departure station.
+    int latest = -1;
+    for (const Connection& c : conns) {
+        if (c.depart < 1440 && c.depart >= r_.after && isOrigin_[static_cast<std::size_t>(c.from)]) {
+            latest = c.depart;
+            break;
+        }
+    }
+    if (latest < 0) return;
+    // A forward scan from there, counting legs: boardFrom[s * levels + k] is the earliest
+    // time a train may be boarded at s after k + 1 legs; onTrip the fewest legs a trip has
+    // been boarded with (0: not boarded).
+    const std::size_t L = static_cast<std::size_t>(levels_);
+    std::vector<int> boardFrom(static_cast<std::size_t>(net_.stationCount()) * L, kInf);
+    std::vector<unsigned char> onTrip(net_.trips().size(), 0);
+    for (auto it = conns.rbegin(); it != conns.rend(); ++it) {
+        const Connection& c = *it;
+        if (c.depart < latest) continue;
+        if (c.depart > bounds_.front() && bounds_.front() < kInf) break;
+        unsigned char& legs = onTrip[static_cast<std::size_t>(c.trip)];
+        if (c.depart < DayNetwork::kBoardingEnd) {
+            int fewest = legs == 0 ? levels_ + 1 : legs;
+            if (isOrigin_[static_cast<std::size_t>(c.from)] && c.depart < 1440) fewest = 1;
+            for (int k = 0; k + 2 < fewest; ++k)
+                if (boardFrom[static_cast<std::size_t>(c.from) * L + static_cast<std::size_t>(k)] <= c.depart) {
+                    fewest = k + 2;
+                    break;
+                }
+            if (fewest <= levels_) legs = static_cast<unsigned char>(fewest);
+        }
+        if (legs == 0) continue;
+        const std::size_t k = static_cast<std::size_t>(legs - 1);
+        if (target(c.to)) bounds_[k] = std::min(bounds_[k], c.arrive);
+        auto reach = [&](int s, int t) {
+            int& b = boardFrom[static_cast<std::size_t>(s) * L + k];
+            b = std::min(b, t);
+        };
+        reach(c.to, c.arrive + r_.minTransfer);
+        for (int mate : net_.cityMates(c.to)) reach(mate, c.arrive + r_.cityTransfer);
+    }
+    for (std::size_t j = 1; j < bounds_.size(); ++j) bounds_[j] = std::min(bounds_[j], bounds_[j - 1]);
+}
+
 void ProfileScan::run() {
+    findBounds();
     const std::span<const Connection> conns = net_.connections();
     std::vector<Label> now(static_cast<std::size_t>(stride_));
     for (std::size_t ci = 0; ci < conns.size(); ++ci) {
         const Connection& c = conns[ci];
         if (c.depart < r_.after) break;
+        // Connections after the loosest bound serve only beaten journeys.
+        if (c.depart > bounds_.front()) continue;
+        int usefulLegs = 1;
+        while (usefulLegs < levels_ && c.depart <= bounds_[static_cast<std::size_t>(usefulLegs)]) ++usefulLegs;
+        const Label* entries[kMaxEntries];
+        const int entryCount = usefulLegs > 1 ? changeEntries(c.to, c.arrive, entries) : 0;
         const int index = static_cast<int>(ci);
         Label* trip = tripLabels_.data() + static_cast<std::size_t>(c.trip) * static_cast<std::size_t>(stride_);
         const bool callsAtVia = via(c.from) || via(c.to);
+        // Nothing reaches a destination from here: the trip's labels stay as they are (none)
+        // and boarding here adds nothing.
+        if (entryCount == 0 && !target(c.to) && trip[0].arrive >= kInf &&
+            std::all_of(trip, trip + stride_, [](const Label& l) { return l.arrive >= kInf; }))
+            continue;
         for (int needIn = 0; needIn < needs_; ++needIn) {
             const int need = callsAtVia ? 0 : needIn;
             for (int legs = 1; legs <= levels_; ++legs) {
+                // A rest of r legs from here means at least r - 1 changes in all: beyond
+                // the bound of r - 1 changes only fewer legs can still be of use.
+                if (legs > usefulLegs) {
+                    now[static_cast<std::size_t>(slot(legs, needIn))] = now[static_cast<std::size_t>(slot(usefulLegs, needIn))];
+                    continue;
+                }
                 Label best;
                 if (need == 0 && target(c.to)) best = {c.arrive, index, index};
                 const Label& stay = trip[slot(legs, need)];
                 if (stay.arrive < best.arrive) best = {stay.arrive, index, stay.exit};
                 if (legs >= 2)
-                    if (const Label* change = bestChange(c.to, c.arrive, legs - 1, need);
+                    if (const Label* change = bestChange(entries, entryCount, legs - 1, need);
                         change && change->arrive < best.arrive)
                         best = {change->arrive, index, index};
                 now[static_cast<std::size_t>(slot(legs, needIn))] = best;
@@ -160,7 +247,9 @@ std::optional<Journey> ProfileScan::readBack(Label label, int legs, int need) co
             if (via(stops[static_cast<std::size_t>(p)].station)) need = 0;
         if (need == 0 && target(exit.to)) break;
         if (legs <= 1) return std::nullopt;
-        const Label* next = bestChange(exit.to, exit.arrive, legs - 1, need);
+        const Label* entries[kMaxEntries];
+        const int count = changeEntries(exit.to, exit.arrive, entries);
+        const Label* next = bestChange(entries, count, legs - 1, need);
         if (!next) return std::nullopt;
         label = *next;
         --legs;

@@ -3,6 +3,7 @@
 #include "bench_network.h"
 #include "journey_benchmarks.h"
 #include "data/record.h"
+#include "data/seal.h"
 #include "data/station_lookup.h"
 #include "query/all_fares.h"
 #include "query/query_session.h"
@@ -10,6 +11,8 @@
 #include "record_scan.h"
 #include "sqlite_peer.h"
 #include "text/gb2312.h"
+
+#include "data/seal.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -143,6 +146,34 @@ void registerLoading() {
     }
 }
 
+// One record fetch, at random places of Stops, in the file sealed by blocks (each block
+// checked on its first read, then one bit test per fetch) and in the same tables without the
+// seal: what the block check adds to the record view path.
+void registerRecordFetch() {
+    for (const bool sealed : {true, false}) {
+        const std::string name = std::string("record/readRecord-") + (sealed ? "sealed" : "unsealed");
+        benchmark::RegisterBenchmark(name.c_str(), [sealed](benchmark::State& state) {
+            const std::string& bytes = benchNetwork().fileBytes;
+            data::TimetableDb db;
+            if (db.loadBytes(sealed ? std::string_view(bytes) : data::withoutSeal(bytes))) {
+                state.SkipWithError("the data file does not load");
+                return;
+            }
+            std::vector<int> picks(1 << 16);
+            std::uint32_t x = 12345;
+            const auto count = static_cast<std::uint32_t>(db.recordCount(data::Table::Stops));
+            for (int& i : picks) i = static_cast<int>((x = x * 1664525u + 1013904223u) % count);
+            std::size_t sum = 0;
+            for (int i : picks) sum += db.readRecord(data::Table::Stops, i).size(); // the first reads
+            std::size_t k = 0;
+            for (auto _ : state) {
+                sum += db.readRecord(data::Table::Stops, picks[k++ & (picks.size() - 1)]).size();
+                benchmark::DoNotOptimize(sum);
+            }
+        })->Unit(benchmark::kNanosecond);
+    }
+}
+
 } // namespace
 
 std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
@@ -151,6 +182,7 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
     const std::string a = n.busiest.name, b = n.secondBusiest.name;
     std::vector<Comparison> out;
     registerLoading();
+    registerRecordFetch();
     out.push_back({"load all tables (kelu.dll), fresh memory as at start", "load/loadTables", "limit/loadTables", "", 3, 0, 0});
     out.push_back({"load all tables, memory already mapped", "load/loadTables-warm", "limit/loadTables-warm", "", 3, 0, 0});
 

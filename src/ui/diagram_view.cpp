@@ -3,11 +3,11 @@
 #include "diagram/render/diagram_renderer.h"
 #include "ui/controls/bitmap_store.h"
 #include "ui/controls/gradient_button.h"
+#include "ui/export_location.h"
 #include "ui/gb_text.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -15,21 +15,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace mocheng::ui {
-
-namespace {
-
-// The folder of the last picture saved in this run; the documents folder before.
-QString& lastFolder()
-{
-    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return folder;
-}
-
-} // namespace
 
 DiagramView::DiagramView(diagram::Diagram diagram, QWidget* parent)
     : QWidget(parent)
@@ -40,8 +28,8 @@ DiagramView::DiagramView(diagram::Diagram diagram, QWidget* parent)
     askSavePath = [this](const QString& suggested) {
         const QString png = QStringLiteral("PNG图片 (*.png)"), svg = QStringLiteral("SVG图片 (*.svg)");
         QString chosen = png;
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出运行图"), suggested,
-                                                    png + QStringLiteral(";;") + svg, &chosen);
+        QString path = ui::askSavePath(this, QStringLiteral("导出运行图"), suggested, png + QStringLiteral(";;") + svg,
+                                       &chosen);
         // A name typed without a suffix takes the one of the chosen type.
         const QString suffix = QFileInfo(path).suffix().toLower();
         if (!path.isEmpty() && suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
@@ -68,11 +56,11 @@ QString DiagramView::suggestedFileName() const
 
 void DiagramView::exportImage()
 {
-    QString path = askSavePath(QDir(lastFolder()).filePath(suggestedFileName()));
+    QString path = askSavePath(proposedSavePath(this, suggestedFileName()));
     if (path.isEmpty()) return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) path += QStringLiteral(".png");
-    lastFolder() = QFileInfo(path).absolutePath();
+    if (ExportLocation* location = exportLocationOf(this)) location->remember(path);
     const QString error = diagram::saveDiagram(diagram_, path);
     inform(error.isEmpty() ? QStringLiteral("运行图已保存：%1").arg(QDir::toNativeSeparators(path))
                            : QStringLiteral("运行图保存失败：%1").arg(QDir::toNativeSeparators(path)));

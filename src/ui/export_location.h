@@ -22,6 +22,9 @@ public:
     // Remembers the folder of `savedFile` for next time.
     void remember(const QString& savedFile);
 
+    // The user's documents folder, the home folder when there is none.
+    static QString documentsFolder();
+
 private:
     QString settingsFile_;
     QString documentsDir_;
@@ -29,6 +32,14 @@ private:
 
 // Qt's own save dialog (so its texts are Chinese like the rest): the chosen path, or empty
 // when the user cancels.
-QString askSavePath(QWidget* parent, const QString& title, const QString& proposedPath, const QString& filter);
+QString askSavePath(QWidget* parent, const QString& title, const QString& proposedPath, const QString& filter,
+                    QString* selectedFilter = nullptr);
+
+// The save folder of the query page that `widget` belongs to (itself or through its parents),
+// or null outside a page.
+ExportLocation* exportLocationOf(const QWidget* widget);
+
+// Where to offer `fileName`: in the page's folder when there is one, else in documents.
+QString proposedSavePath(const QWidget* widget, const QString& fileName);
 
 } // namespace mocheng::ui

@@ -4,26 +4,18 @@
 #include "query/query_session.h"
 #include "ui/controls/result_list_view.h"
 #include "ui/diagram_view.h"
+#include "ui/export_location.h"
 #include "ui/query_page.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include <ctime>
 
 namespace mocheng::ui {
 
 namespace {
-
-// The folder of the last calendar file saved in this run; the documents folder before.
-QString& lastFolder()
-{
-    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return folder;
-}
 
 // The graph is drawn for the trains between two stations (查询, 反向, 结合站名).
 bool graphable(const query::QuerySession& s)
@@ -39,8 +31,8 @@ ListMenu::ListMenu(QueryPage& page)
 {
     setObjectName(QStringLiteral("listMenu"));
     askSavePath = [this](const QString& suggested) {
-        return QFileDialog::getSaveFileName(&page_, QStringLiteral("添加到日历"), suggested,
-                                            QStringLiteral("iCalendar日历文件 (*.ics)"));
+        return ui::askSavePath(&page_, QStringLiteral("添加到日历"), suggested,
+                               QStringLiteral("iCalendar日历文件 (*.ics)"));
     };
     inform = [this](const QString& text) { QMessageBox::information(&page_, QStringLiteral("提示"), text); };
     showDiagram = [this](const diagram::Diagram& d) {
@@ -80,10 +72,10 @@ bool ListMenu::addToCalendar(int item)
     if (rowIndex < 0 || rowIndex > s.resultSet.lastRowIndex()) return false;
     const query::ResultRow& row = s.resultSet.row(rowIndex);
     const QString name = QString::fromStdString(ics::rideFileName(row));
-    QString path = askSavePath(QDir(lastFolder()).filePath(name));
+    QString path = askSavePath(page_.exportLocation().proposedPath(name));
     if (path.isEmpty()) return false;
     if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive)) path += QStringLiteral(".ics");
-    lastFolder() = QFileInfo(path).absolutePath();
+    page_.exportLocation().remember(path);
 
     const ics::RideEntry entry = ics::rideCalendar(row, s.travelDate, s.db.dataVersion(), std::time(nullptr));
     const bool written =

@@ -75,6 +75,8 @@ public:
     // Why the data file could not be used; no error when it loaded.
     const data::LoadError& loadError() const { return loadError_; }
     ResultListView& resultList() { return *list_; }
+    // Where this page's exports, pictures and calendar files are offered to be saved.
+    ExportLocation& exportLocation() const { return *exportLocation_; }
     update::UpdateController& updateController() { return *update_; }
     bool adTimerActive() const { return adTimer_.isActive(); }
 

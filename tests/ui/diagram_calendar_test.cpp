@@ -4,6 +4,7 @@
 #include "page_fixture.h"
 
 #include "ui/diagram_view.h"
+#include "ui/export_location.h"
 #include "ui/list_menu.h"
 #include "ui/train_detail_dialog.h"
 
@@ -64,7 +65,7 @@ TEST_F(ListMenuTest, TheRideOfTheRowGoesIntoTheCalendarFileTheUserNames)
     answer = dir.filePath(QStringLiteral("my ride")); // the suffix is added
     ASSERT_TRUE(menu->addToCalendar(item));
     ASSERT_EQ(suggestions.size(), 1);
-    EXPECT_TRUE(suggestions[0].endsWith(QStringLiteral("/G1.ics"))) << suggestions[0].toStdString();
+    EXPECT_EQ(suggestions[0], QDir(documentsDir()).filePath(QStringLiteral("G1.ics"))); // documents the first time
 
     QFile file(answer + QStringLiteral(".ics"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -82,6 +83,8 @@ TEST_F(ListMenuTest, TheRideOfTheRowGoesIntoTheCalendarFileTheUserNames)
     EXPECT_FALSE(menu->addToCalendar(item));
     EXPECT_EQ(suggestions.back(), dir.filePath(QStringLiteral("G1.ics")));
     EXPECT_EQ(informed.size(), 1);
+    // One remembered folder for everything the page saves: 导出 and pictures start there too.
+    EXPECT_EQ(page->exportLocation().startDirectory(), dir.path());
 }
 
 TEST_F(ListMenuTest, AFileThatCannotBeWrittenIsToldAndNoRowNoEntry)

@@ -1,5 +1,7 @@
 #include "cli/json_writer.h"
 
+#include "text/utf8.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -15,29 +17,6 @@ void appendHex4(std::string& out, unsigned code) {
     out += "\\u00";
     out += digits[(code >> 4) & 0xF];
     out += digits[code & 0xF];
-}
-
-// Length of the well-formed UTF-8 sequence at `s[i]`, 0 when there is none.
-inline std::size_t utf8Length(std::string_view s, std::size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t len;
-    unsigned lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
-    else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        if (b0 == 0xE0) lo = 0xA0;
-        if (b0 == 0xED) hi = 0x9F; // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;
-    } else return 0;
-    if (i + len > s.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
-    }
-    return len;
 }
 
 } // namespace
@@ -62,7 +41,7 @@ void appendJsonEscaped(std::string& out, std::string_view s) {
                 continue;
             }
             if (b < 0x80) break;
-            const std::size_t len = utf8Length(s, run);
+            const std::size_t len = text::utf8Length(s, run);
             if (len == 0 || (b == 0xC2 && static_cast<unsigned char>(s[run + 1]) < 0xA0)) break;
             run += len;
         }
@@ -83,7 +62,7 @@ void appendJsonEscaped(std::string& out, std::string_view s) {
         if (b < 0x80) {
             appendHex4(out, b); // the other C0 controls and DEL
             ++i;
-        } else if (utf8Length(s, i) == 0) {
+        } else if (text::utf8Length(s, i) == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
         } else {

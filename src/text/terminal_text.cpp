@@ -1,6 +1,7 @@
 #include "text/terminal_text.h"
 
 #include "text/gb2312.h"
+#include "text/utf8.h"
 
 namespace mocheng::text {
 namespace {
@@ -13,30 +14,6 @@ void appendEscape(std::string& out, const char* prefix, unsigned code) {
 }
 
 bool isC0OrDel(unsigned char b) { return b < 0x20 || b == 0x7F; }
-
-// Length of the well-formed UTF-8 sequence at `s[i]`, 0 when there is none.
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) return 1;
-    std::size_t len;
-    unsigned lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
-    else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        if (b0 == 0xE0) lo = 0xA0;
-        if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;
-    } else return 0;
-    if (i + len > s.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
-    }
-    return len;
-}
 
 // Appends the character at s[i] escaped if it is a control; returns its length.
 std::size_t appendUtf8Character(std::string& out, std::string_view s, std::size_t i) {

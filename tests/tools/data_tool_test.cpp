@@ -4,6 +4,7 @@
 #include "tools/data_tool.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,8 @@ class DataTool : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("mocheng_data_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("mocheng_data_tool_" + std::to_string(::getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = (dir / "kelu.dll").string();

@@ -56,6 +56,9 @@ private:
     // bound j arrives later than that one: it is beaten.
     void findBounds();
     std::vector<int> bounds_;
+    // Trips boarded at a departure station on the travel date: only their rides can be
+    // journeys without a change.
+    std::vector<char> leavesOrigin_;
 
 private:
     std::vector<char> mark(const std::vector<int>& stations) const {
@@ -142,8 +145,12 @@ void ProfileScan::addEntry(std::vector<int>& deps, std::vector<Label>& labels, i
 
 void ProfileScan::findBounds() {
     bounds_.assign(static_cast<std::size_t>(levels_), kInf);
-    if (needs_ > 1) return; // not with a via station
     const std::span<const Connection> conns = net_.connections();
+    leavesOrigin_.assign(net_.trips().size(), 0);
+    for (auto it = conns.rbegin(); it != conns.rend() && it->depart < 1440; ++it)
+        if (it->depart >= r_.after && isOrigin_[static_cast<std::size_t>(it->from)])
+            leavesOrigin_[static_cast<std::size_t>(it->trip)] = 1;
+    if (needs_ > 1) return; // not with a via station
     // The latest departure of the travel date from a departure station.
     int latest = -1;
     for (const Connection& c : conns) {
@@ -163,6 +170,9 @@ void ProfileScan::findBounds() {
         const Connection& c = *it;
         if (c.depart < latest) continue;
         if (c.depart > bounds_.front() && bounds_.front() < kInf) break;
+        // Past the bounds with changes only a train boarded at the start can improve one.
+        const bool onlyDirect = std::all_of(bounds_.begin() + 1, bounds_.end(), [&](int b) { return b < c.depart; });
+        if (onlyDirect && !leavesOrigin_[static_cast<std::size_t>(c.trip)]) continue;
         unsigned char& legs = onTrip[static_cast<std::size_t>(c.trip)];
         if (c.depart < DayNetwork::kBoardingEnd) {
             int fewest = legs == 0 ? levels_ + 1 : legs;
@@ -198,6 +208,8 @@ void ProfileScan::run() {
         if (c.depart > bounds_.front()) continue;
         int usefulLegs = 1;
         while (usefulLegs < levels_ && c.depart <= bounds_[static_cast<std::size_t>(usefulLegs)]) ++usefulLegs;
+        // Only the rest of a ride without a change left: of use on a train boarded at the start.
+        if (usefulLegs == 1 && levels_ > 1 && !leavesOrigin_[static_cast<std::size_t>(c.trip)]) continue;
         const Label* entries[kMaxEntries];
         const int entryCount = usefulLegs > 1 ? changeEntries(c.to, c.arrive, entries) : 0;
         const int index = static_cast<int>(ci);
@@ -272,8 +284,14 @@ std::vector<Journey> ProfileScan::journeys() const {
         const std::vector<Label>& labels = firstLabels_[static_cast<std::size_t>(origin)];
         for (std::size_t i = 0; i < deps.size(); ++i) {
             for (int legs = 1; legs <= levels_; ++legs) {
-                const Label& l = labels[i * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(slot(legs, need))];
+                const std::size_t at = i * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(slot(legs, need));
+                const Label& l = labels[at];
                 if (l.arrive >= kInf) continue;
+                // An entry keeps the labels of the later one it improves nothing on.
+                if (i > 0) {
+                    const Label& before = labels[at - static_cast<std::size_t>(stride_)];
+                    if (before.board == l.board && before.exit == l.exit && before.arrive == l.arrive) continue;
+                }
                 if (std::optional<Journey> j = readBack(l, legs, need)) all.push_back(std::move(*j));
             }
         }
@@ -289,14 +307,29 @@ std::vector<Journey> bestJourneys(std::vector<Journey> all) {
     std::stable_sort(all.begin(), all.end(), [](const Journey& a, const Journey& b) { return triple(a) < triple(b); });
     all.erase(std::unique(all.begin(), all.end(), [](const Journey& a, const Journey& b) { return triple(a) == triple(b); }),
               all.end());
-    std::vector<Journey> kept;
-    for (std::size_t i = 0; i < all.size(); ++i) {
+    // Latest departure first (then earliest arrival, fewest changes): a journey is beaten
+    // exactly when one seen before it changes no more often and arrives no later.
+    std::vector<std::size_t> order(all.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const Journey &x = all[a], &y = all[b];
+        if (x.depart != y.depart) return x.depart > y.depart;
+        if (x.arrive != y.arrive) return x.arrive < y.arrive;
+        return x.changes() < y.changes();
+    });
+    int most = 0;
+    for (const Journey& j : all) most = std::max(most, j.changes());
+    std::vector<int> earliest(static_cast<std::size_t>(most) + 1, kInf); // by changes, among those seen
+    std::vector<char> beaten(all.size(), 0);
+    for (std::size_t i : order) {
         const Journey& j = all[i];
-        bool beaten = false;
-        for (std::size_t k = 0; k < all.size() && !beaten; ++k)
-            beaten = k != i && all[k].depart >= j.depart && all[k].arrive <= j.arrive && all[k].changes() <= j.changes();
-        if (!beaten) kept.push_back(j);
+        const auto c = static_cast<std::size_t>(j.changes());
+        beaten[i] = *std::min_element(earliest.begin(), earliest.begin() + static_cast<std::ptrdiff_t>(c) + 1) <= j.arrive;
+        earliest[c] = std::min(earliest[c], j.arrive);
     }
+    std::vector<Journey> kept;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (!beaten[i]) kept.push_back(std::move(all[i]));
     return kept;
 }
 

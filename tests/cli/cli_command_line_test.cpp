@@ -1,10 +1,9 @@
 // mocheng-cli's command line is strict: extra arguments and bad option values are usage
 // errors (status 2) for every command, told before any data is opened; what it echoes of
 // a word, and every data text it prints on a terminal, holds no control character.
-#include "cli/cli_app.h"
+#include "cli_fixture.h"
 #include "data/seal.h"
 #include "text/gb2312.h"
-#include "tools/data_tool.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -30,22 +29,9 @@ bool holdsControl(const std::string& s, bool allowLineBreaks) {
     return false;
 }
 
-class CliCommandLine : public ::testing::Test {
+class CliCommandLine : public mocheng::cli::testing::CliFixture<> {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("mocheng-cli-command-line-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int run(std::vector<std::string> words) {
-        out.str({});
-        err.str({});
-        CliEnvironment env;
-        env.programDir = dir;
-        env.today = std::chrono::year{2026} / 12 / 20;
-        return runCli(words, out, err, env);
-    }
-    std::ostringstream out, err;
+    CliCommandLine() { today = std::chrono::year{2026} / 12 / 20; }
 };
 
 struct HostileLine {
@@ -154,7 +140,7 @@ TEST_F(CliCommandLine, DatesAtTheEdgesOfTheTravelYearsAreTaken) {
 // the name's last character is changed in the built file, keeping the stations' order):
 // every format that a terminal shows has it escaped; JSON escapes it as JSON should.
 TEST_F(CliCommandLine, ControlCharactersOfDataTextsReachNoTerminal) {
-    const std::pair<const char*, const char*> sources[] = {
+    const mocheng::cli::testing::SourceFile sources[] = {
         {"network.csv", "key,value\ndataVersion,2026-06-01\n"},
         {"stations.csv", "name,initials,province\n甲城,JC,\n乙城,YC,\n座城,ZC,\n"},
         {"trains.csv",
@@ -164,13 +150,8 @@ TEST_F(CliCommandLine, ControlCharactersOfDataTextsReachNoTerminal) {
          "train,station,arrive,depart,day,km,number,tariffKm\n"
          "K1,座城,,08:00,,0,,\nK1,甲城,09:00,09:05,,100,,\nK1,乙城,10:00,,,160,,\n"},
     };
-    fs::create_directories(dir / "sources");
-    for (const auto& [file, text] : sources) std::ofstream(dir / "sources" / file, std::ios::binary) << text;
-    std::ostringstream toolOut, toolErr;
-    ASSERT_EQ(mocheng::tools::runDataTool({"build", (dir / "sources").string(), (dir / "built.dll").string()},
-                                          toolOut, toolErr),
-              0)
-        << toolErr.str();
+    std::ostringstream toolErr;
+    ASSERT_EQ(mocheng::cli::testing::buildNetwork(dir, sources, dir / "built.dll", toolErr), 0) << toolErr.str();
     std::ifstream in(dir / "built.dll", std::ios::binary);
     std::string image{std::istreambuf_iterator<char>(in), {}};
     image = std::string(mocheng::data::withoutSeal(image)); // changed below: as another builder's file

@@ -1,10 +1,9 @@
 // Data files from other builders use what the format allows: negative table lengths, lengths
 // that are not a whole number of records, NUL bytes in records, stations without stops.
 // mocheng-cli opens each and answers as from the plain file.
-#include "cli/cli_app.h"
+#include "cli_fixture.h"
 #include "data/record_layout.h"
 #include "data/seal.h"
-#include "tools/data_tool.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,7 +22,7 @@ using mocheng::data::Table;
 using nlohmann::json;
 
 // K1 甲城 -> 中城 -> 乙城; 丙城 is a station that no train calls at.
-const std::pair<const char*, const char*> kSources[] = {
+const mocheng::cli::testing::SourceFile kSources[] = {
     {"network.csv", "key,value\ndataVersion,2026-06-01\n"},
     {"stations.csv", "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n丙城,BC,\n"},
     {"trains.csv",
@@ -86,18 +85,11 @@ const Feature kFeatures[] = {
      }},
 };
 
-class CliFormatFeatures : public ::testing::TestWithParam<Feature> {
+class CliFormatFeatures : public mocheng::cli::testing::CliFixture<::testing::TestWithParam<Feature>> {
 protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("mocheng-cli-features-" + std::to_string(::getpid()) + "-" + GetParam().name);
-
     void SetUp() override {
-        const fs::path sources = dir / "sources";
-        fs::create_directories(sources);
-        for (const auto& [name, text] : kSources) std::ofstream(sources / name, std::ios::binary) << text;
-        std::ostringstream out, err;
-        ASSERT_EQ(mocheng::tools::runDataTool({"build", sources.string(), (dir / "kelu.dll").string()}, out, err), 0)
-            << err.str();
+        CliFixture::SetUp();
+        buildNetwork(kSources);
         EXPECT_NE(err.str().find("stations.csv:5: no train calls at station 丙城"), std::string::npos)
             << err.str();
         std::ifstream in(dir / "kelu.dll", std::ios::binary);
@@ -108,15 +100,9 @@ protected:
         GetParam().apply(image);
         std::ofstream(dir / "kelu.dll", std::ios::binary | std::ios::trunc) << image;
     }
-    void TearDown() override { fs::remove_all(dir); }
-
     json runJson(std::vector<std::string> words, int expectedStatus = 0) {
-        std::ostringstream out, err;
-        mocheng::cli::CliEnvironment env;
-        env.programDir = dir;
-        env.today = std::chrono::year{2026} / 6 / 15;
         words.insert(words.end(), {"--format", "json"});
-        const int status = mocheng::cli::runCli(words, out, err, env);
+        const int status = run(words);
         EXPECT_EQ(status, expectedStatus) << err.str();
         if (status != expectedStatus || out.str().empty()) return json::object();
         return json::parse(out.str());

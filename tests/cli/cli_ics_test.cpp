@@ -1,7 +1,6 @@
 // mocheng-cli --ics FILE --row N: the listed row's ride as an iCalendar file, read back
 // with libical, on a night train whose middle stop spans midnight.
-#include "cli/cli_app.h"
-#include "tools/data_tool.h"
+#include "cli_fixture.h"
 
 #include <gtest/gtest.h>
 #include <libical/ical.h>
@@ -17,7 +16,7 @@ namespace fs = std::filesystem;
 
 // K1 leaves 甲城 at 22:00, is at 中城 from 23:50 to 00:05 (day 1 of its departure there)
 // and reaches 乙城 at 06:00.
-const std::pair<const char*, const char*> kSources[] = {
+const mocheng::cli::testing::SourceFile kSources[] = {
     {"network.csv", "key,value\ndataVersion,2026-06-01\n"},
     {"stations.csv", "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n"},
     {"trains.csv",
@@ -28,31 +27,19 @@ const std::pair<const char*, const char*> kSources[] = {
      "K1,甲城,,22:00,0,0,,\nK1,中城,23:50,00:05,1,200,,\nK1,乙城,06:00,,1,600,,\n"},
 };
 
-class CliIcs : public ::testing::Test {
+class CliIcs : public mocheng::cli::testing::CliFixture<> {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("mocheng-cli-ics-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::ostringstream out, err;
-
     void SetUp() override {
-        const fs::path sources = dir / "sources";
-        fs::create_directories(sources);
-        for (const auto& [name, text] : kSources) std::ofstream(sources / name, std::ios::binary) << text;
-        ASSERT_EQ(mocheng::tools::runDataTool({"build", sources.string(), (dir / "kelu.dll").string()}, out, err), 0)
-            << err.str();
+        CliFixture::SetUp();
+        buildNetwork(kSources);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     fs::path moduleDir = MOCHENG_MODULE_DIR;
 
-    int run(std::vector<std::string> words) {
-        out.str({});
-        err.str({});
-        mocheng::cli::CliEnvironment env;
-        env.programDir = dir;
+    mocheng::cli::CliEnvironment environment() const override {
+        mocheng::cli::CliEnvironment env = CliFixture::environment();
         env.moduleDir = moduleDir;
-        env.today = std::chrono::year{2026} / 6 / 15;
-        return mocheng::cli::runCli(words, out, err, env);
+        return env;
     }
 
     // DTSTART and DTEND of the file's one event as local "YYYYMMDDTHHMMSS" texts.

@@ -1,7 +1,6 @@
 // mocheng-cli's other searches: train, station, transfer (candidates and legs), suggest,
 // fares and --detail, on a small network built from readable sources.
-#include "cli/cli_app.h"
-#include "tools/data_tool.h"
+#include "cli_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,7 +20,7 @@ using nlohmann::json;
 // K1 甲城 -> 中城 -> 乙城; K5 乙城 -> 中城 (ends there); K7 中城 -> 戊城; K9 庚城 -> 辛城
 // every other day, not on 15 June 2026; T3 丑城 -> 卯城 until 30 June, then its next
 // version, a train record of its own on the same route.
-const std::pair<const char*, const char*> kSources[] = {
+const mocheng::cli::testing::SourceFile kSources[] = {
     {"network.csv", "key,value\ndataVersion,2026-06-01\n"},
     {"stations.csv", "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n戊城,WC,\n庚城,GC,\n辛城,XC,\n丑城,CC,\n卯城,MC,\n"},
     {"trains.csv",
@@ -42,30 +41,13 @@ const std::pair<const char*, const char*> kSources[] = {
      "T3new,丑城,,07:10,,0,T3,\nT3new,卯城,09:10,,,200,T3,\n"},
 };
 
-class CliSearches : public ::testing::Test {
+class CliSearches : public mocheng::cli::testing::CliFixture<> {
 protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("mocheng-cli-searches-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-
     void SetUp() override {
-        const fs::path sources = dir / "sources";
-        fs::create_directories(sources);
-        for (const auto& [name, text] : kSources) std::ofstream(sources / name, std::ios::binary) << text;
-        std::ostringstream out, err;
-        ASSERT_EQ(mocheng::tools::runDataTool({"build", sources.string(), (dir / "kelu.dll").string()}, out, err), 0)
-            << err.str();
+        CliFixture::SetUp();
+        buildNetwork(kSources);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    int run(std::vector<std::string> words) {
-        out.str({});
-        err.str({});
-        CliEnvironment env;
-        env.programDir = dir;
-        env.today = std::chrono::year{2026} / 6 / 15;
-        return runCli(words, out, err, env);
-    }
     json runJson(std::vector<std::string> words, int expectedStatus = 0) {
         words.insert(words.end(), {"--format", "json"});
         EXPECT_EQ(run(words), expectedStatus) << err.str();
@@ -81,8 +63,6 @@ protected:
     static std::string firstMessage(const json& j) {
         return j["messages"].empty() ? "" : j["messages"][0]["text"].get<std::string>();
     }
-
-    std::ostringstream out, err;
 };
 
 TEST_F(CliSearches, TrainNumberQuery) {

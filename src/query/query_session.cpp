@@ -168,22 +168,10 @@ bool QuerySession::findArrivalStation() {
 }
 
 std::optional<int> QuerySession::stopIndexOf(std::string_view stopField) const {
-    const std::string_view digits = data::trimRight(data::trimLeft(stopField));
-    if (digits.empty()) return std::nullopt;
-    for (char c : digits)
-        if (c < '0' || c > '9') return std::nullopt;
-    const int index = data::toNumber(digits);
-    if (index == data::kNoneNumber6 || index >= db.recordCount(data::Table::Stops)) return std::nullopt;
-    if (db.readRecord(data::Table::Stops, index).empty()) return std::nullopt;
-    return index;
+    return query::stopIndexOf(db, stopField);
 }
 
-StopRange QuerySession::clampedStops(int first, int last) const {
-    StopRange r{first < 0 ? 0 : first, last};
-    const int count = db.recordCount(data::Table::Stops);
-    if (r.last > count - 1) r.last = count - 1;
-    return r;
-}
+StopRange QuerySession::clampedStops(int first, int last) const { return query::clampedStops(db, first, last); }
 
 void QuerySession::writeResultCount() { writeNumber(resultCountText, resultTable.rowCount()); }
 

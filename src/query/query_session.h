@@ -17,6 +17,7 @@
 #include "query/result_set.h"
 #include "query/result_table.h"
 #include "query/row_groups.h"
+#include "query/stop_walks.h"
 #include "query/transfer_handover.h"
 
 #include <chrono>
@@ -54,12 +55,6 @@ struct RowColours {
 // The colour table of the refresh: blue for highlighted rows, red for trains that start
 // at the departure station, black otherwise; grey behind rows that do not run.
 RowColours rowColours(const ResultRow& row);
-
-// Inclusive index range of Stops records, already cut to the table.
-struct StopRange {
-    int first = 0;
-    int last = -1;
-};
 
 class QuerySession {
 public:
@@ -178,11 +173,9 @@ private:
     // filtered but not listed.
     bool listingDeferred_ = false;
 
-    struct ArrivalCandidate {
-        std::uint64_t trainKey;
-        int stopIndex;
-    };
-    std::vector<ArrivalCandidate> arrivalsByTrain_; // walkPairs scratch, kept between queries
+    // Parses a walk's pair into departureStop and arrivalStop and builds its row.
+    void buildRowOf(StopPair pair);
+    PairWalkScratch pairScratch_; // walkPairs' index, kept between queries
 
     // Rows of the result set by segmentKey, so that the version pairing of each filtered
     // row looks only at its own segment's rows. It covers rows 0..segmentsCovered_-1 of

@@ -1,30 +1,16 @@
-// The station-to-station driver and its three walks over the stop ranges.
+// The station-to-station driver; its three walks (stop_walks.cpp) yield stop pairs that
+// the row builder turns into rows.
 
 #include "data/record.h"
 #include "data/station_lookup.h"
 #include "query/query_session.h"
-
-#include <algorithm>
+#include "query/stop_walks.h"
 
 namespace mocheng::query {
 namespace {
 
-namespace S = data::StopsLayout;
-
 bool endsWithFullWidthBlank(std::string_view s) {
     return s.size() >= 2 && s.substr(s.size() - 2) == data::kFullWidthBlank;
-}
-
-// A train index text folded for the case-insensitive equality of the pair test, packed
-// with its length so that a cut field never equals a whole one.
-std::uint64_t trainKey(std::string_view trainIndex) {
-    std::uint64_t key = trainIndex.size();
-    for (char ch : trainIndex.substr(0, 6)) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-        key = key << 8 | c;
-    }
-    return key;
 }
 
 } // namespace
@@ -80,71 +66,23 @@ Outcome QuerySession::searchStationToStation() {
 }
 
 void QuerySession::walkPairs() {
-    // The arrival stops are indexed by train once, so that each departure stop visits
-    // only the arrival stops of its own train, still in increasing index order: the rows
-    // come out exactly as from the plain double loop, without its |dep| x |arr| reads.
-    const StopRange deps = clampedStops(depFirstStop, depLastStop);
-    const StopRange arrs = clampedStops(arrFirstStop, arrLastStop);
-    arrivalsByTrain_.clear();
-    for (int a = arrs.first; a <= arrs.last; ++a) {
-        const std::string_view rec = db.readRecord(data::Table::Stops, a);
-        if (!rec.empty()) arrivalsByTrain_.push_back({trainKey(data::field(rec, S::trainIndex)), a});
-    }
-    auto byTrainThenIndex = [](const ArrivalCandidate& x, const ArrivalCandidate& y) {
-        return x.trainKey != y.trainKey ? x.trainKey < y.trainKey : x.stopIndex < y.stopIndex;
-    };
-    std::sort(arrivalsByTrain_.begin(), arrivalsByTrain_.end(), byTrainThenIndex);
-
-    for (int d = deps.first; d <= deps.last; ++d) {
-        const std::string_view rec = db.readRecord(data::Table::Stops, d);
-        if (rec.empty()) continue;
-        const std::uint64_t key = trainKey(data::field(rec, S::trainIndex));
-        auto it = std::lower_bound(arrivalsByTrain_.begin(), arrivalsByTrain_.end(),
-                                   ArrivalCandidate{key, -1}, byTrainThenIndex);
-        if (it == arrivalsByTrain_.end() || it->trainKey != key) continue; // no stop of its train
-        data::parseStop(db, rec, departureStop);
-        for (; it != arrivalsByTrain_.end() && it->trainKey == key; ++it) {
-            const std::string_view arec = db.readRecord(data::Table::Stops, it->stopIndex);
-            if (data::compareNoCase(departureStop.stopSeq, data::field(arec, S::stopSeq)) >= 0) continue;
-            data::parseStop(db, arec, arrivalStop);
-            buildRow();
-        }
-    }
+    query::walkPairs(db, clampedStops(depFirstStop, depLastStop), clampedStops(arrFirstStop, arrLastStop),
+                     pairScratch_, [this](StopPair p) { buildRowOf(p); });
 }
 
 void QuerySession::walkDepartures() {
-    const StopRange deps = clampedStops(depFirstStop, depLastStop);
-    for (int d = deps.first; d <= deps.last; ++d) {
-        const std::string_view rec = db.readRecord(data::Table::Stops, d);
-        if (rec.empty()) continue;
-        data::parseStop(db, rec, departureStop);
-        const std::string_view train =
-            db.readRecord(data::Table::Trains, data::toNumber(departureStop.trainIndex));
-        if (train.empty()) continue;
-        data::parseTrain(db, train, currentTrain);
-        const std::optional<int> terminal = stopIndexOf(currentTrain.terminalStop());
-        if (!terminal || currentTrain.terminalStation() == departureStop.stationIndex) continue;
-        data::parseStop(db, db.readRecord(data::Table::Stops, *terminal), arrivalStop);
-        buildRow();
-    }
+    query::walkDepartures(db, clampedStops(depFirstStop, depLastStop), [this](StopPair p) { buildRowOf(p); });
 }
 
 void QuerySession::walkArrivals(bool endingHereOnly) {
-    const StopRange arrs = clampedStops(arrFirstStop, arrLastStop);
-    for (int a = arrs.first; a <= arrs.last; ++a) {
-        const std::string_view rec = db.readRecord(data::Table::Stops, a);
-        if (rec.empty()) continue;
-        data::parseStop(db, rec, arrivalStop);
-        const std::string_view train =
-            db.readRecord(data::Table::Trains, data::toNumber(arrivalStop.trainIndex));
-        if (train.empty()) continue;
-        data::parseTrain(db, train, currentTrain);
-        const std::optional<int> origin = stopIndexOf(currentTrain.originStop());
-        if (!origin || currentTrain.originStation() == arrivalStop.stationIndex) continue;
-        if (endingHereOnly && currentTrain.terminalStation() != arrivalStop.stationIndex) continue;
-        data::parseStop(db, db.readRecord(data::Table::Stops, *origin), departureStop);
-        buildRow();
-    }
+    query::walkArrivals(db, clampedStops(arrFirstStop, arrLastStop), endingHereOnly,
+                        [this](StopPair p) { buildRowOf(p); });
+}
+
+void QuerySession::buildRowOf(StopPair pair) {
+    data::parseStop(db, db.readRecord(data::Table::Stops, pair.departure), departureStop);
+    data::parseStop(db, db.readRecord(data::Table::Stops, pair.arrival), arrivalStop);
+    buildRow();
 }
 
 } // namespace mocheng::query

@@ -1,0 +1,54 @@
+#pragma once
+// The walks of the searches over stop ranges. Each finds the pairs of stops that give a
+// row, in the order the rows are listed, and yields them one at a time; what becomes of a
+// pair (the row builder) is the caller's step. They read the Stops and Trains tables only.
+
+#include "data/timetable_db.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace mocheng::query {
+
+// Inclusive index range of Stops records, already cut to the table.
+struct StopRange {
+    int first = 0;
+    int last = -1;
+};
+
+// A departure stop and a later arrival stop of the same train, as Stops indexes.
+struct StopPair {
+    int departure;
+    int arrival;
+};
+
+using PairSink = std::function<void(StopPair)>;
+
+// A station's stop range cut to the Stops table.
+StopRange clampedStops(const data::TimetableDb& db, int first, int last);
+// The Stops index of a train's originStop/terminalStop field, when it names a record.
+std::optional<int> stopIndexOf(const data::TimetableDb& db, std::string_view stopField);
+
+// The arrival stops indexed by train, kept between walks so that its room is reused.
+struct PairWalkScratch {
+    struct Candidate {
+        std::uint64_t trainKey;
+        int stopIndex;
+    };
+    std::vector<Candidate> arrivalsByTrain;
+};
+
+// Both stations: every departure stop followed, in its train's stop order, by an arrival
+// stop of the same train; by departure index, then arrival index.
+void walkPairs(const data::TimetableDb& db, StopRange departures, StopRange arrivals, PairWalkScratch& scratch,
+               const PairSink& yield);
+// One departure station: each stop to its train's terminal, unless the train ends there.
+void walkDepartures(const data::TimetableDb& db, StopRange departures, const PairSink& yield);
+// One arrival station: each stop from its train's origin, unless the train starts there;
+// with `endingHereOnly`, only trains that end there.
+void walkArrivals(const data::TimetableDb& db, StopRange arrivals, bool endingHereOnly, const PairSink& yield);
+
+} // namespace mocheng::query

@@ -1,10 +1,12 @@
-// The row builder that every search uses: one result row from the working departure and
-// arrival stops and their train, in the fixed order of its steps.
+// The row builder that every search uses: one result row from a departure and an arrival
+// stop and their train, in the fixed order of its steps; then its fares, the filter and
+// the list.
 
 #include "data/record.h"
 #include "data/station_lookup.h"
 #include "query/display_columns.h"
 #include "query/query_session.h"
+#include "query/row_builder.h"
 #include "query/row_format.h"
 #include "query/running_days.h"
 #include "query/train_class.h"
@@ -33,51 +35,41 @@ void clearFares(ResultRow& r) {
 
 } // namespace
 
-bool QuerySession::buildRow() {
-    const std::string_view trainRecord =
-        db.readRecord(data::Table::Trains, data::toNumber(departureStop.trainIndex));
-    if (departureStop.stationIndex.empty() || arrivalStop.stationIndex.empty() || trainRecord.empty())
-        return false;
-
-    // 1. The next slot.
-    const int index = resultSet.nextRow();
-    ResultRow& r = resultSet.row(index);
-
+TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::StopInfo& arrival,
+                   const data::TrainInfo& train, const RowInputs& in) {
     // 2. Names and times.
-    r.fromStation.assign(data::stationNameOf(db, departureStop.stationIndex));
-    writeClock(r.departTime, departureStop.departTime);
-    r.toStation.assign(data::stationNameOf(db, arrivalStop.stationIndex));
-    writeClock(r.arriveTime, arrivalStop.arriveTime);
+    r.fromStation.assign(data::stationNameOf(in.db, departure.stationIndex));
+    writeClock(r.departTime, departure.departTime);
+    r.toStation.assign(data::stationNameOf(in.db, arrival.stationIndex));
+    writeClock(r.arriveTime, arrival.arriveTime);
 
     // 3. Day numbers.
-    r.fromDay.assign(departureStop.dayOffset);
-    r.toDay.assign(arrivalStop.dayOffset);
+    r.fromDay.assign(departure.dayOffset);
+    r.toDay.assign(arrival.dayOffset);
 
     // 4. Duration. A stop reached before midnight and left after it carries the day of
     // the departure, so a journey ending there is one day shorter.
-    long long days = data::toNumber(arrivalStop.dayOffset) - data::toNumber(departureStop.dayOffset);
-    if (arrivalStop.departTime != "    " &&
-        data::compareNoCase(arrivalStop.arriveTime, arrivalStop.departTime) > 0)
+    long long days = data::toNumber(arrival.dayOffset) - data::toNumber(departure.dayOffset);
+    if (arrival.departTime != "    " && data::compareNoCase(arrival.arriveTime, arrival.departTime) > 0)
         --days;
-    const std::string_view dep = departureStop.departTime, arr = arrivalStop.arriveTime;
+    const std::string_view dep = departure.departTime, arr = arrival.arriveTime;
     writeDuration(r.duration, journeyMinutes(days, data::field(dep, {0, 2}), data::field(dep, {2, 2}),
                                              data::field(arr, {0, 2}), data::field(arr, {2, 2})));
 
     // 5, 6. Distance and kilometres per distance category (category 6 is not summed).
-    writeNumber(r.distance, arrivalStop.km - departureStop.km);
+    writeNumber(r.distance, arrival.km - departure.km);
     r.tariffKmSum = 0;
     for (std::size_t c = 0; c < r.tariffKm.size(); ++c) {
-        r.tariffKm[c] = arrivalStop.tariffKm[c] - departureStop.tariffKm[c];
+        r.tariffKm[c] = arrival.tariffKm[c] - departure.tariffKm[c];
         if (c <= 5) r.tariffKmSum += r.tariffKm[c];
     }
 
-    // 7, 8. The train and its running days on the travel date.
-    data::parseTrain(db, trainRecord, currentTrain);
-    evaluateRunningDays(r, currentTrain, travelDate);
+    // 8. The running days on the travel date (7, the train, is parsed by the caller).
+    evaluateRunningDays(r, train, in.travelDate);
 
     // 9. Route; the arrival name loses its trailing "　" (the departure name keeps it).
-    r.originStation.assign(data::stationNameOf(db, currentTrain.originStation()));
-    r.terminalStation.assign(data::stationNameOf(db, currentTrain.terminalStation()));
+    r.originStation.assign(data::stationNameOf(in.db, train.originStation()));
+    r.terminalStation.assign(data::stationNameOf(in.db, train.terminalStation()));
     r.route.assign(r.originStation);
     r.route += '-';
     r.route += r.terminalStation;
@@ -85,27 +77,42 @@ bool QuerySession::buildRow() {
     removeFullWidthBlank(r.toStation);
 
     // 10, 11, 12. Train numbers.
-    r.fullTrainNumber.assign(data::trainNumbersOf(db, departureStop.trainIndex));
+    r.fullTrainNumber.assign(data::trainNumbersOf(in.db, departure.trainIndex));
     r.trainNumber.assign(" ");
-    if (queryMode == QueryMode::TrainNumber) {
+    if (in.mode == QueryMode::TrainNumber) {
         r.trainNumber += r.fullTrainNumber;
         if (!r.fullTrainNumber.empty() && aboveNine(r.fullTrainNumber.back())) r.trainNumber.pop_back();
     } else {
-        r.trainNumber += departureStop.stopTrainNumber;
+        r.trainNumber += departure.stopTrainNumber;
     }
-    r.stopTrainNumber.assign(departureStop.stopTrainNumber);
-    r.trainIndex.assign(departureStop.trainIndex);
+    r.stopTrainNumber.assign(departure.stopTrainNumber);
+    r.trainIndex.assign(departure.trainIndex);
 
     // 13. Class and express factor.
-    const TrainClass kind = classify(currentTrain);
+    const TrainClass kind = classify(train);
     r.trainClass.assign(kind.name);
-    expressFactor = kind.expressFactor;
 
     // 14. Sort key and highlight.
-    const bool byArrival = queryMode == QueryMode::TransferFirstLeg || queryMode == QueryMode::TimetableArrivals;
-    const bool blue = queryMode == QueryMode::TransferSecondLeg || queryMode == QueryMode::TimetableArrivals;
+    const bool byArrival = in.mode == QueryMode::TransferFirstLeg || in.mode == QueryMode::TimetableArrivals;
+    const bool blue = in.mode == QueryMode::TransferSecondLeg || in.mode == QueryMode::TimetableArrivals;
     r.sortKey = byArrival ? r.arriveTime : r.departTime;
     r.highlight = blue ? 1 : 0;
+    return kind;
+}
+
+bool QuerySession::buildRow() {
+    const std::string_view trainRecord =
+        db.readRecord(data::Table::Trains, data::toNumber(departureStop.trainIndex));
+    if (departureStop.stationIndex.empty() || arrivalStop.stationIndex.empty() || trainRecord.empty())
+        return false;
+
+    // 1. The next slot; 7. the train.
+    const int index = resultSet.nextRow();
+    ResultRow& r = resultSet.row(index);
+    data::parseTrain(db, trainRecord, currentTrain);
+
+    // 2 to 14. The row's own fields, and the class whose express factor prices it.
+    expressFactor = fillRow(r, departureStop, arrivalStop, currentTrain, {db, queryMode, travelDate}).expressFactor;
 
     // 15. Fares. The engine clears what it fills; clearing here as well keeps an older
     // query's fares out of a reused slot whatever the engine leaves empty.

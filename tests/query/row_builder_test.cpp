@@ -1,0 +1,114 @@
+// The row builder's own step as a plain function: a row from a stop pair and its train.
+#include "network_builder.h"
+
+#include "data/record.h"
+#include "data/station_lookup.h"
+#include "query/row_builder.h"
+#include "query/stop_walks.h"
+
+#include <gtest/gtest.h>
+
+namespace mocheng::query::testing {
+namespace {
+
+using namespace std::chrono;
+
+class FillRow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NetworkBuilder b;
+        // K1 from 甲城 to 乙城 over midnight; T3 starts on 1 July, after the travel date.
+        b.train("K1", {{"甲城", "", "2200", 0, 0}, {"乙城", "0130", "", 1, 300}});
+        TrainSpec t3;
+        t3.numbers = "T3/T4";
+        t3.classCode = '1';
+        t3.validFrom = "20260701";
+        t3.stops = {{"甲城", "", "0800", 0, 0}, {"丙城", "1000", "", 0, 150, "T4"}};
+        b.add(t3);
+        b.load(db);
+    }
+    // The only pair of `train`'s number from `from` to `to`, its stops and train parsed.
+    struct Pair {
+        data::StopInfo from, to;
+        data::TrainInfo train;
+    };
+    Pair pair(std::string_view from, std::string_view to) const {
+        const auto range = [&](std::string_view name) {
+            const auto hit = data::findStationByName(db, data::stationKey(g(name)));
+            return clampedStops(db, hit->firstStop, hit->lastStop);
+        };
+        Pair p;
+        PairWalkScratch scratch;
+        int found = 0;
+        walkPairs(db, range(from), range(to), scratch, [&](StopPair sp) {
+            ++found;
+            data::parseStop(db, db.readRecord(data::Table::Stops, sp.departure), p.from);
+            data::parseStop(db, db.readRecord(data::Table::Stops, sp.arrival), p.to);
+        });
+        EXPECT_EQ(found, 1);
+        data::parseTrain(db, db.readRecord(data::Table::Trains, data::toNumber(p.from.trainIndex)), p.train);
+        return p;
+    }
+
+    data::TimetableDb db;
+    const year_month_day travel{year{2026}, month{6}, day{15}};
+};
+
+TEST_F(FillRow, WritesEveryFieldOfTheRowFromThePairAlone) {
+    const Pair k1 = pair("甲城", "乙城");
+    ResultRow r;
+    fillRow(r, k1.from, k1.to, k1.train, {db, QueryMode::StationToStation, travel});
+    EXPECT_EQ(r.trainNumber, " K1");
+    EXPECT_EQ(u(r.route), "甲城-乙城");
+    EXPECT_EQ(r.departTime, "22:00");
+    EXPECT_EQ(r.arriveTime, "01:30");
+    EXPECT_EQ(r.duration, "03:30");
+    EXPECT_EQ(r.distance, "300");
+    EXPECT_EQ(r.runStatus, 1);
+    EXPECT_EQ(r.sortKey, "22:00");
+    EXPECT_EQ(r.highlight, 0);
+}
+
+// A slot of the result set is reused from query to query: nothing of the row it held
+// may remain, whatever the mode and the train.
+TEST_F(FillRow, LeavesNothingOfTheRowTheSlotHeld) {
+    const Pair k1 = pair("甲城", "乙城");
+    const Pair t3 = pair("甲城", "丙城");
+    const RowInputs arrivals{db, QueryMode::TimetableArrivals, travel};
+    const RowInputs plain{db, QueryMode::StationToStation, travel};
+    const RowInputs byNumber{db, QueryMode::TrainNumber, travel};
+
+    ResultRow fresh, reused;
+    fillRow(reused, t3.from, t3.to, t3.train, arrivals);
+    EXPECT_EQ(reused.runStatus, 2); // starts later: a remark of its first day
+    EXPECT_FALSE(reused.remark.empty());
+    EXPECT_EQ(reused.highlight, 1);
+    EXPECT_EQ(reused.sortKey, "10:00");
+
+    const TrainClass a = fillRow(reused, k1.from, k1.to, k1.train, plain);
+    const TrainClass b = fillRow(fresh, k1.from, k1.to, k1.train, plain);
+    EXPECT_EQ(a.expressFactor, b.expressFactor);
+    for (auto f : {&ResultRow::fullTrainNumber, &ResultRow::trainNumber, &ResultRow::stopTrainNumber,
+                   &ResultRow::route, &ResultRow::trainClass, &ResultRow::departTime, &ResultRow::arriveTime,
+                   &ResultRow::duration, &ResultRow::originStation, &ResultRow::terminalStation,
+                   &ResultRow::trainIndex, &ResultRow::sortKey, &ResultRow::remark, &ResultRow::validFrom,
+                   &ResultRow::validTo, &ResultRow::dayRuleFirst, &ResultRow::dayRuleLast, &ResultRow::fromDay,
+                   &ResultRow::toDay})
+        EXPECT_EQ(reused.*f, fresh.*f);
+    EXPECT_EQ(reused.fromStation, fresh.fromStation);
+    EXPECT_EQ(reused.toStation, fresh.toStation);
+    EXPECT_EQ(reused.distance, fresh.distance);
+    EXPECT_EQ(reused.tariffKm, fresh.tariffKm);
+    EXPECT_EQ(reused.tariffKmSum, fresh.tariffKmSum);
+    EXPECT_EQ(reused.highlight, fresh.highlight);
+    EXPECT_EQ(reused.runStatus, fresh.runStatus);
+
+    // The train number query shows the full number, less a last letter.
+    fillRow(reused, t3.from, t3.to, t3.train, byNumber);
+    EXPECT_EQ(reused.trainNumber, " T3/T4");
+    fillRow(reused, t3.from, t3.to, t3.train, plain);
+    EXPECT_EQ(reused.trainNumber, " T3");
+}
+
+} // namespace
+} // namespace mocheng::query::testing

@@ -6,6 +6,8 @@
 #include "journey/journey_rows.h"
 #include "ui/journey_dialog.h"
 
+#include <QSpinBox>
+#include <QTimeEdit>
 #include <QTreeWidget>
 
 namespace mocheng::ui::testing {
@@ -127,6 +129,25 @@ TEST_F(JourneyTest, ADoubleClickOnALegOpensItsTrainAndOnOtherLinesNothing)
     ASSERT_EQ(dialog.opened.size(), 2u);
     EXPECT_NE(dialog.opened[0].find("G1371"), std::string::npos) << dialog.opened[0];
     EXPECT_NE(dialog.opened[1].find("G5"), std::string::npos) << dialog.opened[1];
+}
+
+TEST_F(JourneyTest, TheDialogsOptionsSearchAgain)
+{
+    const auto from = journey::stationsNamed(page->db(), text::gb("天津"), false);
+    const auto to = journey::stationsNamed(page->db(), text::gb("杭州"), false);
+    DetailRecordingDialog dialog(page->db(), session().travelDate, from, to, QStringLiteral("天津 → 杭州"));
+    const std::size_t all = dialog.journeys().size();
+    ASSERT_GT(all, 1u);
+    dialog.findChild<QSpinBox*>(JourneyDialog::kMaxTransfers)->setValue(1);
+    dialog.findChild<QTimeEdit*>(JourneyDialog::kAfter)->setTime(QTime(12, 0));
+    dialog.search();
+    ASSERT_FALSE(dialog.journeys().empty());
+    EXPECT_LT(dialog.journeys().size(), all);
+    EXPECT_EQ(dialog.tree().topLevelItemCount(), static_cast<int>(dialog.journeys().size()));
+    for (const journey::Journey& j : dialog.journeys()) {
+        EXPECT_LE(j.changes(), 1);
+        EXPECT_GE(j.depart, 12 * 60);
+    }
 }
 
 } // namespace

@@ -42,6 +42,8 @@ queries() { # one query a line: data file, then mocheng-cli arguments
     echo "$n --date $d fares K1339"
     echo "$n --date $d transfer 莆坝 仁滩 --via 成化"
     echo "$n --date $d transfer 莆坝 仁滩"
+    echo "$n --date $d journey 莆坝 仁滩"
+    echo "$n --date $d journey 莆坝 仁滩 --after 08:00 --max-transfers 1 --min-transfer 20"
     echo "$n --date $d query 莆坝 仁滩 --detail 1"
     echo "$n --date $d train G10 --detail 1"
   done
@@ -57,6 +59,8 @@ queries() { # one query a line: data file, then mocheng-cli arguments
     echo "$s --date $d train T109 --from 北京 --to 上海"
     echo "$s --date $d query 北京 上海 --detail 2"
     echo "$s --date $d query 无此站 上海"
+    echo "$s --date $d journey 北京 广州"
+    echo "$s --date $d journey 北京 广州 --via 上海 --city-transfer 60"
   done
   echo "$n suggest pb"
   echo "$n suggest 莆"
@@ -64,6 +68,11 @@ queries() { # one query a line: data file, then mocheng-cli arguments
   echo "$n info"
   echo "$s info"
 }
+
+for f in "$national" "$sample"; do
+  # Without them every query would be refused alike, and the check would prove nothing.
+  [ -f "$f" ] || { echo "missing $f: run bench/run.sh (the national network) and build sample-data" >&2; exit 2; }
+done
 
 dir=$ref
 [ "$mode" = check ] && dir=$out
@@ -82,7 +91,7 @@ while IFS= read -r line; do
     rm -rf "$work" && mkdir "$work"
     export_flags=()
     case "$1 $*" in
-      suggest*|info*|*--detail*) ;;
+      suggest*|info*|*" journey "*|*--detail*) ;;
       *) [ "$format" = json ] && export_flags=(--export --export-text) ;;
     esac
     (cd "$work" && "$cli" --data "$data" --format "$format" "${export_flags[@]}" "$@") >"$result" 2>&1 \

@@ -88,10 +88,11 @@ TEST_P(CliJourney, JourneysFitTogetherAndArePricedAsTheQueryListsTheirLegs) {
                 EXPECT_EQ(c["minutes"], minutesOf(leg["departure"]) - minutesOf(legs[i - 1]["arrival"]));
                 EXPECT_GE(c["minutes"].get<int>(), c["atStation"] == c["toStation"] ? 30 : 90);
             }
-            // The leg's row in the station-to-station list of the day it leaves.
+            // The leg's row in the station-to-station list of the day it leaves, of the trains
+            // running that day.
             const std::string departure = leg["departure"];
-            const CliRun q = cli({"query", leg["fromStation"], leg["toStation"], "--exact", "--format", "json", "--date",
-                               departure.substr(0, 10)});
+            const CliRun q = cli({"query", leg["fromStation"], leg["toStation"], "--exact", "--running-only", "--format",
+                                  "json", "--date", departure.substr(0, 10)});
             ASSERT_EQ(q.status, 0) << q.err;
             const json list = json::parse(q.out);
             const json* row = nullptr;

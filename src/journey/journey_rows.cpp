@@ -81,10 +81,9 @@ JourneyRows journeyRows(const DayNetwork& net, const Journey& journey) {
         const TripStop& b = stops[static_cast<std::size_t>(leg.toPos)];
         // The row the station-to-station query lists for this leg on the day it leaves.
         session.travelDate = std::chrono::year_month_day{query::Day{net.date()} + std::chrono::days{dayOf(a.depart)}};
-        data::parseStop(db, db.readRecord(data::Table::Stops, a.stopRecord), session.departureStop);
-        data::parseStop(db, db.readRecord(data::Table::Stops, b.stopRecord), session.arrivalStop);
         query::ResultRow row;
-        if (session.buildRow()) row = session.resultSet.row(session.resultSet.lastRowIndex());
+        if (session.buildRowOf({a.stopRecord, b.stopRecord}))
+            row = session.resultSet.row(session.resultSet.lastRowIndex());
         // The times the trip has, dated rules applied.
         const auto clock = [](int minutes) {
             const int m = minutes - dayOf(minutes) * 1440;

@@ -111,6 +111,9 @@ public:
     // through the filter and lists it. A pair whose stop or train record is missing
     // (a damaged link) takes no row; returns whether a row was built.
     bool buildRow();
+    // The row of a stop pair (a walk's, or a journey leg's): parses both stops into
+    // departureStop and arrivalStop, then buildRow.
+    bool buildRowOf(StopPair pair);
 
     // The result filter (1 show, 0 hide); may change the stored row (running days).
     bool filterRow(ResultRow& row);
@@ -173,8 +176,6 @@ private:
     // filtered but not listed.
     bool listingDeferred_ = false;
 
-    // Parses a walk's pair into departureStop and arrivalStop and builds its row.
-    void buildRowOf(StopPair pair);
     PairWalkScratch pairScratch_; // walkPairs' index, kept between queries
 
     // Rows of the result set by segmentKey, so that the version pairing of each filtered

@@ -79,10 +79,10 @@ void QuerySession::walkArrivals(bool endingHereOnly) {
                         [this](StopPair p) { buildRowOf(p); });
 }
 
-void QuerySession::buildRowOf(StopPair pair) {
+bool QuerySession::buildRowOf(StopPair pair) {
     data::parseStop(db, db.readRecord(data::Table::Stops, pair.departure), departureStop);
     data::parseStop(db, db.readRecord(data::Table::Stops, pair.arrival), arrivalStop);
-    buildRow();
+    return buildRow();
 }
 
 } // namespace mocheng::query

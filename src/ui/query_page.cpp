@@ -69,7 +69,8 @@ QueryPage::QueryPage(TimetableApp& app, QWidget* parent, QueryPageOptions option
 {
     setObjectName(QString::number(102));
     resize(sizeHint());
-    setWindowIcon(programIcon());
+    // A page inside the main window shows that window's icon; only a page of its own needs one.
+    if (!parent) setWindowIcon(programIcon());
 
     if (options_.prompter) {
         prompter_ = options_.prompter;

@@ -26,7 +26,7 @@ StationCombo::StationCombo(const data::TimetableDb& db, query::StationBox box, Q
     dropDown_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     dropDown_->setMaxVisibleItems(12);
     dropDown_->setWidget(lineEdit());
-    dropDown_->popup()->setObjectName(QStringLiteral("dropDown"));
+    // The completer's list is made when it first drops down (dropDownList()).
     // Moving through the list with the arrow keys puts the entry into the box, as a
     // combo box list does.
     connect(dropDown_, qOverload<const QString&>(&QCompleter::highlighted), this,
@@ -45,19 +45,19 @@ QStringList StationCombo::entries() const
 
 bool StationCombo::dropDownVisible() const
 {
-    return dropDown_->popup()->isVisible() || view()->isVisible();
+    return (listMade_ && dropDown_->popup()->isVisible()) || view()->isVisible();
 }
 
 void StationCombo::closeDropDown()
 {
-    dropDown_->popup()->hide();
+    if (listMade_) dropDown_->popup()->hide();
     if (view()->isVisible()) hidePopup();
 }
 
 bool StationCombo::entrySelected() const
 {
     // The drop-down keeps a current row before any is chosen; a chosen one is selected.
-    if (dropDown_->popup()->isVisible()) return dropDown_->popup()->selectionModel()->hasSelection();
+    if (listMade_ && dropDown_->popup()->isVisible()) return dropDown_->popup()->selectionModel()->hasSelection();
     if (view()->isVisible()) return view()->currentIndex().isValid();
     return currentIndex() >= 0;
 }
@@ -81,7 +81,7 @@ void StationCombo::takeEntryForEnter()
 bool StationCombo::ownsKeyReceiver(const QObject* receiver) const
 {
     for (const QObject* o = receiver; o; o = o->parent()) {
-        if (o == this || o == dropDown_->popup()) return true;
+        if (o == this || (listMade_ && o == dropDown_->popup())) return true;
         if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) {
             // The box's own list lives in a window of its own.
             return o == view()->window();
@@ -155,8 +155,18 @@ void StationCombo::openDropDown()
     // The drop-down hangs below the whole box, at least as wide as the box.
     QLineEdit* edit = lineEdit();
     const QRect below(edit->mapFrom(this, QPoint(0, 0)), QSize(std::max(width(), 96), height()));
-    dropDown_->popup()->setCurrentIndex({});
+    dropDownList()->setCurrentIndex({});
     dropDown_->complete(below);
+}
+
+QAbstractItemView* StationCombo::dropDownList()
+{
+    QAbstractItemView* list = dropDown_->popup();
+    if (!listMade_) {
+        list->setObjectName(QStringLiteral("dropDown"));
+        listMade_ = true;
+    }
+    return list;
 }
 
 void StationCombo::chooseEntry(const QString& text)

@@ -8,6 +8,7 @@
 #include "data/timetable_db.h"
 #include "query/station_suggest.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHash>
 
@@ -49,12 +50,15 @@ public:
 private:
     void replaceEntries(const QStringList& names);
     void openDropDown();
+    // The completer's list, made and named on first use.
+    QAbstractItemView* dropDownList();
     void chooseEntry(const QString& text);
     const QString& displayName(std::string_view gbName);
 
     const data::TimetableDb& db_;
     query::StationBox box_;
     QCompleter* dropDown_;
+    bool listMade_ = false;
     std::function<void(const std::string&)> memberSink_;
     QHash<const char*, QString> names_; // UTF-8 of the names in the data store
 };

@@ -17,16 +17,23 @@ BitmapButton::BitmapButton(QWidget* parent)
 
 bool BitmapButton::setBitmaps(int normal, int pressed, int over, int disabled)
 {
+    // The normal image gives the size and is drawn at once; the others are only checked
+    // here and decoded the first time they are drawn.
     std::array<QPixmap, 4> loaded;
-    const std::array<int, 4> numbers = {normal, pressed, over, disabled};
+    std::array<int, 4> pending = {0, pressed, over, disabled};
     bool ok = true;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (numbers[i] == 0) continue;
-        loaded[i] = loadBitmap(numbers[i]);
-        if (loaded[i].isNull()) ok = false;
+    if (normal != 0) {
+        loaded[Normal] = loadBitmap(normal);
+        ok = !loaded[Normal].isNull();
     }
-    if (!ok) loaded = {};
+    for (std::size_t i = 1; ok && i < pending.size(); ++i)
+        if (pending[i] != 0 && !bitmapReadable(pending[i])) ok = false;
+    if (!ok) {
+        loaded = {};
+        pending = {};
+    }
     images_ = loaded;
+    pending_ = pending;
     updateGeometry();
     update();
     return ok;
@@ -36,6 +43,7 @@ bool BitmapButton::setImages(const QPixmap& normal, const QPixmap& pressed, cons
                              const QPixmap& disabled)
 {
     images_ = {normal, pressed, over, disabled};
+    pending_ = {};
     updateGeometry();
     update();
     return true;
@@ -141,8 +149,8 @@ void BitmapButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const bool disabled = !isEnabled();
     const bool pressed = isDown();
-    const std::array<bool, 4> present = {!images_[0].isNull(), !images_[1].isNull(),
-                                         !images_[2].isNull(), !images_[3].isNull()};
+    const std::array<bool, 4> present = {hasImage(Normal), hasImage(Pressed), hasImage(Over),
+                                         hasImage(Disabled)};
     drawImage(painter, chooseImage(disabled, pressed, hover_, present));
     if (drawText_ && !text().isEmpty()) drawLabel(painter, pressed);
 }
@@ -150,7 +158,12 @@ void BitmapButton::paintEvent(QPaintEvent*)
 void BitmapButton::drawImage(QPainter& painter, const ImageChoice& choice)
 {
     if (choice.index < 0) return;
-    const QPixmap& image = images_[static_cast<std::size_t>(choice.index)];
+    const auto index = static_cast<std::size_t>(choice.index);
+    if (pending_[index] != 0) {
+        images_[index] = loadBitmap(pending_[index]);
+        pending_[index] = 0;
+    }
+    const QPixmap& image = images_[index];
     if (choice.disabledLook) {
         painter.fillRect(QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()), Qt::white);
         drawEmbossed(painter, QPoint(0, 0), inkMask(image), palette());

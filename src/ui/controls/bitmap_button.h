@@ -23,7 +23,7 @@ public:
     bool setBitmaps(int normal, int pressed = 0, int over = 0, int disabled = 0);
     bool setImages(const QPixmap& normal, const QPixmap& pressed = {}, const QPixmap& over = {},
                    const QPixmap& disabled = {});
-    bool hasImage(ImageIndex index) const { return !images_[index].isNull(); }
+    bool hasImage(ImageIndex index) const { return !images_[index].isNull() || pending_[index] != 0; }
 
     void setTextColours(const QColor& normal, const QColor& pressed, const QColor& over,
                         bool repaint = true);
@@ -70,6 +70,8 @@ private:
     void drawLabel(QPainter& painter, bool pressed);
 
     std::array<QPixmap, 4> images_;
+    // Bitmap numbers of the states not drawn yet: decoded when first shown.
+    std::array<int, 4> pending_{};
     QColor normalColour_ = Qt::black;
     QColor pressedColour_ = Qt::black;
     QColor overColour_ = Qt::black;

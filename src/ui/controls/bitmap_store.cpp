@@ -1,5 +1,6 @@
 #include "ui/controls/bitmap_store.h"
 
+#include <QImageReader>
 #include <QPixmapCache>
 #include <QString>
 
@@ -16,14 +17,32 @@ static void initProgramResources()
 
 namespace mocheng::ui {
 
+namespace {
+
+QString bitmapPath(int number)
+{
+    return QStringLiteral(":/images/bmp%1.png").arg(number);
+}
+
+} // namespace
+
 QPixmap loadBitmap(int number)
 {
     initProgramResources();
-    const QString path = QStringLiteral(":/images/bmp%1.png").arg(number);
+    const QString path = bitmapPath(number);
     QPixmap pixmap;
     if (!QPixmapCache::find(path, &pixmap) && pixmap.load(path))
         QPixmapCache::insert(path, pixmap);
     return pixmap;
+}
+
+bool bitmapReadable(int number)
+{
+    initProgramResources();
+    QPixmap cached;
+    if (QPixmapCache::find(bitmapPath(number), &cached)) return true;
+    QImageReader reader(bitmapPath(number));
+    return reader.canRead() && reader.size().isValid();
 }
 
 QIcon programIcon()

@@ -1,5 +1,6 @@
 #include "cli/json_writer.h"
 
+#include "text/gb2312.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -172,6 +173,26 @@ void JsonWriter::value(std::string_view utf8) {
     beforeValue();
     buffer_ += '"';
     appendJsonEscaped(buffer_, utf8);
+    buffer_ += '"';
+}
+
+void JsonWriter::gbValue(std::string_view gb) {
+    beforeValue();
+    buffer_ += '"';
+    // Converted straight into the output; the conversion's UTF-8 is well formed, so only
+    // what needs an escape (rare in data texts) sends it through the escaping.
+    const std::size_t start = buffer_.size();
+    text::appendUtf8(buffer_, gb);
+    bool plain = true;
+    for (std::size_t i = start; i < buffer_.size() && plain; ++i) {
+        const auto b = static_cast<unsigned char>(buffer_[i]);
+        plain = b >= 0x80 ? !(b == 0xC2 && static_cast<unsigned char>(buffer_[i + 1]) < 0xA0) : kPlainByte[b];
+    }
+    if (!plain) {
+        converted_.assign(buffer_, start);
+        buffer_.resize(start);
+        appendJsonEscaped(buffer_, converted_);
+    }
     buffer_ += '"';
 }
 

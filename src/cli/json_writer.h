@@ -36,10 +36,17 @@ public:
     void value(double d);
     void value(bool b);
 
+    // A data text (GB bytes) as a UTF-8 string, converted into a buffer the writer keeps.
+    void gbValue(std::string_view gb);
+
     // key(name) then value(v).
     template <class T> void field(std::string_view name, const T& v) {
         key(name);
         value(v);
+    }
+    void gbField(std::string_view name, std::string_view gb) {
+        key(name);
+        gbValue(gb);
     }
 
     // Ends the document's line and hands the text to the stream.
@@ -55,7 +62,8 @@ private:
     std::ostream& out_;
     int indent_;
     std::string buffer_;
-    std::vector<bool> hasItems_; // one per open container
+    std::string converted_;      // gbValue's UTF-8, reused
+    std::vector<char> hasItems_; // one per open container
     bool afterKey_ = false;
 };
 

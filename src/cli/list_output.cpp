@@ -48,7 +48,7 @@ void writeListJson(JsonWriter& w, const query::QuerySession& s) {
         if (rowIndex >= 0 && rowIndex <= s.resultSet.lastRowIndex()) writeRowFields(w, s.resultSet.row(rowIndex));
         w.key("columns");
         w.beginArray();
-        for (int c = 0; c < t.columnCount(); ++c) w.value(text::toUtf8(t.text(item, c)));
+        for (int c = 0; c < t.columnCount(); ++c) w.gbValue(t.text(item, c));
         w.endArray();
         w.field("textColour", colourText(t.textColour(item, 0)));
         w.field("backColour", colourText(t.backColour(item, 0)));

@@ -1,11 +1,9 @@
 #include "cli/row_json.h"
 
-#include "text/gb2312.h"
-
 namespace mocheng::cli {
 
 void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
-    auto text = [&w](const char* name, const std::string& gbValue) { w.field(name, text::toUtf8(gbValue)); };
+    auto text = [&w](std::string_view name, std::string_view gbValue) { w.gbField(name, gbValue); };
     text("fullTrainNumber", r.fullTrainNumber);
     text("trainNumber", r.trainNumber);
     text("stopTrainNumber", r.stopTrainNumber);

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <iconv.h>
+#include <memory>
 
 namespace mocheng::text {
 namespace {
@@ -62,34 +64,167 @@ Converter& utf8ToGb() {
     return conv;
 }
 
-} // namespace
 
-std::string toUtf8(std::string_view gbText) {
-    // ASCII needs no converter.
-    std::size_t plain = 0;
-    while (plain < gbText.size() && static_cast<unsigned char>(gbText[plain]) < 0x80) ++plain;
-    if (plain == gbText.size()) return std::string(gbText);
-    std::string out;
-    out.reserve(gbText.size() * 3 / 2);
+// Non-ASCII bytes a thread converts through iconv before it fills the table: filling a lead
+// byte's row costs about as much as converting its 190 characters, which a one-row query
+// never does (see docs/performance.md).
+constexpr std::size_t kTableAfterBytes = 4096;
+
+constexpr unsigned kLeadFirst = 0x81, kLeadCount = 0xFE - 0x81 + 1;
+constexpr unsigned kTrailFirst = 0x40, kTrailCount = 0xFE - 0x40 + 1; // 0x7F stays empty
+
+bool isTrail(unsigned b) { return b >= kTrailFirst && b <= 0xFE && b != 0x7F; }
+
+// Appends the text through iconv, a bad character as U+FFFD, so that the rest survives.
+void iconvAppend(std::string& out, std::string_view gbText) {
     Converter& conv = gbToUtf8();
-    if (!conv.ok()) return out;
+    if (!conv.ok()) return;
     const char* in = gbText.data();
     size_t left = gbText.size();
     while (!conv.run(in, left, out)) {
         // A lead byte followed by a valid trail byte is one bad character; otherwise skip
-        // the single byte, so that the rest of the text survives.
+        // the single byte.
         const auto b0 = static_cast<unsigned char>(in[0]);
         size_t skip = 1;
-        if (b0 >= 0x81 && b0 <= 0xFE && left >= 2) {
-            const auto b1 = static_cast<unsigned char>(in[1]);
-            if (b1 >= 0x40 && b1 <= 0xFE && b1 != 0x7F) skip = 2;
-        }
+        if (b0 >= 0x81 && b0 <= 0xFE && left >= 2 && isTrail(static_cast<unsigned char>(in[1]))) skip = 2;
         out += "\xEF\xBF\xBD";
         in += skip;
         left -= skip;
     }
+}
+
+// Two-byte code -> its UTF-8 (one to three bytes), per thread like the converter. An entry
+// holds the length in its low byte and the bytes above it; 0 means "ask iconv" (no
+// character, or one outside the table's reach).
+class DecodeTable {
+public:
+    bool on() const { return entries_ != nullptr; }
+
+    void count(std::size_t nonAsciiBytes) {
+        converted_ += nonAsciiBytes;
+        if (converted_ >= kTableAfterBytes) turnOn();
+    }
+
+    void turnOn() {
+        if (!on()) entries_ = std::make_unique<std::uint32_t[]>(kLeadCount * kTrailCount);
+    }
+
+    std::uint32_t lookup(unsigned lead, unsigned trail) {
+        if (!isTrail(trail)) return 0;
+        const unsigned row = lead - kLeadFirst;
+        if (!filled_[row]) fill(row);
+        return entries_[row * kTrailCount + (trail - kTrailFirst)];
+    }
+
+private:
+    // One iconv call over the row's codes, each followed by a newline that splits the output.
+    void fill(unsigned row) {
+        filled_[row] = true;
+        char input[kTrailCount * 3];
+        unsigned codes[kTrailCount];
+        std::size_t n = 0;
+        for (unsigned t = kTrailFirst; t <= 0xFE; ++t) {
+            if (!isTrail(t)) continue;
+            input[n * 3] = static_cast<char>(kLeadFirst + row);
+            input[n * 3 + 1] = static_cast<char>(t);
+            input[n * 3 + 2] = '\n';
+            codes[n++] = t;
+        }
+        Converter& conv = gbToUtf8();
+        if (!conv.ok()) return;
+        std::size_t next = 0; // the first code whose output is not yet stored
+        const char* in = input;
+        size_t left = n * 3;
+        while (next < n) {
+            std::string out;
+            const bool complete = conv.run(in, left, out);
+            std::size_t start = 0;
+            for (std::size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
+                store(row, codes[next++], std::string_view(out).substr(start, nl - start));
+            if (complete) break;
+            // iconv stopped at the code `next`: it stays empty, and iconv reports it at use.
+            conv.reset();
+            ++next;
+            in += 3;
+            left -= 3;
+        }
+    }
+
+    void store(unsigned row, unsigned trail, std::string_view utf8) {
+        if (utf8.empty() || utf8.size() > 3) return;
+        std::uint32_t entry = static_cast<std::uint32_t>(utf8.size());
+        for (std::size_t k = 0; k < utf8.size(); ++k)
+            entry |= static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[k])) << (8 * (k + 1));
+        entries_[row * kTrailCount + (trail - kTrailFirst)] = entry;
+    }
+
+    std::unique_ptr<std::uint32_t[]> entries_;
+    bool filled_[kLeadCount] = {};
+    std::size_t converted_ = 0;
+};
+
+DecodeTable& decodeTable() {
+    thread_local DecodeTable table;
+    return table;
+}
+
+} // namespace
+
+void appendUtf8(std::string& out, std::string_view gbText) {
+    const std::size_t n = gbText.size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(gbText.data());
+    std::size_t i = 0;
+    while (i < n && bytes[i] < 0x80) ++i;
+    out.append(gbText.data(), i); // ASCII needs no converter
+    if (i == n) return;
+    DecodeTable& table = decodeTable();
+    if (table.on()) {
+        while (i < n) {
+            if (bytes[i] < 0x80) {
+                std::size_t run = i + 1;
+                while (run < n && bytes[run] < 0x80) ++run;
+                out.append(gbText.data() + i, run - i);
+                i = run;
+                continue;
+            }
+            if (bytes[i] == 0xFF || i + 1 == n) break;
+            const std::uint32_t entry = table.lookup(bytes[i], bytes[i + 1]);
+            if (entry == 0) break;
+            char utf8[4];
+            const unsigned len = entry & 0xFF;
+            for (unsigned k = 0; k < len; ++k) utf8[k] = static_cast<char>((entry >> (8 * (k + 1))) & 0xFF);
+            out.append(utf8, len);
+            i += 2;
+        }
+        if (i == n) return;
+    } else {
+        std::size_t nonAscii = 0;
+        for (std::size_t k = i; k < n; ++k) nonAscii += bytes[k] >= 0x80;
+        table.count(nonAscii);
+    }
+    // After a whole character the converter starts from its initial state: the rest converts
+    // as it would have inside the whole text.
+    iconvAppend(out, gbText.substr(i));
+}
+
+std::string toUtf8(std::string_view gbText) {
+    std::string out;
+    out.reserve(gbText.size() * 3 / 2);
+    appendUtf8(out, gbText);
     return out;
 }
+
+namespace detail {
+
+std::string toUtf8ByIconv(std::string_view gbText) {
+    std::string out;
+    iconvAppend(out, gbText);
+    return out;
+}
+
+void useDecodeTable() { decodeTable().turnOn(); }
+
+} // namespace detail
 
 std::optional<std::string> fromUtf8(std::string_view utf8) {
     std::size_t plain = 0;

@@ -2,6 +2,8 @@
 // that are safe on a terminal, and numbers that read back to the same value.
 #include "cli/json_writer.h"
 
+#include "text/gb2312.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -119,6 +121,41 @@ TEST(JsonWriter, EscapesWhatATerminalOrAParserWouldTakeForSomethingElse) {
         const auto back = nlohmann::json::parse("\"" + out + "\"", nullptr, false);
         EXPECT_FALSE(back.is_discarded()) << c.name;
         for (unsigned char b : out) EXPECT_TRUE(b >= 0x20 && b != 0x7F) << c.name;
+    }
+}
+
+// A data text is converted straight into the output: what needs an escape after the
+// conversion (controls, quotes, a four-byte sequence for a C1 control, bad bytes) is escaped
+// exactly as the same text converted first and written as UTF-8.
+TEST(JsonWriter, DataTextsAreEscapedAsTheirUtf8Is) {
+    const std::string texts[] = {
+        "\xB1\xB1\xBE\xA9",          // 北京
+        "G1/\xB1\xB1\"\\",         // quote and backslash after a character
+        "\xB1\xB1\x1b[31m\x7f",     // escape sequence and DEL
+        "\x81\x30\x81\x30\xB1\xB1", // GB18030 four bytes for U+0080
+        "\xB1\xB1\xFF\xBE",         // a bad byte and a cut character
+        "",
+    };
+    for (const std::string& gb : texts) {
+        std::ostringstream viaGb, viaUtf8;
+        {
+            JsonWriter w(viaGb, 2);
+            w.beginArray();
+            w.gbValue(gb);
+            w.gbValue(gb);
+            w.endArray();
+            w.finish();
+        }
+        {
+            JsonWriter w(viaUtf8, 2);
+            w.beginArray();
+            w.value(text::toUtf8(gb));
+            w.value(text::toUtf8(gb));
+            w.endArray();
+            w.finish();
+        }
+        EXPECT_EQ(viaGb.str(), viaUtf8.str()) << ::testing::PrintToString(gb);
+        EXPECT_FALSE(nlohmann::json::parse(viaGb.str(), nullptr, false).is_discarded());
     }
 }
 

@@ -92,6 +92,56 @@ TEST(Gb2312Reuse, ThreadsConvertAtTheSameTime) {
     for (int t = 0; t < 8; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
+// The two-byte characters come from a table that iconv filled; it must give what iconv
+// gives, for every code and inside texts where iconv takes over (four-byte sequences, bad
+// bytes, a cut character). A fresh thread, so that its table is new and turned on at once.
+TEST(Gb2312DecodeTable, AgreesWithIconvOnEveryTwoByteCodeAndAroundWhatItLeavesToIconv) {
+    std::vector<std::string> texts;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        std::string row;
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            row += static_cast<char>(lead);
+            row += static_cast<char>(trail);
+            row += 'a';
+        }
+        texts.push_back(row);
+    }
+    for (const char* mixed : {
+             "\xB1\xB1\x81\x30\x81\x30\xBE\xA9",     // four bytes (U+0080) between two characters
+             "\x95\x32\x82\x36\xB1\xB1",             // four bytes outside the BMP first
+             "\xB1\xB1\xFF\xBE\xA9",                  // a bad byte, then the table again
+             "\xB1\xB1\xA2\x40\xBE\xA9x",            // a code with no character between two
+             "G1\xB1\xB1\xBE",                          // a character cut at the end
+             "\xB1\x30\xB1\xB1",                       // a lead byte before ASCII
+         })
+        texts.emplace_back(mixed);
+    std::vector<std::string> byTable(texts.size()), appended(texts.size());
+    std::thread([&] {
+        detail::useDecodeTable();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            byTable[i] = toUtf8(texts[i]);
+            appended[i] = "x";
+            appendUtf8(appended[i], texts[i]);
+        }
+    }).join();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string expected = detail::toUtf8ByIconv(texts[i]);
+        EXPECT_EQ(byTable[i], expected) << ::testing::PrintToString(texts[i].substr(0, 12));
+        EXPECT_EQ(appended[i], "x" + expected) << ::testing::PrintToString(texts[i].substr(0, 12));
+    }
+}
+
+// Without the call, a thread turns the table on by itself after enough text.
+TEST(Gb2312DecodeTable, ALongRunOfTextGivesWhatIconvGivesBeforeAndAfterTheTableIsOn) {
+    const std::string name = "\xB1\xB1\xBE\xA9\xCE\xF7\x81\x30\x81\x30!";
+    const std::string expected = detail::toUtf8ByIconv(name);
+    int wrong = 0;
+    std::thread([&] {
+        for (int i = 0; i < 5000; ++i) wrong += toUtf8(name) != expected;
+    }).join();
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(Gb2312Width, ChineseCharactersTakeTwoColumns) {
     EXPECT_EQ(displayWidth(gb("北京西")), 6);
     EXPECT_EQ(displayWidth(gb("G1 北京")), 7);

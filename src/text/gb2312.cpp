@@ -187,7 +187,7 @@ void appendUtf8(std::string& out, std::string_view gbText) {
                 i = run;
                 continue;
             }
-            if (bytes[i] == 0xFF || i + 1 == n) break;
+            if (bytes[i] == 0x80 || bytes[i] == 0xFF || i + 1 == n) break; // no lead bytes
             const std::uint32_t entry = table.lookup(bytes[i], bytes[i + 1]);
             if (entry == 0) break;
             char utf8[4];

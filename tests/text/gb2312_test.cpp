@@ -110,6 +110,7 @@ TEST(Gb2312DecodeTable, AgreesWithIconvOnEveryTwoByteCodeAndAroundWhatItLeavesTo
              "\xB1\xB1\x81\x30\x81\x30\xBE\xA9",     // four bytes (U+0080) between two characters
              "\x95\x32\x82\x36\xB1\xB1",             // four bytes outside the BMP first
              "\xB1\xB1\xFF\xBE\xA9",                  // a bad byte, then the table again
+             "\xB1\xB1\x80\xB1\x80\xBE\xA9",          // 0x80, which leads nothing
              "\xB1\xB1\xA2\x40\xBE\xA9x",            // a code with no character between two
              "G1\xB1\xB1\xBE",                          // a character cut at the end
              "\xB1\x30\xB1\xB1",                       // a lead byte before ASCII

@@ -2,6 +2,7 @@
 // tracking and the failure rule of setBitmaps.
 
 #include "ui/controls/bitmap_button.h"
+#include "ui/controls/bitmap_store.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -156,6 +157,34 @@ TEST(BitmapButtonPainting, ShowsTheImageOfTheStateAtTheTopLeft)
     button.setDown(true);
     EXPECT_EQ(pixelOf(host, {0, 0}), QColor(Qt::white));
     EXPECT_EQ(pixelOf(host, {20, 20}), QColor(Qt::red));
+}
+
+TEST(BitmapButtonPainting, NumberedBitmapsShowInEveryStateAsTheDecodedImagesDo)
+{
+    // setBitmaps decodes the pressed and hover bitmaps only when first drawn: each state
+    // must still look as it does with all images given at once.
+    ASSERT_NE(loadBitmap(213).toImage(), loadBitmap(217).toImage()) << "the states must differ to tell";
+    ASSERT_NE(loadBitmap(213).toImage(), loadBitmap(214).toImage());
+    BitmapButton lazy;
+    BitmapButton given;
+    ASSERT_TRUE(lazy.setBitmaps(213, 214, 217));
+    given.setImages(loadBitmap(213), loadBitmap(214), loadBitmap(217));
+    for (BitmapButton* b : {&lazy, &given}) b->resize(b->sizeHint());
+    ASSERT_EQ(lazy.size(), loadBitmap(213).size());
+    const auto same = [&](const char* state) {
+        EXPECT_EQ(lazy.grab().toImage(), given.grab().toImage()) << state;
+    };
+    same("normal");
+    for (BitmapButton* b : {&lazy, &given}) sendMove(*b, {5, 5}, Qt::NoButton);
+    same("over");
+    for (BitmapButton* b : {&lazy, &given}) b->setDown(true);
+    same("pressed");
+    QEvent leave(QEvent::Leave);
+    for (BitmapButton* b : {&lazy, &given}) {
+        b->setDown(false);
+        QApplication::sendEvent(b, &leave);
+    }
+    same("normal again");
 }
 
 int countColour(const QImage& image, QColor colour)

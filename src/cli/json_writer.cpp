@@ -124,11 +124,13 @@ void appendJsonNumber(std::string& out, double d) {
     }
 }
 
+// A line break and the blanks of up to 64 columns of indent.
+constexpr char kBreak[] = "\n                                                                ";
+
 void JsonWriter::newline(std::size_t depth) {
-    static const std::string kBreak = "\n" + std::string(64, ' ');
     const std::size_t blanks = depth * static_cast<std::size_t>(indent_);
-    if (blanks < kBreak.size()) {
-        buffer_.append(kBreak, 0, blanks + 1);
+    if (blanks + 1 < sizeof kBreak) {
+        buffer_.append(kBreak, blanks + 1);
     } else {
         buffer_ += '\n';
         buffer_.append(blanks, ' ');
@@ -149,7 +151,11 @@ void JsonWriter::beforeValue() {
 JsonWriter& JsonWriter::key(std::string_view name) {
     beforeValue();
     buffer_ += '"';
-    appendJsonEscaped(buffer_, name);
+    // Names are mostly the program's own plain words: copied without the escaping.
+    std::size_t plain = 0;
+    while (plain < name.size() && kPlainByte[static_cast<unsigned char>(name[plain])]) ++plain;
+    if (plain == name.size()) buffer_.append(name);
+    else appendJsonEscaped(buffer_, name);
     buffer_ += "\": ";
     afterKey_ = true;
     return *this;

@@ -178,6 +178,12 @@ void appendUtf8(std::string& out, std::string_view gbText) {
     out.append(gbText.data(), i); // ASCII needs no converter
     if (i == n) return;
     DecodeTable& table = decodeTable();
+    if (!table.on()) {
+        // A long text (a whole export) turns the table on by itself.
+        std::size_t nonAscii = 0;
+        for (std::size_t k = i; k < n; ++k) nonAscii += bytes[k] >= 0x80;
+        table.count(nonAscii);
+    }
     if (table.on()) {
         while (i < n) {
             if (bytes[i] < 0x80) {
@@ -197,10 +203,6 @@ void appendUtf8(std::string& out, std::string_view gbText) {
             i += 2;
         }
         if (i == n) return;
-    } else {
-        std::size_t nonAscii = 0;
-        for (std::size_t k = i; k < n; ++k) nonAscii += bytes[k] >= 0x80;
-        table.count(nonAscii);
     }
     // After a whole character the converter starts from its initial state: the rest converts
     // as it would have inside the whole text.

@@ -32,7 +32,16 @@ std::size_t appendUtf8Character(std::string& out, std::string_view s, std::size_
 
 } // namespace
 
-std::string toShownUtf8(std::string_view gb) { return escapeControlsUtf8(toUtf8(gb)); }
+std::string toShownUtf8(std::string_view gb) {
+    std::string utf8 = toUtf8(gb);
+    // The conversion's UTF-8 is well formed: without a control it is shown as it is.
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (isC0OrDel(b) || (b == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0))
+            return escapeControlsUtf8(utf8);
+    }
+    return utf8;
+}
 
 int shownWidth(std::string_view utf8) {
     int width = 0;

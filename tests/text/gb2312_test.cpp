@@ -132,15 +132,22 @@ TEST(Gb2312DecodeTable, AgreesWithIconvOnEveryTwoByteCodeAndAroundWhatItLeavesTo
     }
 }
 
-// Without the call, a thread turns the table on by itself after enough text.
+// Without the call, a thread turns the table on by itself after enough text, whether many
+// short texts or one long one (a whole export).
 TEST(Gb2312DecodeTable, ALongRunOfTextGivesWhatIconvGivesBeforeAndAfterTheTableIsOn) {
-    const std::string name = "\xB1\xB1\xBE\xA9\xCE\xF7\x81\x30\x81\x30!";
+    const std::string name = "\xB1\xB1\xBE\xA9\xCE\xF7\x81\x30\x81\x30!\xFF";
     const std::string expected = detail::toUtf8ByIconv(name);
     int wrong = 0;
     std::thread([&] {
         for (int i = 0; i < 5000; ++i) wrong += toUtf8(name) != expected;
     }).join();
     EXPECT_EQ(wrong, 0);
+
+    std::string longText;
+    for (int i = 0; i < 1000; ++i) longText += name;
+    std::string converted;
+    std::thread([&] { converted = toUtf8(longText); }).join();
+    EXPECT_EQ(converted, detail::toUtf8ByIconv(longText));
 }
 
 TEST(Gb2312Width, ChineseCharactersTakeTwoColumns) {

@@ -185,23 +185,23 @@ void appendUtf8(std::string& out, std::string_view gbText) {
         table.count(nonAscii);
     }
     if (table.on()) {
+        // Written in place: at most two bytes of UTF-8 for every byte read (three for two).
+        const std::size_t base = out.size();
+        out.resize(base + 2 * (n - i));
+        char* p = out.data() + base;
         while (i < n) {
             if (bytes[i] < 0x80) {
-                std::size_t run = i + 1;
-                while (run < n && bytes[run] < 0x80) ++run;
-                out.append(gbText.data() + i, run - i);
-                i = run;
+                *p++ = static_cast<char>(bytes[i++]);
                 continue;
             }
             if (bytes[i] == 0x80 || bytes[i] == 0xFF || i + 1 == n) break; // no lead bytes
             const std::uint32_t entry = table.lookup(bytes[i], bytes[i + 1]);
             if (entry == 0) break;
-            char utf8[4];
             const unsigned len = entry & 0xFF;
-            for (unsigned k = 0; k < len; ++k) utf8[k] = static_cast<char>((entry >> (8 * (k + 1))) & 0xFF);
-            out.append(utf8, len);
+            for (unsigned k = 0; k < len; ++k) *p++ = static_cast<char>((entry >> (8 * (k + 1))) & 0xFF);
             i += 2;
         }
+        out.resize(static_cast<std::size_t>(p - out.data()));
         if (i == n) return;
     }
     // After a whole character the converter starts from its initial state: the rest converts

@@ -8,12 +8,12 @@
 // comparison of bench/run.sh needs, then stops.
 
 #include "bench_network.h"
-#include "query_benchmarks.h"
-#include "ratio_report.h"
-#include "sqlite_peer.h"
 #include "data/record.h"
 #include "data/record_layout.h"
 #include "data/records.h"
+#include "query_benchmarks.h"
+#include "ratio_report.h"
+#include "sqlite_peer.h"
 #include "text/gb2312.h"
 
 #include <benchmark/benchmark.h>
@@ -67,7 +67,8 @@ std::pair<std::string, std::string> smallPair(const mocheng::data::TimetableDb& 
     if (best < 0) return {};
     const std::string_view station = db.readRecord(Table::Stations, best);
     const int stop = numberField(station, StationsLayout::firstStop);
-    const std::string_view train = db.readRecord(Table::Trains, numberField(db.readRecord(Table::Stops, stop), StopsLayout::trainIndex));
+    const std::string_view train =
+        db.readRecord(Table::Trains, numberField(db.readRecord(Table::Stops, stop), StopsLayout::trainIndex));
     for (int i = numberField(train, TrainsLayout::routeFirst); i < numberField(train, TrainsLayout::routeLast); ++i) {
         if (numberField(db.readRecord(Table::TrainRoutes, i), TrainRoutesLayout::stopIndex) != stop) continue;
         const int next = numberField(db.readRecord(Table::TrainRoutes, i + 1), TrainRoutesLayout::stopIndex);
@@ -84,11 +85,10 @@ void writeInputs(const BenchNetwork& n, const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     const std::string a = toUtf8(n.busiest.name), b = toUtf8(n.secondBusiest.name);
     const auto [smallFrom, smallTo] = smallPair(n.db);
-    std::ofstream(dir / "inputs.sh") << "busiest='" << a << "'\nsecond='" << b << "'\nsmall_from='"
-                                     << toUtf8(smallFrom) << "'\nsmall_to='" << toUtf8(smallTo) << "'\ncity_a='"
-                                     << toUtf8(n.cityA) << "'\ncity_b='" << toUtf8(n.cityB) << "'\ntrain='"
-                                     << toUtf8(n.longestTrainNumber) << "'\ndigits='" << n.digitsQuery
-                                     << "'\nletter='" << n.largestLetter << "'\n";
+    std::ofstream(dir / "inputs.sh") << "busiest='" << a << "'\nsecond='" << b << "'\nsmall_from='" << toUtf8(smallFrom)
+                                     << "'\nsmall_to='" << toUtf8(smallTo) << "'\ncity_a='" << toUtf8(n.cityA)
+                                     << "'\ncity_b='" << toUtf8(n.cityB) << "'\ntrain='" << toUtf8(n.longestTrainNumber)
+                                     << "'\ndigits='" << n.digitsQuery << "'\nletter='" << n.largestLetter << "'\n";
     const std::pair<const char*, std::string> files[] = {
         {"station_to_station.sql", withNames(kStationToStationSql, patternOf(a), patternOf(b))},
         {"small_pair.sql", withNames(kStationToStationSql, patternOf(toUtf8(smallFrom)), patternOf(toUtf8(smallTo)))},

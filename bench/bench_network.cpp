@@ -47,7 +47,8 @@ void pickStations(BenchNetwork& n) {
     const int count = n.db.recordCount(Table::Stations);
     std::vector<StationPick> all;
     for (int i = 0; i < count; ++i) all.push_back(pickOf(n.db, i));
-    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.stopCount() > b.stopCount(); });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const auto& a, const auto& b) { return a.stopCount() > b.stopCount(); });
     if (all.empty()) throw std::runtime_error("the data file has no stations");
     n.busiest = all[0];
     const std::set<int> busiestTrains = trainsAt(n.db, n.busiest);
@@ -99,7 +100,8 @@ void pickTrain(BenchNetwork& n) {
         }
     }
     std::size_t digits = 0;
-    while (digits < n.longestTrainNumber.size() && !(n.longestTrainNumber[digits] >= '0' && n.longestTrainNumber[digits] <= '9'))
+    while (digits < n.longestTrainNumber.size() &&
+           !(n.longestTrainNumber[digits] >= '0' && n.longestTrainNumber[digits] <= '9'))
         ++digits;
     n.digitsQuery = n.longestTrainNumber.substr(digits);
 }

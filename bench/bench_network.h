@@ -30,7 +30,7 @@ struct BenchNetwork {
     std::string cityA, cityB;  // plain names of the two cities with the most stop records
     char largestLetter = 'A';  // first initial with the most stations
     int letterGroupSize = 0;
-    int longestTrain = -1;     // most route entries
+    int longestTrain = -1;          // most route entries
     std::string longestTrainNumber; // its first number, as typed
     std::string digitsQuery;        // the digit part of that number (lists every prefix)
 };

@@ -2,8 +2,7 @@
 // against the same standard library as mocheng-cli.
 #include <iostream>
 
-int main()
-{
+int main() {
     std::cout.flush();
     return 0;
 }

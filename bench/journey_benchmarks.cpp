@@ -82,7 +82,8 @@ void registerJourneyBenchmarks(std::vector<Comparison>& out) {
                    "limit/journey-day-stops", "", 20, 0, 0});
     out.push_back({"  the same with the trips of the date built first", "journey/whole-day-with-trips",
                    "limit/journey-day-stops", "", 0, 0, 0});
-    out.push_back({"  the trips of the date alone", "journey/trips-of-the-date", "limit/journey-day-stops", "", 0, 0, 0});
+    out.push_back(
+        {"  the trips of the date alone", "journey/trips-of-the-date", "limit/journey-day-stops", "", 0, 0, 0});
     out.push_back({"earliest arrival from 08:00, " + between, "journey/earliest-arrival", "limit/journey-day-stops", "",
                    0, 0, 0});
 }

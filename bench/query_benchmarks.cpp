@@ -1,10 +1,10 @@
 #include "query_benchmarks.h"
 
 #include "bench_network.h"
-#include "journey_benchmarks.h"
 #include "data/record.h"
 #include "data/seal.h"
 #include "data/station_lookup.h"
+#include "journey_benchmarks.h"
 #include "query/all_fares.h"
 #include "query/query_session.h"
 #include "query/station_suggest.h"
@@ -183,11 +183,14 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
     std::vector<Comparison> out;
     registerLoading();
     registerRecordFetch();
-    out.push_back({"load all tables (kelu.dll), fresh memory as at start", "load/loadTables", "limit/loadTables", "", 3, 0, 0});
-    out.push_back({"load all tables, memory already mapped", "load/loadTables-warm", "limit/loadTables-warm", "", 3, 0, 0});
+    out.push_back(
+        {"load all tables (kelu.dll), fresh memory as at start", "load/loadTables", "limit/loadTables", "", 3, 0, 0});
+    out.push_back(
+        {"load all tables, memory already mapped", "load/loadTables-warm", "limit/loadTables-warm", "", 3, 0, 0});
 
     addQuery("query/station-to-station", [&n, a, b](Page& p) { return stationQuery(p, a, b); });
-    addScan("limit/station-to-station", std::make_shared<RecordScan>(scanStationPair(db, rangeOf(n.busiest), rangeOf(n.secondBusiest))));
+    addScan("limit/station-to-station",
+            std::make_shared<RecordScan>(scanStationPair(db, rangeOf(n.busiest), rangeOf(n.secondBusiest))));
     addPeer("peer/station-to-station", peer, kStationToStationSql, patternOf(utf8(a)), patternOf(utf8(b)));
     out.push_back({"station to station, two busiest stations", "query/station-to-station", "limit/station-to-station",
                    "peer/station-to-station", 10, 10, 0});
@@ -199,7 +202,8 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
             if (stationQuery(page, a, b) != Outcome::Ran) state.SkipWithError("the query was refused");
         }
     })->Unit(benchmark::kMicrosecond);
-    out.push_back({"  the same as the first query of a new query page", "query/station-to-station-first", "", "", 0, 0, 0});
+    out.push_back(
+        {"  the same as the first query of a new query page", "query/station-to-station-first", "", "", 0, 0, 0});
 
     addQuery("query/departures-only", [&n, a, b](Page& p) { return stationQuery(p, a, ""); });
     addScan("limit/departures-only", std::make_shared<RecordScan>(scanDepartures(db, rangeOf(n.busiest))));
@@ -210,8 +214,8 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
     addQuery("query/arrivals-only", [&n, a, b](Page& p) { return stationQuery(p, "", a); });
     addScan("limit/arrivals-only", std::make_shared<RecordScan>(scanArrivals(db, rangeOf(n.busiest))));
     addPeer("peer/arrivals-only", peer, kArrivalsSql, patternOf(utf8(a)), "");
-    out.push_back({"arrivals only, busiest station", "query/arrivals-only", "limit/arrivals-only",
-                   "peer/arrivals-only", 10, 0, 0});
+    out.push_back({"arrivals only, busiest station", "query/arrivals-only", "limit/arrivals-only", "peer/arrivals-only",
+                   10, 0, 0});
 
     auto timetable = [&n, a, b](Page& p) {
         p.session.stationText = a;
@@ -227,7 +231,8 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
         p.session.queryMode = query::QueryMode::StationTimetable;
         return p.session.searchStationTimetable();
     });
-    out.push_back({"  the search alone, listing its rows", "query/station-timetable-search", "limit/station-timetable", "", 10, 0, 0});
+    out.push_back({"  the search alone, listing its rows", "query/station-timetable-search", "limit/station-timetable",
+                   "", 10, 0, 0});
 
     addQuery("query/train-number", [&n, a, b](Page& p) {
         p.session.trainNumberText = n.digitsQuery;
@@ -243,7 +248,8 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
         p.session.arrivalText = n.cityB;
         return p.session.runTransferQuery();
     });
-    const auto transferScan = std::make_shared<RecordScan>(scanTransfer(db, rangeOfName(db, n.cityA), rangeOfName(db, n.cityB)));
+    const auto transferScan =
+        std::make_shared<RecordScan>(scanTransfer(db, rangeOfName(db, n.cityA), rangeOfName(db, n.cityB)));
     addScan("limit/transfer", transferScan);
     addPeer("peer/transfer", peer, kTransferSql, patternOf(utf8(n.cityA)), patternOf(utf8(n.cityB)));
     out.push_back({"transfer candidates between the two busiest cities", "query/transfer", "limit/transfer",
@@ -263,13 +269,14 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
     benchmark::RegisterBenchmark("query/suggestions", [letter](benchmark::State& state) {
         std::size_t names = 0;
         for (auto _ : state)
-            benchmark::DoNotOptimize(names = query::suggestStations(benchNetwork().db, letter, query::StationBox::Departure).names.size());
+            benchmark::DoNotOptimize(
+                names = query::suggestStations(benchNetwork().db, letter, query::StationBox::Departure).names.size());
         state.counters["names"] = double(names);
     })->Unit(benchmark::kMicrosecond);
     addScan("limit/suggestions", std::make_shared<RecordScan>(scanInitialsGroup(db, n.largestLetter)));
     addPeer("peer/suggestions", peer, kSuggestionsSql, letter + "*", "");
-    out.push_back({"suggestions for \"" + letter + "\" (largest initials group)", "query/suggestions", "limit/suggestions",
-                   "peer/suggestions", 10, 0, 16});
+    out.push_back({"suggestions for \"" + letter + "\" (largest initials group)", "query/suggestions",
+                   "limit/suggestions", "peer/suggestions", 10, 0, 16});
 
     addQuery("query/all-fares", [&n, a, b](Page& p) {
         p.session.trainNumberText = n.longestTrainNumber;
@@ -302,7 +309,8 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
         for (auto _ : state) benchmark::DoNotOptimize(listed->run());
         state.counters["bytes"] = double(listed->byteCount());
     })->Unit(benchmark::kMicrosecond);
-    out.push_back({"filter checkbox on the station timetable's rows", "query/filter-refresh", "limit/filter-refresh", "", 10, 0, 0});
+    out.push_back({"filter checkbox on the station timetable's rows", "query/filter-refresh", "limit/filter-refresh",
+                   "", 10, 0, 0});
     registerJourneyBenchmarks(out);
     return out;
 }

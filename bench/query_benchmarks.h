@@ -10,10 +10,10 @@
 namespace mocheng::bench {
 
 struct Comparison {
-    std::string title;  // what the user does
-    std::string ours;   // benchmark names
-    std::string limit;  // "" when there is none
-    std::string peer;   // "" when there is none
+    std::string title;      // what the user does
+    std::string ours;       // benchmark names
+    std::string limit;      // "" when there is none
+    std::string peer;       // "" when there is none
     double limitTarget = 0; // ours / limit must stay within this (0: none)
     double peerTarget = 0;  // peer / ours must reach this (0: none)
     double absoluteMs = 0;  // ours must stay below this many milliseconds (0: none)

@@ -16,9 +16,12 @@ namespace {
 std::string duration(double seconds) {
     char buf[32];
     if (seconds < 0) return "-";
-    if (seconds < 1e-3) std::snprintf(buf, sizeof buf, "%.1f µs", seconds * 1e6);
-    else if (seconds < 1) std::snprintf(buf, sizeof buf, "%.2f ms", seconds * 1e3);
-    else std::snprintf(buf, sizeof buf, "%.2f s", seconds);
+    if (seconds < 1e-3)
+        std::snprintf(buf, sizeof buf, "%.1f µs", seconds * 1e6);
+    else if (seconds < 1)
+        std::snprintf(buf, sizeof buf, "%.2f ms", seconds * 1e3);
+    else
+        std::snprintf(buf, sizeof buf, "%.2f s", seconds);
     return buf;
 }
 

@@ -101,7 +101,8 @@ void addEndRows(const data::TimetableDb& db, StationRange at, bool departures, b
     for (int s = at.first; s <= at.last; ++s) {
         const std::string_view train = db.readRecord(Table::Trains, trainOfStop(db, s));
         const int station = stationOfStop(db, s);
-        const int origin = data::numberField(train, Tr::originStation), terminal = data::numberField(train, Tr::terminalStation);
+        const int origin = data::numberField(train, Tr::originStation),
+                  terminal = data::numberField(train, Tr::terminalStation);
         if (departures && terminal != station) scan.addRow(s, data::numberField(train, Tr::terminalStop));
         if (!departures && origin != station && (!onlyEnding || terminal == station))
             scan.addRow(data::numberField(train, Tr::originStop), s);

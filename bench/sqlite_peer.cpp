@@ -230,26 +230,41 @@ void fill(sqlite3* out, const data::TimetableDb& db) {
     }
     Insert station(out, "INSERT INTO stations VALUES (?1, ?2, ?3)");
     for (int i = 0; i < db.recordCount(Table::Stations); ++i)
-        station.integer(1, i).text(2, field(db.readRecord(Table::Stations, i), St::stationName))
-            .text(3, initials[std::size_t(i)]).step();
+        station.integer(1, i)
+            .text(2, field(db.readRecord(Table::Stations, i), St::stationName))
+            .text(3, initials[std::size_t(i)])
+            .step();
     Insert train(out, "INSERT INTO trains VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
     for (int i = 0; i < db.recordCount(Table::Trains); ++i) {
         const std::string_view r = db.readRecord(Table::Trains, i);
         const std::string_view numbers = data::trimRight(field(r, Tr::trainNumbers));
         const std::string_view first = numbers.substr(0, numbers.find('/'));
-        train.integer(1, i).text(2, numbers).text(3, first).integer(4, digitsOf(first))
+        train.integer(1, i)
+            .text(2, numbers)
+            .text(3, first)
+            .integer(4, digitsOf(first))
             .text(5, field(r, Tr::classCode))
-            .integer(6, numberField(r, Tr::originStation)).integer(7, numberField(r, Tr::terminalStation))
-            .integer(8, numberField(r, Tr::originStop)).integer(9, numberField(r, Tr::terminalStop))
-            .text(10, field(r, Tr::validFrom)).text(11, field(r, Tr::validTo)).step();
+            .integer(6, numberField(r, Tr::originStation))
+            .integer(7, numberField(r, Tr::terminalStation))
+            .integer(8, numberField(r, Tr::originStop))
+            .integer(9, numberField(r, Tr::terminalStop))
+            .text(10, field(r, Tr::validFrom))
+            .text(11, field(r, Tr::validTo))
+            .step();
     }
     Insert stop(out, "INSERT INTO stops VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     for (int i = 0; i < db.recordCount(Table::Stops); ++i) {
         const std::string_view r = db.readRecord(Table::Stops, i);
-        stop.integer(1, i).integer(2, numberField(r, Sp::stationIndex)).integer(3, numberField(r, Sp::trainIndex))
-            .integer(4, numberField(r, Sp::stopSeq)).integer(5, numberField(r, Sp::km))
-            .text(6, field(r, Sp::arriveTime)).text(7, field(r, Sp::departTime))
-            .integer(8, numberField(r, Sp::dayOffset)).text(9, data::trimLeft(field(r, Sp::stopTrainNumber))).step();
+        stop.integer(1, i)
+            .integer(2, numberField(r, Sp::stationIndex))
+            .integer(3, numberField(r, Sp::trainIndex))
+            .integer(4, numberField(r, Sp::stopSeq))
+            .integer(5, numberField(r, Sp::km))
+            .text(6, field(r, Sp::arriveTime))
+            .text(7, field(r, Sp::departTime))
+            .integer(8, numberField(r, Sp::dayOffset))
+            .text(9, data::trimLeft(field(r, Sp::stopTrainNumber)))
+            .step();
     }
 }
 
@@ -319,7 +334,8 @@ std::string withNames(const char* sql, const std::string& first, const std::stri
         return q + "'";
     };
     std::string out = std::string(kPeerPragmas) + sql;
-    for (const auto& [marker, value] : {std::pair{std::string("?1"), quoted(first)}, std::pair{std::string("?2"), quoted(second)}})
+    for (const auto& [marker, value] :
+         {std::pair{std::string("?1"), quoted(first)}, std::pair{std::string("?2"), quoted(second)}})
         for (std::size_t at; (at = out.find(marker)) != std::string::npos;) out.replace(at, marker.size(), value);
     return out;
 }

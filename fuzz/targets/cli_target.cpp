@@ -11,9 +11,7 @@ namespace {
 
 // Options that name a file to read or write: the target runs on its own data file and
 // writes nothing.
-bool namesAFile(std::string_view w) {
-    return w == "--data" || w == "--ics" || w == "--output";
-}
+bool namesAFile(std::string_view w) { return w == "--data" || w == "--ics" || w == "--output"; }
 bool writesAFile(std::string_view w) { return w == "--export" || w == "--export-text"; }
 
 // No control character but line ends.

@@ -77,8 +77,8 @@ std::string digitsOf(long long value, std::size_t width) {
 std::string valueFor(ProgramReader& in, std::size_t width, int targetCount, std::string_view current) {
     const unsigned kind = in.byte();
     switch (kind % 14) {
-    case 0: return std::string(width, '9');                       // the sentinel of the width
-    case 1: return std::string(width - 1, '9') + "8";             // just under it
+    case 0: return std::string(width, '9');           // the sentinel of the width
+    case 1: return std::string(width - 1, '9') + "8"; // just under it
     case 2: return digitsOf(0, width);
     case 3: return digitsOf(std::max(0, targetCount - 1), width); // the last record
     case 4: return digitsOf(std::max(0, targetCount), width);     // one past the end
@@ -119,23 +119,31 @@ void touch(QueryPicks& picks, Table table, int record, const std::string& image,
     };
     switch (table) {
     case Table::Stations: picks.stations.push_back(record); break;
-    case Table::StationInitials: picks.stations.push_back(fieldNumber(table, record, data::StationInitialsLayout::stationIndex)); break;
+    case Table::StationInitials:
+        picks.stations.push_back(fieldNumber(table, record, data::StationInitialsLayout::stationIndex));
+        break;
     case Table::Stops:
         picks.stations.push_back(fieldNumber(table, record, data::StopsLayout::stationIndex));
         picks.trains.push_back(fieldNumber(table, record, data::StopsLayout::trainIndex));
         break;
     case Table::Trains: picks.trains.push_back(record); break;
     case Table::TrainNumbers:
-    case Table::TrainNumbersByDigits: picks.trains.push_back(fieldNumber(table, record, data::TrainNumbersLayout::trainIndex)); break;
+    case Table::TrainNumbersByDigits:
+        picks.trains.push_back(fieldNumber(table, record, data::TrainNumbersLayout::trainIndex));
+        break;
     case Table::StationFares:
         picks.stations.push_back(fieldNumber(table, record, data::StationFaresLayout::arrivalStation));
         picks.trains.push_back(fieldNumber(table, record, data::StationFaresLayout::trainIndex));
         break;
-    case Table::KeyedFares: picks.stations.push_back(fieldNumber(table, record, data::KeyedFaresLayout::arrivalStation)); break;
+    case Table::KeyedFares:
+        picks.stations.push_back(fieldNumber(table, record, data::KeyedFaresLayout::arrivalStation));
+        break;
     case Table::RunningDayRules:
         picks.stations.push_back(fieldNumber(table, record, data::RunningDayRulesLayout::stationIndex));
         break;
-    case Table::FareAdjustments: picks.trains.push_back(fieldNumber(table, record, data::FareAdjustmentsLayout::trainIndex)); break;
+    case Table::FareAdjustments:
+        picks.trains.push_back(fieldNumber(table, record, data::FareAdjustmentsLayout::trainIndex));
+        break;
     default: // a table that names no station or train: some train, whose fares and route reach it
         picks.trains.push_back(record % std::max(1, tables.count[static_cast<int>(Table::Trains)]));
         break;
@@ -156,14 +164,19 @@ DamagedFile damageImage(std::string_view cleanImage, std::string_view program) {
     for (int op = 0; op < 12 && !in.done() && image.size() >= data::kHeaderSize; ++op) {
         const ImageTables tables = tablesOf(image);
         switch (in.byte() % 8) {
-        case 0: case 1: case 2: case 3: { // a field of a record, by the layout tables
+        case 0:
+        case 1:
+        case 2:
+        case 3: { // a field of a record, by the layout tables
             const FieldSpec& spec = layoutFields()[in.word() % layoutFields().size()];
             const int t = static_cast<int>(spec.table);
             if (tables.count[t] == 0) break;
             const int record = static_cast<int>(in.word() % static_cast<unsigned>(tables.count[t]));
-            const std::size_t at = tables.offset[t] + static_cast<std::size_t>(record) * data::kRecordSize[t] + spec.field.offset;
+            const std::size_t at =
+                tables.offset[t] + static_cast<std::size_t>(record) * data::kRecordSize[t] + spec.field.offset;
             const int targetCount = spec.target ? tables.count[static_cast<int>(*spec.target)] : 1000;
-            const std::string value = valueFor(in, spec.field.width, targetCount, std::string_view(image).substr(at, spec.field.width));
+            const std::string value =
+                valueFor(in, spec.field.width, targetCount, std::string_view(image).substr(at, spec.field.width));
             image.replace(at, spec.field.width, value);
             touch(out.picks, spec.table, record, image, tables);
             break;

@@ -48,8 +48,8 @@ void iniTarget(std::string_view bytes) {
     const update::Announcement a = update::readAnnouncement(ini);
     for (int v : {a.programVersion, a.dataVersion, a.shownProgramVersion, a.shownDataVersion})
         check(v >= 0, "a negative announced version");
-    for (const update::OwnVersions own : {update::OwnVersions{331, 20261218}, update::OwnVersions{0, 0},
-                                          update::OwnVersions{INT32_MAX, INT32_MAX}}) {
+    for (const update::OwnVersions own :
+         {update::OwnVersions{331, 20261218}, update::OwnVersions{0, 0}, update::OwnVersions{INT32_MAX, INT32_MAX}}) {
         update::isNewer(own, a);
         for (update::Edition e : {update::Edition::A, update::Edition::B, update::Edition::C})
             check(!update::offerText(own, a, e).empty(), "an empty offer");

@@ -46,7 +46,8 @@ void checkTables(const TimetableDb& db, std::size_t fileSize) {
                           : std::nullopt;
     const std::size_t sealBytes = seal ? data::sealSize(*seal, total) : 0;
     check(db.image().size() == total + sealBytes, "the store holds bytes beyond the tables and the seal");
-    for (int t : {-1, data::kTableCount}) check(db.readRecord(t, 0).empty() && db.recordCount(t) == 0, "table number outside 0..18");
+    for (int t : {-1, data::kTableCount})
+        check(db.readRecord(t, 0).empty() && db.recordCount(t) == 0, "table number outside 0..18");
 }
 
 void parseEverything(const TimetableDb& db) {

@@ -12,9 +12,9 @@
 #include "text/gb2312.h"
 
 #include <algorithm>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 namespace mocheng::fuzz {
@@ -64,7 +64,8 @@ void checkAllFaresList(const QuerySession& s) {
     if (rows == 0) return;
     long long ownStops = 0;
     for (int i = 0; i < s.db.recordCount(Table::Stops); ++i)
-        if (data::numberField(s.db.readRecord(Table::Stops, i), data::StopsLayout::trainIndex) == trainNumber) ++ownStops;
+        if (data::numberField(s.db.readRecord(Table::Stops, i), data::StopsLayout::trainIndex) == trainNumber)
+            ++ownStops;
     check(rows <= ownStops * (ownStops - 1) / 2, "an all-fares list with more rows than pairs of the train's stops");
 }
 
@@ -158,7 +159,8 @@ void trainQueries(QuerySession& s, const std::vector<std::string>& numbers, cons
         s.arrivalText = to;
         s.runTrainWithStations();
         listed(s);
-        for (const auto& [a, b] : {std::pair{from, std::string()}, {std::string(), to}, {from, to}, {std::string(), std::string()}}) {
+        for (const auto& [a, b] :
+             {std::pair{from, std::string()}, {std::string(), to}, {from, to}, {std::string(), std::string()}}) {
             s.trainNumberText = number;
             s.departureText = a;
             s.arrivalText = b;
@@ -209,7 +211,8 @@ void suggestions(const data::TimetableDb& db, const std::vector<int>& stations) 
         }
     }
     for (const std::string& t : typed)
-        for (StationBox box : {StationBox::Departure, StationBox::Arrival, StationBox::StationTimetable, StationBox::TransferStation})
+        for (StationBox box :
+             {StationBox::Departure, StationBox::Arrival, StationBox::StationTimetable, StationBox::TransferStation})
             query::suggestStations(db, t, box);
 }
 

@@ -11,8 +11,8 @@
 namespace mocheng::fuzz {
 namespace {
 
-const char* const kBitmaps[] = {"top.bmp", "left.bmp", "right.bmp", "bottom.bmp",
-                                "close.bmp", "max.bmp", "restore.bmp", "min.bmp", "about_bg.png"};
+const char* const kBitmaps[] = {"top.bmp", "left.bmp",    "right.bmp", "bottom.bmp",  "close.bmp",
+                                "max.bmp", "restore.bmp", "min.bmp",   "about_bg.png"};
 
 // One directory per process with our bitmaps; the theme file is rewritten for each input.
 const QString& workDir(const std::string& themeDir) {
@@ -22,7 +22,8 @@ const QString& workDir(const std::string& themeDir) {
         dir = std::make_unique<QTemporaryDir>();
         path = dir->path();
         const QDir source(QString::fromStdString(themeDir));
-        for (const char* name : kBitmaps) QFile::copy(source.filePath(QLatin1String(name)), QDir(path).filePath(QLatin1String(name)));
+        for (const char* name : kBitmaps)
+            QFile::copy(source.filePath(QLatin1String(name)), QDir(path).filePath(QLatin1String(name)));
     }
     return path;
 }
@@ -54,8 +55,7 @@ void skinThemeTarget(std::string_view bytes, const std::string& themeDir) {
     }
     for (const QSize window : {QSize(640, 480), QSize(1, 1), QSize(0, 0)}) {
         for (const QPoint p : {QPoint(0, 0), QPoint(630, 5), QPoint(320, 240), QPoint(639, 479), QPoint(-5, -5)}) {
-            for (bool resizable : {false, true})
-                ui::skinHitTest(*theme, window, p, {resizable, true, true, false});
+            for (bool resizable : {false, true}) ui::skinHitTest(*theme, window, p, {resizable, true, true, false});
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "data/validate.h"
-#include "text/terminal_text.h"
 #include "targets.h"
+#include "text/terminal_text.h"
 #include "tools/source_error.h"
 #include "tools/source_reader.h"
 #include "tools/source_writer.h"
@@ -65,7 +65,8 @@ void sourcesTarget(std::string_view bytes) {
         check(false, "an error other than a refusal with its place");
         return;
     }
-    for (const std::string& w : warnings) check(isSafeLine(w, files), "a warning that is not one short line safe to print");
+    for (const std::string& w : warnings)
+        check(isSafeLine(w, files), "a warning that is not one short line safe to print");
 
     // What build writes opens, passes the check, and comes back byte for byte through
     // dump and build.
@@ -76,7 +77,8 @@ void sourcesTarget(std::string_view bytes) {
     if (!problems.empty()) std::fprintf(stderr, "check: %s\n", data::describe(problems[0]).c_str());
     check(problems.empty(), "a built file that fails its check");
     try {
-        const std::string again = tools::buildDataFile(tools::readNetworkSources(tools::writeNetworkSources(tools::dumpNetwork(db))));
+        const std::string again =
+            tools::buildDataFile(tools::readNetworkSources(tools::writeNetworkSources(tools::dumpNetwork(db))));
         check(again == image, "dump and build do not give the built file back");
     } catch (const std::exception&) {
         check(false, "the dump of a built file is refused");

@@ -10,11 +10,24 @@ bool isUtf8(std::string_view s) {
         const auto b = static_cast<unsigned char>(s[i]);
         int extra = 0;
         char32_t c = 0, min = 0;
-        if (b < 0x80) { ++i; continue; }
-        if ((b & 0xE0) == 0xC0) { extra = 1; c = b & 0x1F; min = 0x80; }
-        else if ((b & 0xF0) == 0xE0) { extra = 2; c = b & 0x0F; min = 0x800; }
-        else if ((b & 0xF8) == 0xF0) { extra = 3; c = b & 0x07; min = 0x10000; }
-        else return false;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((b & 0xE0) == 0xC0) {
+            extra = 1;
+            c = b & 0x1F;
+            min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2;
+            c = b & 0x0F;
+            min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3;
+            c = b & 0x07;
+            min = 0x10000;
+        } else
+            return false;
         if (i + extra >= s.size()) return false;
         for (int k = 1; k <= extra; ++k) {
             const auto t = static_cast<unsigned char>(s[i + k]);

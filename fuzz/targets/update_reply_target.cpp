@@ -188,9 +188,8 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 // Every message the update gives, by its opening words.
 bool isKnownMessage(const std::string& gb) {
     namespace t = update::texts;
-    for (const std::string& known :
-         {t::connectionFailed(), t::alreadyNewest(), t::updaterUnreachable(), t::newVersionHeading(),
-          t::updaterFailed(), t::noUpdateAddress("").substr(0, 8)})
+    for (const std::string& known : {t::connectionFailed(), t::alreadyNewest(), t::updaterUnreachable(),
+                                     t::newVersionHeading(), t::updaterFailed(), t::noUpdateAddress("").substr(0, 8)})
         if (startsWith(gb, known)) return true;
     return false;
 }

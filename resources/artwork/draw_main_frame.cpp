@@ -19,13 +19,13 @@ constexpr int kTrackTop = 96;      // rail strip between the blue band and the t
 constexpr int kTabBandTop = 101;
 constexpr int kBannerHeight = 123;
 
-QImage drawBannerBackground()
-{
+QImage drawBannerBackground() {
     QImage banner = blankImage({kWidth, kBannerHeight});
     QPainter p(&banner);
     p.setRenderHint(QPainter::Antialiasing);
 
-    p.fillRect(0, 0, kWidth, kCaptionBottom, verticalGradient(0, kCaptionBottom, QColor(250, 252, 255), QColor(218, 230, 246)));
+    p.fillRect(0, 0, kWidth, kCaptionBottom,
+               verticalGradient(0, kCaptionBottom, QColor(250, 252, 255), QColor(218, 230, 246)));
     p.fillRect(0, kCaptionBottom - 1, kWidth, 1, QColor(150, 176, 212));
 
     QLinearGradient band(0, kCaptionBottom, 0, kTrackTop);
@@ -66,13 +66,12 @@ QImage drawBannerBackground()
     p.fillRect(0, kTabBandTop, kWidth, 1, Qt::white);
     p.setFont(cjkFont(12));
     p.setPen(QColor(70, 100, 145));
-    p.drawText(QRect(420, kTabBandTop, kWidth - 440, kBannerHeight - kTabBandTop - 2), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("全国铁路旅客列车时刻  ·  票价  ·  中转换乘查询"));
+    p.drawText(QRect(420, kTabBandTop, kWidth - 440, kBannerHeight - kTabBandTop - 2),
+               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("全国铁路旅客列车时刻  ·  票价  ·  中转换乘查询"));
     return banner;
 }
 
-void drawLogo(QPainter& p)
-{
+void drawLogo(QPainter& p) {
     // Emblem: a train front in a gold ring, then the program's name.
     const QRectF ring(14, 35, 56, 56);
     p.setPen(Qt::NoPen);
@@ -96,19 +95,36 @@ void drawLogo(QPainter& p)
     p.drawText(QPointF(80, 88), QStringLiteral("列车时刻 · 票价 · 中转查询"));
 }
 
-void drawCaptionButton(QImage& image, bool close, int state)
-{
+void drawCaptionButton(QImage& image, bool close, int state) {
     // state: 0 normal, 1 pressed, 2 mouse over.
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(1.5, 1.5, 17, 17);
     QColor top(255, 255, 255), bottom(214, 226, 243), border(136, 162, 200), glyph(40, 70, 115);
     if (state == 2) {
-        if (close) { top = QColor(242, 112, 98); bottom = QColor(200, 52, 42); border = QColor(160, 36, 28); glyph = Qt::white; }
-        else { top = QColor(255, 255, 255); bottom = QColor(196, 218, 247); border = QColor(70, 120, 190); glyph = QColor(12, 60, 140); }
+        if (close) {
+            top = QColor(242, 112, 98);
+            bottom = QColor(200, 52, 42);
+            border = QColor(160, 36, 28);
+            glyph = Qt::white;
+        } else {
+            top = QColor(255, 255, 255);
+            bottom = QColor(196, 218, 247);
+            border = QColor(70, 120, 190);
+            glyph = QColor(12, 60, 140);
+        }
     } else if (state == 1) {
-        if (close) { top = QColor(176, 40, 32); bottom = QColor(220, 70, 58); border = QColor(140, 28, 22); glyph = Qt::white; }
-        else { top = QColor(178, 202, 236); bottom = QColor(222, 233, 248); border = QColor(70, 120, 190); glyph = QColor(12, 60, 140); }
+        if (close) {
+            top = QColor(176, 40, 32);
+            bottom = QColor(220, 70, 58);
+            border = QColor(140, 28, 22);
+            glyph = Qt::white;
+        } else {
+            top = QColor(178, 202, 236);
+            bottom = QColor(222, 233, 248);
+            border = QColor(70, 120, 190);
+            glyph = QColor(12, 60, 140);
+        }
     }
     p.setPen(QPen(border, 1));
     p.setBrush(verticalGradient(box.top(), box.bottom(), top, bottom));
@@ -123,8 +139,7 @@ void drawCaptionButton(QImage& image, bool close, int state)
     }
 }
 
-void drawIcon(QPainter& p, int id, const QRectF& box)
-{
+void drawIcon(QPainter& p, int id, const QRectF& box) {
     const QColor white(255, 255, 255);
     switch (id) {
     case ids::kQueryPageButton: drawClockTrain(p, box, white); break;
@@ -152,8 +167,8 @@ const PageButtonLook kLooks[] = {
     {ids::kMobileButton, u"手机版", QColor(255, 214, 90), QColor(226, 160, 10)},
 };
 
-QImage drawPageButton(const QImage& banner, const layout::PageButtonPlace& spec, const PageButtonLook& look, bool over)
-{
+QImage drawPageButton(const QImage& banner, const layout::PageButtonPlace& spec, const PageButtonLook& look,
+                      bool over) {
     QImage image = banner.copy(spec.rect);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -190,8 +205,7 @@ QImage drawPageButton(const QImage& banner, const layout::PageButtonPlace& spec,
     return image;
 }
 
-QImage drawLeftBorder(QSize size, bool mirrored)
-{
+QImage drawLeftBorder(QSize size, bool mirrored) {
     QImage image = blankImage(size);
     QPainter p(&image);
     // The visible part runs from the outer edge to the tab area; the rest lies beneath it.
@@ -213,8 +227,7 @@ QImage drawLeftBorder(QSize size, bool mirrored)
     return image;
 }
 
-QImage drawBottomBorder(QSize size)
-{
+QImage drawBottomBorder(QSize size) {
     QImage image = blankImage(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -233,8 +246,7 @@ QImage drawBottomBorder(QSize size)
 
 } // namespace
 
-void drawMainFrame(const QDir& images)
-{
+void drawMainFrame(const QDir& images) {
     QImage banner = drawBannerBackground();
 
     // Buttons are cut from the banner before the logo and the train are drawn, so their

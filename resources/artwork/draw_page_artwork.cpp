@@ -6,8 +6,7 @@ namespace artwork {
 
 namespace {
 
-QImage drawPageBackground()
-{
+QImage drawPageBackground() {
     // Wider and taller than the page, so the tiled brush never repeats inside it.
     QImage image = blankImage({996, 640});
     QPainter p(&image);
@@ -22,8 +21,7 @@ QImage drawPageBackground()
     return image;
 }
 
-QImage drawNewReleaseMark()
-{
+QImage drawNewReleaseMark() {
     QImage image = blankImage({34, 16});
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -36,8 +34,7 @@ QImage drawNewReleaseMark()
     return image;
 }
 
-QImage drawProgramIcon()
-{
+QImage drawProgramIcon() {
     QImage image = blankImage({256, 256});
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -67,8 +64,7 @@ QImage drawProgramIcon()
 
 } // namespace
 
-void drawPageArtwork(const QDir& images)
-{
+void drawPageArtwork(const QDir& images) {
     save(drawPageBackground(), images, QStringLiteral("bmp181.png"));
     save(drawNewReleaseMark(), images, QStringLiteral("bmp225.png"));
     const QImage icon = drawProgramIcon();

@@ -18,18 +18,18 @@ constexpr int kCorner = 5; // radius of the rounded top corners, within the side
 struct Look {
     QColor captionTop, captionBottom, borderOuter, borderInner, outline;
 };
-const Look kActive{QColor(46, 122, 222), QColor(14, 66, 150), QColor(14, 66, 150), QColor(60, 130, 220), QColor(8, 40, 96)};
-const Look kInactive{QColor(168, 184, 206), QColor(124, 142, 170), QColor(124, 142, 170), QColor(168, 184, 206), QColor(92, 106, 130)};
+const Look kActive{QColor(46, 122, 222), QColor(14, 66, 150), QColor(14, 66, 150), QColor(60, 130, 220),
+                   QColor(8, 40, 96)};
+const Look kInactive{QColor(168, 184, 206), QColor(124, 142, 170), QColor(124, 142, 170), QColor(168, 184, 206),
+                     QColor(92, 106, 130)};
 
-void fillCaption(QPainter& p, const QRect& r, const Look& look)
-{
+void fillCaption(QPainter& p, const QRect& r, const Look& look) {
     p.fillRect(r, verticalGradient(r.top(), r.top() + kCaption, look.captionTop, look.captionBottom));
     p.fillRect(r.left(), r.top(), r.width(), 1, look.captionTop.lighter(140));
     p.fillRect(r.left(), r.top() + kCaption - 1, r.width(), 1, look.outline);
 }
 
-QImage drawTop()
-{
+QImage drawTop() {
     QImage image = blankImage({120, 2 * kCaption}, kKey);
     QPainter p(&image);
     fillCaption(p, QRect(0, 0, 120, kCaption), kActive);
@@ -40,8 +40,7 @@ QImage drawTop()
 }
 
 // One half of the left piece: caption rows with the rounded corner, then the border.
-void drawSide(QPainter& p, int x0, int height, const Look& look)
-{
+void drawSide(QPainter& p, int x0, int height, const Look& look) {
     p.fillRect(x0, 0, kBorder, height, kKey);
     p.save();
     p.setClipRect(x0, 0, kBorder, height);
@@ -70,8 +69,7 @@ void drawSide(QPainter& p, int x0, int height, const Look& look)
     p.restore();
 }
 
-QImage drawLeft()
-{
+QImage drawLeft() {
     QImage image = blankImage({2 * kBorder, 100}, kKey);
     QPainter p(&image);
     drawSide(p, 0, 100, kActive);
@@ -79,8 +77,7 @@ QImage drawLeft()
     return image;
 }
 
-QImage drawBottom()
-{
+QImage drawBottom() {
     QImage image = blankImage({60, 2 * kBorder}, kKey);
     QPainter p(&image);
     for (int half = 0; half < 2; ++half) {
@@ -92,20 +89,33 @@ QImage drawBottom()
     return image;
 }
 
-enum class Glyph { Close, Maximize, Restore, Minimize };
+enum class Glyph {
+    Close,
+    Maximize,
+    Restore,
+    Minimize
+};
 
-QImage drawButtonStrip(Glyph glyph)
-{
+QImage drawButtonStrip(Glyph glyph) {
     constexpr int w = 22, h = 20;
     QImage image = blankImage({3 * w, h}, kKey);
     for (int state = 0; state < 3; ++state) {
         QImage cell = blankImage({w, h}, kKey);
         QPainter p(&cell);
         QColor top(78, 144, 232), bottom(30, 90, 182), border(8, 40, 96);
-        if (state == 1) { top = QColor(22, 70, 150); bottom = QColor(48, 110, 200); }
+        if (state == 1) {
+            top = QColor(22, 70, 150);
+            bottom = QColor(48, 110, 200);
+        }
         if (state == 2) {
-            if (glyph == Glyph::Close) { top = QColor(246, 118, 104); bottom = QColor(200, 50, 40); border = QColor(120, 20, 14); }
-            else { top = QColor(120, 176, 248); bottom = QColor(52, 116, 214); }
+            if (glyph == Glyph::Close) {
+                top = QColor(246, 118, 104);
+                bottom = QColor(200, 50, 40);
+                border = QColor(120, 20, 14);
+            } else {
+                top = QColor(120, 176, 248);
+                bottom = QColor(52, 116, 214);
+            }
         }
         // Hard-edged shape: its outline must not blend into the key colour.
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -123,18 +133,14 @@ QImage drawButtonStrip(Glyph glyph)
             p.drawLine(QPointF(7, 6), QPointF(15, 14));
             p.drawLine(QPointF(15, 6), QPointF(7, 14));
             break;
-        case Glyph::Maximize:
-            p.drawRect(QRectF(6.5, 5.5, 9, 9));
-            break;
+        case Glyph::Maximize: p.drawRect(QRectF(6.5, 5.5, 9, 9)); break;
         case Glyph::Restore:
             p.setPen(QPen(Qt::white, 1.5));
             p.drawRect(QRectF(8.5, 4.5, 7, 7));
             p.setBrush(bottom);
             p.drawRect(QRectF(5.5, 8.5, 7, 7));
             break;
-        case Glyph::Minimize:
-            p.drawLine(QPointF(7, 14), QPointF(15, 14));
-            break;
+        case Glyph::Minimize: p.drawLine(QPointF(7, 14), QPointF(15, 14)); break;
         }
         p.end();
         QPainter strip(&image);
@@ -143,8 +149,7 @@ QImage drawButtonStrip(Glyph glyph)
     return image;
 }
 
-QImage drawDialogBackground()
-{
+QImage drawDialogBackground() {
     QImage image = blankImage({500, 420});
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -213,8 +218,7 @@ ButtonFocus=255 204 64
 
 } // namespace
 
-void drawSkinTheme(const QDir& theme)
-{
+void drawSkinTheme(const QDir& theme) {
     save(drawTop(), theme, QStringLiteral("top.bmp"));
     const QImage left = drawLeft();
     save(left, theme, QStringLiteral("left.bmp"));

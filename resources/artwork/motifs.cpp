@@ -6,8 +6,7 @@
 
 namespace artwork {
 
-QFont cjkFont(qreal pixelSize, bool bold)
-{
+QFont cjkFont(qreal pixelSize, bool bold) {
     QFont font;
     font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
     font.setPixelSize(qRound(pixelSize));
@@ -16,15 +15,13 @@ QFont cjkFont(qreal pixelSize, bool bold)
     return font;
 }
 
-QImage blankImage(QSize size, QColor fill)
-{
+QImage blankImage(QSize size, QColor fill) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
     return image;
 }
 
-QLinearGradient verticalGradient(qreal top, qreal bottom, QColor a, QColor b)
-{
+QLinearGradient verticalGradient(qreal top, qreal bottom, QColor a, QColor b) {
     QLinearGradient g(0, top, 0, bottom);
     g.setColorAt(0, a);
     g.setColorAt(1, b);
@@ -34,15 +31,11 @@ QLinearGradient verticalGradient(qreal top, qreal bottom, QColor a, QColor b)
 namespace {
 
 // Maps the unit square onto `box`.
-QPointF at(const QRectF& box, qreal x, qreal y)
-{
-    return {box.left() + x * box.width(), box.top() + y * box.height()};
-}
+QPointF at(const QRectF& box, qreal x, qreal y) { return {box.left() + x * box.width(), box.top() + y * box.height()}; }
 
 } // namespace
 
-void drawTrainFront(QPainter& p, const QRectF& b, const QColor& body, const QColor& window)
-{
+void drawTrainFront(QPainter& p, const QRectF& b, const QColor& body, const QColor& window) {
     // Front view of a high-speed train: a dome over a widening skirt, a wide windshield,
     // slanted head lamps and a signal-gold stripe.
     p.save();
@@ -91,8 +84,7 @@ void drawTrainFront(QPainter& p, const QRectF& b, const QColor& body, const QCol
     p.restore();
 }
 
-void drawSideTrain(QPainter& p, const QRectF& b)
-{
+void drawSideTrain(QPainter& p, const QRectF& b) {
     // A high-speed train running left; its nose is at the box's left edge and the cars
     // run out of the picture on the right.
     p.save();
@@ -118,7 +110,8 @@ void drawSideTrain(QPainter& p, const QRectF& b)
     p.setBrush(QColor(24, 44, 78));
     QPainterPath cab;
     cab.moveTo(b.left() + 0.42 * nose, b.top() + 0.30 * h);
-    cab.quadTo(QPointF(b.left() + 0.70 * nose, b.top() + 0.10 * h), QPointF(b.left() + 0.98 * nose, b.top() + 0.14 * h));
+    cab.quadTo(QPointF(b.left() + 0.70 * nose, b.top() + 0.10 * h),
+               QPointF(b.left() + 0.98 * nose, b.top() + 0.14 * h));
     cab.lineTo(b.left() + 0.98 * nose, b.top() + 0.40 * h);
     cab.lineTo(b.left() + 0.36 * nose, b.top() + 0.40 * h);
     cab.closeSubpath();
@@ -127,8 +120,7 @@ void drawSideTrain(QPainter& p, const QRectF& b)
         p.drawRoundedRect(QRectF(x, b.top() + 0.22 * h, 7, 0.22 * h), 1.5, 1.5);
     // Car joints and doors.
     p.setBrush(QColor(150, 165, 190));
-    for (qreal x = b.left() + nose + 58; x < b.right() + 20; x += 96)
-        p.drawRect(QRectF(x, b.top(), 1.2, h));
+    for (qreal x = b.left() + nose + 58; x < b.right() + 20; x += 96) p.drawRect(QRectF(x, b.top(), 1.2, h));
     p.setClipping(false);
     // Bogies and a pantograph.
     p.setBrush(QColor(30, 38, 56));
@@ -143,8 +135,7 @@ void drawSideTrain(QPainter& p, const QRectF& b)
     p.restore();
 }
 
-void drawPlane(QPainter& p, const QRectF& b, const QColor& colour)
-{
+void drawPlane(QPainter& p, const QRectF& b, const QColor& colour) {
     p.save();
     p.translate(b.center());
     p.rotate(45);
@@ -152,12 +143,12 @@ void drawPlane(QPainter& p, const QRectF& b, const QColor& colour)
     QPainterPath plane;
     plane.addRoundedRect(QRectF(at(b, 0.44, 0.04), at(b, 0.56, 0.94)), 0.06 * b.width(), 0.08 * b.height());
     QPolygonF wing;
-    wing << at(b, 0.50, 0.36) << at(b, 0.04, 0.60) << at(b, 0.04, 0.68) << at(b, 0.50, 0.56)
-         << at(b, 0.96, 0.68) << at(b, 0.96, 0.60);
+    wing << at(b, 0.50, 0.36) << at(b, 0.04, 0.60) << at(b, 0.04, 0.68) << at(b, 0.50, 0.56) << at(b, 0.96, 0.68)
+         << at(b, 0.96, 0.60);
     plane.addPolygon(wing);
     QPolygonF tail;
-    tail << at(b, 0.50, 0.80) << at(b, 0.28, 0.93) << at(b, 0.28, 0.98) << at(b, 0.50, 0.92)
-         << at(b, 0.72, 0.98) << at(b, 0.72, 0.93);
+    tail << at(b, 0.50, 0.80) << at(b, 0.28, 0.93) << at(b, 0.28, 0.98) << at(b, 0.50, 0.92) << at(b, 0.72, 0.98)
+         << at(b, 0.72, 0.93);
     plane.addPolygon(tail);
     plane.setFillRule(Qt::WindingFill);
     p.setPen(Qt::NoPen);
@@ -166,8 +157,7 @@ void drawPlane(QPainter& p, const QRectF& b, const QColor& colour)
     p.restore();
 }
 
-void drawHotel(QPainter& p, const QRectF& b, const QColor& colour)
-{
+void drawHotel(QPainter& p, const QRectF& b, const QColor& colour) {
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
@@ -181,28 +171,26 @@ void drawHotel(QPainter& p, const QRectF& b, const QColor& colour)
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
             if (!(row == 2 && col == 1))
-                holes.addRect(QRectF(at(b, 0.26 + col * 0.18, 0.40 + row * 0.17), QSizeF(0.12 * b.width(), 0.10 * b.height())));
+                holes.addRect(
+                    QRectF(at(b, 0.26 + col * 0.18, 0.40 + row * 0.17), QSizeF(0.12 * b.width(), 0.10 * b.height())));
     holes.addRect(QRectF(at(b, 0.43, 0.76), at(b, 0.57, 0.95)));
     p.drawPath(house.simplified().subtracted(holes));
     p.restore();
 }
 
-void drawMountain(QPainter& p, const QRectF& b, const QColor& colour)
-{
+void drawMountain(QPainter& p, const QRectF& b, const QColor& colour) {
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(colour::gold);
     p.drawEllipse(QRectF(at(b, 0.62, 0.08), at(b, 0.86, 0.32)));
     QPolygonF peaks;
-    peaks << at(b, 0.02, 0.88) << at(b, 0.36, 0.30) << at(b, 0.54, 0.58) << at(b, 0.68, 0.42)
-          << at(b, 0.98, 0.88);
+    peaks << at(b, 0.02, 0.88) << at(b, 0.36, 0.30) << at(b, 0.54, 0.58) << at(b, 0.68, 0.42) << at(b, 0.98, 0.88);
     p.setBrush(colour);
     p.drawPolygon(peaks);
     p.restore();
 }
 
-void drawTicket(QPainter& p, const QRectF& b, const QColor& colour, const QColor& ink)
-{
+void drawTicket(QPainter& p, const QRectF& b, const QColor& colour, const QColor& ink) {
     p.save();
     QPainterPath ticket;
     const QRectF r(at(b, 0.04, 0.22), at(b, 0.96, 0.80));
@@ -223,8 +211,7 @@ void drawTicket(QPainter& p, const QRectF& b, const QColor& colour, const QColor
     p.restore();
 }
 
-void drawPhone(QPainter& p, const QRectF& b, const QColor& colour)
-{
+void drawPhone(QPainter& p, const QRectF& b, const QColor& colour) {
     p.save();
     QPainterPath phone;
     phone.addRoundedRect(QRectF(at(b, 0.28, 0.04), at(b, 0.72, 0.96)), 0.08 * b.width(), 0.08 * b.width());
@@ -239,8 +226,7 @@ void drawPhone(QPainter& p, const QRectF& b, const QColor& colour)
     p.restore();
 }
 
-void drawClockTrain(QPainter& p, const QRectF& b, const QColor& colour)
-{
+void drawClockTrain(QPainter& p, const QRectF& b, const QColor& colour) {
     p.save();
     const QRectF face(at(b, 0.06, 0.06), at(b, 0.94, 0.94));
     QPainterPath dial;
@@ -256,7 +242,8 @@ void drawClockTrain(QPainter& p, const QRectF& b, const QColor& colour)
     p.setPen(tick);
     for (int i = 0; i < 12; i += 3) {
         const qreal a = qDegreesToRadians(i * 30.0);
-        p.drawLine(c + QPointF(std::sin(a), -std::cos(a)) * r * 0.62, c + QPointF(std::sin(a), -std::cos(a)) * r * 0.74);
+        p.drawLine(c + QPointF(std::sin(a), -std::cos(a)) * r * 0.62,
+                   c + QPointF(std::sin(a), -std::cos(a)) * r * 0.74);
     }
     QPen hand(colour, qMax(1.5, 0.08 * b.width()), Qt::SolidLine, Qt::RoundCap);
     p.setPen(hand);
@@ -268,8 +255,7 @@ void drawClockTrain(QPainter& p, const QRectF& b, const QColor& colour)
     p.restore();
 }
 
-void drawRailNetwork(QPainter& p, const QRectF& b, const QColor& colour, int seed)
-{
+void drawRailNetwork(QPainter& p, const QRectF& b, const QColor& colour, int seed) {
     // A made-up network: stations scattered over the box, each joined to its nearest
     // neighbours by straight lines.
     unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1;
@@ -294,8 +280,7 @@ void drawRailNetwork(QPainter& p, const QRectF& b, const QColor& colour, int see
     p.restore();
 }
 
-void save(const QImage& image, const QDir& dir, const QString& name)
-{
+void save(const QImage& image, const QDir& dir, const QString& name) {
     const QString path = dir.filePath(name);
     QImage out = image;
     if (name.endsWith(QStringLiteral(".bmp"))) out = image.convertToFormat(QImage::Format_RGB888);

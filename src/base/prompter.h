@@ -19,7 +19,10 @@ public:
 class RecordingPrompter : public Prompter {
 public:
     struct Message {
-        enum class Kind { Inform, Question } kind;
+        enum class Kind {
+            Inform,
+            Question
+        } kind;
         std::string text;
     };
 

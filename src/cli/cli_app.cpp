@@ -70,8 +70,8 @@ int commandInfo(Context& c) {
     c.out << "program version  " << shownProgramVersion() << "\n";
     c.out << "data version     " << text::toShownUtf8(c.db.dataVersion()) << "\n";
     for (int t = 0; t < data::kTableCount; ++t) {
-        c.out << std::left << std::setw(22) << data::kTableName[t] << std::right << std::setw(8)
-              << c.db.recordCount(t) << "\n";
+        c.out << std::left << std::setw(22) << data::kTableName[t] << std::right << std::setw(8) << c.db.recordCount(t)
+              << "\n";
     }
     return kOk;
 }
@@ -91,9 +91,12 @@ bool applyFilters(query::QuerySession& s, const CliOptions& o, std::ostream& err
         while (!rest.empty()) {
             const std::size_t comma = rest.find(',');
             const std::string_view kind = rest.substr(0, comma);
-            if (kind == "normal") s.filters[Filter::Ordinary] = true;
-            else if (kind == "emu") s.filters[Filter::MultipleUnit] = true;
-            else if (kind == "hsr") s.filters[Filter::HighSpeed] = true;
+            if (kind == "normal")
+                s.filters[Filter::Ordinary] = true;
+            else if (kind == "emu")
+                s.filters[Filter::MultipleUnit] = true;
+            else if (kind == "hsr")
+                s.filters[Filter::HighSpeed] = true;
             else if (!kind.empty()) {
                 err << "mocheng-cli: unknown train kind: " << kind << " (normal, emu, hsr)\n";
                 return false;
@@ -177,8 +180,7 @@ int runDetail(Context& c, const query::QuerySession& session, const base::Record
               const OutputTarget& target) {
     const int n = c.options.detailRow;
     if (n > session.resultTable.rowCount()) {
-        c.err << "mocheng-cli: --detail " << n << ": the list has " << session.resultTable.rowCount()
-              << " row(s)\n";
+        c.err << "mocheng-cli: --detail " << n << ": the list has " << session.resultTable.rowCount() << " row(s)\n";
         return kRefused;
     }
     const std::optional<query::TrainDetail> detail = query::computeTrainDetail(session, n - 1);
@@ -278,8 +280,7 @@ int runListCommand(Context& c, const ListCommand& command) {
 
 } // namespace
 
-int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
-           const CliEnvironment& env) {
+int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostream& err, const CliEnvironment& env) {
     const ParseResult parsed = parseCommandLine(words);
     if (!parsed.error.empty()) {
         if (parsed.error == "help") {

@@ -83,24 +83,31 @@ ParseResult parseCommandLine(const std::vector<std::string>& words) {
         };
         if (w == "--data") {
             if (!value(o.dataPath)) return r;
-            if (o.dataPath.empty()) { r.error = "--data takes a path"; return r; }
+            if (o.dataPath.empty()) {
+                r.error = "--data takes a path";
+                return r;
+            }
         } else if (w == "--date") {
             if (!value(o.date)) return r;
             o.travelDate = parseTravelDate(o.date);
             if (!o.travelDate) {
                 r.error = "--date takes a calendar date YYYY-MM-DD from " + std::to_string(kFirstTravelYear) +
-                          "-01-01 to " + std::to_string(kLastTravelYear) + "-12-31, not " +
-                          text::quotedPrefix(o.date);
+                          "-01-01 to " + std::to_string(kLastTravelYear) + "-12-31, not " + text::quotedPrefix(o.date);
                 return r;
             }
-        }
-        else if (w == "--format") {
+        } else if (w == "--format") {
             std::string f;
             if (!value(f)) return r;
-            if (f == "table") o.format = Format::Table;
-            else if (f == "json") o.format = Format::Json;
-            else if (f == "csv") o.format = Format::Csv;
-            else { r.error = "unknown format: " + text::quotedPrefix(f) + " (table, json, csv)"; return r; }
+            if (f == "table")
+                o.format = Format::Table;
+            else if (f == "json")
+                o.format = Format::Json;
+            else if (f == "csv")
+                o.format = Format::Csv;
+            else {
+                r.error = "unknown format: " + text::quotedPrefix(f) + " (table, json, csv)";
+                return r;
+            }
         } else if (w == "--detail") {
             std::string n;
             if (!value(n)) return r;
@@ -119,7 +126,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& words) {
             }
         } else if (w == "--ics") {
             if (!value(o.icsPath)) return r;
-            if (o.icsPath.empty()) { r.error = "--ics takes a file name"; return r; }
+            if (o.icsPath.empty()) {
+                r.error = "--ics takes a file name";
+                return r;
+            }
         } else if (w == "--output") {
             if (!value(o.outputPath)) return r;
         } else if (w == "--query") {
@@ -135,34 +145,62 @@ ParseResult parseCommandLine(const std::vector<std::string>& words) {
         } else if (w == "--after") {
             std::string t;
             if (!value(t)) return r;
-            if (!(o.after = clockTime(t))) { r.error = "--after takes a time HH:MM, not " + text::quotedPrefix(t); return r; }
+            if (!(o.after = clockTime(t))) {
+                r.error = "--after takes a time HH:MM, not " + text::quotedPrefix(t);
+                return r;
+            }
         } else if (w == "--max-transfers" || w == "--min-transfer" || w == "--city-transfer") {
             std::string n;
             if (!value(n)) return r;
             const bool count = w == "--max-transfers";
-            std::optional<int>& target = count ? o.maxTransfers : w == "--min-transfer" ? o.minTransfer : o.cityTransfer;
+            std::optional<int>& target = count                   ? o.maxTransfers
+                                         : w == "--min-transfer" ? o.minTransfer
+                                                                 : o.cityTransfer;
             if (!(target = wholeNumber(n, 0, count ? 3 : 1440))) {
                 r.error = w + (count ? " takes a number from 0 to 3" : " takes minutes from 0 to 1440") + ", not " +
                           text::quotedPrefix(n);
                 return r;
             }
-        } else if (w == "--from") { if (!value(o.from)) return r; o.hasFrom = true; }
-        else if (w == "--to") { if (!value(o.to)) return r; o.hasTo = true; }
-        else if (w == "--via") { if (!value(o.via)) return r; o.hasVia = true; }
-        else if (w == "--export") o.exportCsv = true;
-        else if (w == "--export-text") o.exportText = true;
-        else if (w == "--check") o.checkData = true;
-        else if (w == "--origin-only") o.originOnly = true;
-        else if (w == "--terminal-only") o.terminalOnly = true;
-        else if (w == "--running-only") o.runningOnly = true;
-        else if (w == "--exact") o.exact = true;
-        else if (w == "--keep-duplicates") o.keepDuplicates = true;
-        else if (w == "--no-up") o.noUp = true;
-        else if (w == "--no-down") o.noDown = true;
-        else if (w == "--help" || w == "-h") { r.error = "help"; return r; }
-        else if (w == "--version") { r.error = "version"; return r; }
-        else if (w.size() > 2 && w.rfind("--", 0) == 0) { r.error = "unknown option: " + text::quotedPrefix(w); return r; }
-        else positional.push_back(w);
+        } else if (w == "--from") {
+            if (!value(o.from)) return r;
+            o.hasFrom = true;
+        } else if (w == "--to") {
+            if (!value(o.to)) return r;
+            o.hasTo = true;
+        } else if (w == "--via") {
+            if (!value(o.via)) return r;
+            o.hasVia = true;
+        } else if (w == "--export")
+            o.exportCsv = true;
+        else if (w == "--export-text")
+            o.exportText = true;
+        else if (w == "--check")
+            o.checkData = true;
+        else if (w == "--origin-only")
+            o.originOnly = true;
+        else if (w == "--terminal-only")
+            o.terminalOnly = true;
+        else if (w == "--running-only")
+            o.runningOnly = true;
+        else if (w == "--exact")
+            o.exact = true;
+        else if (w == "--keep-duplicates")
+            o.keepDuplicates = true;
+        else if (w == "--no-up")
+            o.noUp = true;
+        else if (w == "--no-down")
+            o.noDown = true;
+        else if (w == "--help" || w == "-h") {
+            r.error = "help";
+            return r;
+        } else if (w == "--version") {
+            r.error = "version";
+            return r;
+        } else if (w.size() > 2 && w.rfind("--", 0) == 0) {
+            r.error = "unknown option: " + text::quotedPrefix(w);
+            return r;
+        } else
+            positional.push_back(w);
     }
     if (o.icsPath.empty() != (o.icsRow == 0)) {
         r.error = "--ics FILE and --row N go together";

@@ -8,33 +8,37 @@
 
 namespace mocheng::cli {
 
-enum class Format { Table, Json, Csv };
+enum class Format {
+    Table,
+    Json,
+    Csv
+};
 
 struct CliOptions {
-    std::string dataPath;              // empty: the first kelu.dll of the search path
-    std::string date;                  // YYYY-MM-DD, empty: today
+    std::string dataPath;                                  // empty: the first kelu.dll of the search path
+    std::string date;                                      // YYYY-MM-DD, empty: today
     std::optional<std::chrono::year_month_day> travelDate; // --date read
     Format format = Format::Table;
-    int detailRow = 0;                 // 1-based, 0 = none
+    int detailRow = 0; // 1-based, 0 = none
     bool exportCsv = false;
     bool exportText = false;
-    bool checkData = false;            // --check: the full data-file check before the command
-    std::string icsPath;               // --ics FILE: listed row icsRow as a calendar entry
-    int icsRow = 0;                    // --row N, 1-based
-    std::string outputPath;            // diagram --output FILE.svg|.png
-    bool diagramQuery = false;         // diagram --query FROM TO
+    bool checkData = false;    // --check: the full data-file check before the command
+    std::string icsPath;       // --ics FILE: listed row icsRow as a calendar entry
+    int icsRow = 0;            // --row N, 1-based
+    std::string outputPath;    // diagram --output FILE.svg|.png
+    bool diagramQuery = false; // diagram --query FROM TO
     // Filters; unset ones keep the query page's initial states.
     bool originOnly = false;
     bool terminalOnly = false;
-    std::optional<std::string> kinds;  // comma list of normal, emu, hsr
+    std::optional<std::string> kinds; // comma list of normal, emu, hsr
     bool runningOnly = false;
     bool exact = false;
     bool keepDuplicates = false;
     bool noUp = false;
     bool noDown = false;
-    std::string from;                  // --from
-    std::string to;                    // --to
-    std::string via;                   // --via
+    std::string from; // --from
+    std::string to;   // --to
+    std::string via;  // --via
     bool hasFrom = false, hasTo = false, hasVia = false;
     // journey: --after HH:MM (minutes), --max-transfers, --min-transfer, --city-transfer
     std::optional<int> after, maxTransfers, minTransfer, cityTransfer;

@@ -114,12 +114,8 @@ std::optional<Outcome> runFares(QuerySession& s, const CliOptions& o, std::ostre
 }
 
 const ListCommand kCommands[] = {
-    {"query", 2, 2, runQuery},
-    {"reverse", 2, 2, runReverse},
-    {"train", 1, 1, runTrain},
-    {"station", 1, 1, runStation},
-    {"transfer", 2, 2, runTransfer},
-    {"fares", 1, 1, runFares},
+    {"query", 2, 2, runQuery},     {"reverse", 2, 2, runReverse},   {"train", 1, 1, runTrain},
+    {"station", 1, 1, runStation}, {"transfer", 2, 2, runTransfer}, {"fares", 1, 1, runFares},
 };
 
 } // namespace

@@ -4,11 +4,11 @@
 // drawn into --output FILE.svg or FILE.png by the diagram module (Qt), which only this
 // command loads.
 
+#include "base/prompter.h"
 #include "cli/cli_app.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "diagram/render/diagram_module.h"
-#include "base/prompter.h"
 #include "query/query_session.h"
 
 #include <iosfwd>

@@ -39,8 +39,10 @@ std::string duration(int minutes) {
 std::string amountText(std::optional<double> v) {
     if (!v) return "－";
     char buf[32];
-    if (*v == std::floor(*v)) std::snprintf(buf, sizeof buf, "%.0f", *v);
-    else std::snprintf(buf, sizeof buf, "%.1f", *v);
+    if (*v == std::floor(*v))
+        std::snprintf(buf, sizeof buf, "%.0f", *v);
+    else
+        std::snprintf(buf, sizeof buf, "%.1f", *v);
     return buf;
 }
 
@@ -76,7 +78,8 @@ struct Printer {
     std::string station(int s) const { return u(journey::shownStationName(net.db(), s)); }
     std::string trains(const JourneyRows& r) const {
         std::string t;
-        for (const query::ResultRow& leg : r.legs) t += (t.empty() ? "" : " ") + u(data::trimLeft(data::trimRight(leg.trainNumber)));
+        for (const query::ResultRow& leg : r.legs)
+            t += (t.empty() ? "" : " ") + u(data::trimLeft(data::trimRight(leg.trainNumber)));
         return t;
     }
     std::string legStation(const std::string& gb) const {
@@ -129,12 +132,13 @@ struct Printer {
     void table(std::ostream& out, int n, const Planned& p) const {
         const Journey& j = p.journey;
         out << n << ". " << localTime(date, j.depart) << " -> " << localTime(date, j.arrive) << "  "
-            << duration(j.arrive - j.depart) << "  " << j.changes() << "次换乘  " << trains(p.rows)
-            << "  " << amountText(p.rows.fareTotal) << "元\n";
+            << duration(j.arrive - j.depart) << "  " << j.changes() << "次换乘  " << trains(p.rows) << "  "
+            << amountText(p.rows.fareTotal) << "元\n";
         for (std::size_t i = 0; i < p.rows.legs.size(); ++i) {
             const query::ResultRow& r = p.rows.legs[i];
-            out << "   " << u(data::trimLeft(data::trimRight(r.trainNumber))) << "  " << legStation(r.fromStation) << " " << r.departTime << " -> "
-                << legStation(r.toStation) << " " << r.arriveTime << "  " << u(r.distance) << "km";
+            out << "   " << u(data::trimLeft(data::trimRight(r.trainNumber))) << "  " << legStation(r.fromStation)
+                << " " << r.departTime << " -> " << legStation(r.toStation) << " " << r.arriveTime << "  "
+                << u(r.distance) << "km";
             // The classes the train carries, labelled as the list's columns are.
             const std::pair<const char*, const std::string*> classes[] = {
                 {"硬座", &r.fareHardSeat},   {"软座", &r.fareSoftSeat},    {"二等", &r.fareSecondClass},
@@ -156,7 +160,8 @@ struct Printer {
 
 // The CSV: one line per leg, the journey's figures repeated on each.
 void csv(std::ostream& out, const Printer& pr, const std::vector<Planned>& all) {
-    out << "方案,出发,到达,历时,换乘,票价合计,车次,发站,发时,到站,到时,里程,硬座,软座,一等,二等,硬卧,软卧,换乘站,换乘至,等候分钟\r\n";
+    out << "方案,出发,到达,历时,换乘,票价合计,车次,发站,发时,到站,到时,里程,硬座,软座,一等,二等,硬卧,软卧,换乘站,"
+           "换乘至,等候分钟\r\n";
     int n = 0;
     for (const Planned& p : all) {
         ++n;
@@ -200,15 +205,16 @@ std::vector<int> resolve(query::QuerySession& s, const std::string& word, bool e
 
 } // namespace
 
-int runJourney(const CliOptions& o, const data::TimetableDb& db, std::chrono::year_month_day date,
-               std::ostream& out, std::ostream& err) {
+int runJourney(const CliOptions& o, const data::TimetableDb& db, std::chrono::year_month_day date, std::ostream& out,
+               std::ostream& err) {
     base::RecordingPrompter prompter;
     query::QuerySession session(db, prompter, date);
     const query::QueryTexts& t = query::queryTexts();
     journey::PlanRequest request;
     request.from = resolve(session, o.args[0], o.exact, t.noDepartureStation, err);
     if (!request.from.empty()) request.to = resolve(session, o.args[1], o.exact, t.noArrivalStation, err);
-    if (o.hasVia && !request.to.empty()) request.via = resolve(session, o.via, o.exact, journey::noViaStationText(), err);
+    if (o.hasVia && !request.to.empty())
+        request.via = resolve(session, o.via, o.exact, journey::noViaStationText(), err);
     const bool refused = request.from.empty() || request.to.empty() || (o.hasVia && request.via.empty());
 
     std::vector<Planned> all;

@@ -10,7 +10,7 @@
 
 namespace mocheng::cli {
 
-int runJourney(const CliOptions& o, const data::TimetableDb& db, std::chrono::year_month_day date,
-               std::ostream& out, std::ostream& err);
+int runJourney(const CliOptions& o, const data::TimetableDb& db, std::chrono::year_month_day date, std::ostream& out,
+               std::ostream& err);
 
 } // namespace mocheng::cli

@@ -51,13 +51,34 @@ void appendJsonEscaped(std::string& out, std::string_view s) {
         if (i >= s.size()) break;
         const auto b = static_cast<unsigned char>(s[i]);
         switch (b) {
-        case '"': out += "\\\""; ++i; continue;
-        case '\\': out += "\\\\"; ++i; continue;
-        case '\b': out += "\\b"; ++i; continue;
-        case '\t': out += "\\t"; ++i; continue;
-        case '\n': out += "\\n"; ++i; continue;
-        case '\f': out += "\\f"; ++i; continue;
-        case '\r': out += "\\r"; ++i; continue;
+        case '"':
+            out += "\\\"";
+            ++i;
+            continue;
+        case '\\':
+            out += "\\\\";
+            ++i;
+            continue;
+        case '\b':
+            out += "\\b";
+            ++i;
+            continue;
+        case '\t':
+            out += "\\t";
+            ++i;
+            continue;
+        case '\n':
+            out += "\\n";
+            ++i;
+            continue;
+        case '\f':
+            out += "\\f";
+            ++i;
+            continue;
+        case '\r':
+            out += "\\r";
+            ++i;
+            continue;
         default: break;
         }
         if (b < 0x80) {
@@ -154,8 +175,10 @@ JsonWriter& JsonWriter::key(std::string_view name) {
     // Names are mostly the program's own plain words: copied without the escaping.
     std::size_t plain = 0;
     while (plain < name.size() && kPlainByte[static_cast<unsigned char>(name[plain])]) ++plain;
-    if (plain == name.size()) buffer_.append(name);
-    else appendJsonEscaped(buffer_, name);
+    if (plain == name.size())
+        buffer_.append(name);
+    else
+        appendJsonEscaped(buffer_, name);
     buffer_ += "\": ";
     afterKey_ = true;
     return *this;

@@ -40,7 +40,8 @@ public:
     void gbValue(std::string_view gb);
 
     // key(name) then value(v).
-    template <class T> void field(std::string_view name, const T& v) {
+    template <class T>
+    void field(std::string_view name, const T& v) {
         key(name);
         value(v);
     }

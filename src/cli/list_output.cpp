@@ -24,8 +24,8 @@ void writeJsonHead(JsonWriter& w, const std::string& command, const query::Query
     w.field("queryMode", query::modeNumber(s.queryMode));
     const auto& d = s.travelDate;
     char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(d.year()),
-                  static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+    std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
+                  static_cast<unsigned>(d.day()));
     w.field("date", date);
     w.field("dataVersion", text::toUtf8(s.db.dataVersion()));
     w.key("messages");

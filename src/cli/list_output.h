@@ -2,8 +2,8 @@
 // Printing the result list as the page shows it: an aligned table (colours on a terminal),
 // JSON with every row field, or the export CSV in UTF-8.
 
-#include "cli/cli_options.h"
 #include "base/prompter.h"
+#include "cli/cli_options.h"
 #include "query/query_session.h"
 
 #include "cli/json_writer.h"

@@ -24,8 +24,10 @@ void printCsv(std::ostream& out, const query::ResultTable& t) {
 }
 
 void printTableOrCsv(const OutputTarget& to, const query::ResultTable& t) {
-    if (to.format == Format::Csv) printCsv(to.out, t);
-    else if (t.rowCount() > 0) printTable(to.out, t, to.colours);
+    if (to.format == Format::Csv)
+        printCsv(to.out, t);
+    else if (t.rowCount() > 0)
+        printTable(to.out, t, to.colours);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // the transfer dialog lists them, the train detail of one listed row, and station name
 // suggestions; in each of the three formats.
 
-#include "cli/cli_options.h"
 #include "base/prompter.h"
+#include "cli/cli_options.h"
 #include "query/query_session.h"
 #include "query/train_detail.h"
 

@@ -69,9 +69,8 @@ std::shared_ptr<const char> MappedFile::map(std::size_t n, bool populate) {
 #endif
     void* p = ::mmap(nullptr, n, PROT_READ, flags, fd_, 0);
     if (p == MAP_FAILED) return nullptr;
-    return std::shared_ptr<const char>(static_cast<const char*>(p), [n](const char* q) {
-        ::munmap(const_cast<char*>(q), n);
-    });
+    return std::shared_ptr<const char>(static_cast<const char*>(p),
+                                       [n](const char* q) { ::munmap(const_cast<char*>(q), n); });
 }
 
 } // namespace mocheng::data

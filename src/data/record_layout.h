@@ -44,14 +44,14 @@ inline constexpr int kTableCount = 19;
 inline constexpr std::size_t kHeaderSize = 80;
 inline constexpr std::size_t kDataVersionOffset = 76;
 
-inline constexpr std::array<int, kTableCount> kRecordSize = {
-    9, 8, 46, 20, 10, 10, 110, 45, 6, 34, 28, 65, 11, 54, 36, 13, 42, 34, 54};
+inline constexpr std::array<int, kTableCount> kRecordSize = {9,  8,  46, 20, 10, 10, 110, 45, 6, 34,
+                                                             28, 65, 11, 54, 36, 13, 42,  34, 54};
 
 inline constexpr std::array<std::string_view, kTableCount> kTableName = {
-    "StationInitials", "InitialLetters", "Stations", "TrainNumberRanges", "TrainNumbers",
-    "TrainNumbersByDigits", "Trains", "TrainExtras", "TrainRoutes", "Stops", "StopTariffKm",
-    "FareBands", "FareBandIndex", "StationFares", "FareAdjustments", "FeeExemptStations",
-    "RunningDayRules", "TrainFareRules", "KeyedFares"};
+    "StationInitials",      "InitialLetters",  "Stations",       "TrainNumberRanges", "TrainNumbers",
+    "TrainNumbersByDigits", "Trains",          "TrainExtras",    "TrainRoutes",       "Stops",
+    "StopTariffKm",         "FareBands",       "FareBandIndex",  "StationFares",      "FareAdjustments",
+    "FeeExemptStations",    "RunningDayRules", "TrainFareRules", "KeyedFares"};
 
 constexpr int recordSize(Table t) { return kRecordSize[static_cast<int>(t)]; }
 
@@ -170,8 +170,15 @@ constexpr Field tariffKm(int category) { return {4 * static_cast<std::size_t>(ca
 
 // The nine amounts of a band, in this order.
 enum class BandAmount : int {
-    HardSeat, SoftSeat, Express, HardSleeperUpper, HardSleeperMiddle, HardSleeperLower,
-    SoftSleeperUpper, SoftSleeperLower, AirConditioning
+    HardSeat,
+    SoftSeat,
+    Express,
+    HardSleeperUpper,
+    HardSleeperMiddle,
+    HardSleeperLower,
+    SoftSleeperUpper,
+    SoftSleeperLower,
+    AirConditioning
 };
 
 namespace FareBandsLayout {
@@ -190,8 +197,15 @@ inline constexpr Field lastBand{7, 4};
 
 // The nine amounts of StationFares and KeyedFares, in tenths of a yuan, in this order.
 enum class TableFare : int {
-    HardSeat, SoftSeat, HardSleeperUpper, HardSleeperMiddle, HardSleeperLower,
-    SoftSleeperUpper, SoftSleeperLower, SecondClass, FirstClass
+    HardSeat,
+    SoftSeat,
+    HardSleeperUpper,
+    HardSleeperMiddle,
+    HardSleeperLower,
+    SoftSleeperUpper,
+    SoftSleeperLower,
+    SecondClass,
+    FirstClass
 };
 
 namespace StationFaresLayout {

@@ -52,8 +52,7 @@ void parseTrain(const TimetableDb& db, std::string_view rec, TrainInfo& t) {
 
     if (t.slotTexts[S::TariffCode0] == std::string_view(&T::kExtrasMarker, 1)) {
         namespace X = TrainExtrasLayout;
-        const std::string_view extras =
-            db.readRecord(Table::TrainExtras, numberField(rec, T::extrasIndex));
+        const std::string_view extras = db.readRecord(Table::TrainExtras, numberField(rec, T::extrasIndex));
         for (int j = 0; j <= 5; ++j) {
             t.slotTexts[S::TariffCode0 + j] = field(extras, X::tariffCode(j));
             t.slotTexts[S::AdjustPercent1_0 + j] = field(extras, X::adjustPercent1(j));
@@ -72,8 +71,7 @@ std::string_view stationNameOf(const TimetableDb& db, std::string_view stationIn
 }
 
 std::string_view trainNumbersOf(const TimetableDb& db, std::string_view trainIndexText) {
-    return trimRight(
-        field(db.readRecord(Table::Trains, toNumber(trainIndexText)), TrainsLayout::trainNumbers));
+    return trimRight(field(db.readRecord(Table::Trains, toNumber(trainIndexText)), TrainsLayout::trainNumbers));
 }
 
 } // namespace mocheng::data

@@ -12,9 +12,9 @@
 namespace mocheng::data {
 
 struct StopInfo {
-    std::string_view stationIndex;    // 4 digits
-    std::string_view trainIndex;      // 5 digits
-    std::string_view stopSeq;         // 2 characters, compared as text
+    std::string_view stationIndex; // 4 digits
+    std::string_view trainIndex;   // 5 digits
+    std::string_view stopSeq;      // 2 characters, compared as text
     int km = 0;
     std::string_view arriveTime;      // HHMM, blanks at the first station
     std::string_view departTime;      // HHMM, blanks at the last station
@@ -29,12 +29,28 @@ struct StopInfo {
 // 23 + j (j = 1..5). Slot 33 (the cycle) is the integer `cycleDays`.
 struct TrainInfo {
     enum Slot : int {
-        TrainNumbers = 0, ClassCode = 1, ClassAvailability = 2, AirConditioned = 3,
-        OriginStation = 4, TerminalStation = 5,
-        TariffCode0 = 6, AdjustPercent1_0 = 12, AdjustPercent2_0 = 18, LineCodeBase = 23,
-        RouteFirst = 29, RouteLast = 30, OriginStop = 31, TerminalStop = 32,
-        CycleDays = 33, DayPattern = 34, ValidFrom = 35, ValidTo = 36,
-        DayRuleFirst = 37, DayRuleLast = 38, FareRuleFirst = 39, FareRuleLast = 40,
+        TrainNumbers = 0,
+        ClassCode = 1,
+        ClassAvailability = 2,
+        AirConditioned = 3,
+        OriginStation = 4,
+        TerminalStation = 5,
+        TariffCode0 = 6,
+        AdjustPercent1_0 = 12,
+        AdjustPercent2_0 = 18,
+        LineCodeBase = 23,
+        RouteFirst = 29,
+        RouteLast = 30,
+        OriginStop = 31,
+        TerminalStop = 32,
+        CycleDays = 33,
+        DayPattern = 34,
+        ValidFrom = 35,
+        ValidTo = 36,
+        DayRuleFirst = 37,
+        DayRuleLast = 38,
+        FareRuleFirst = 39,
+        FareRuleLast = 40,
         SlotCount = 41
     };
 
@@ -53,7 +69,9 @@ struct TrainInfo {
     std::string_view adjustPercent1(int j) const { return slot(AdjustPercent1_0 + j); }
     std::string_view adjustPercent2(int j) const { return slot(AdjustPercent2_0 + j); }
     // Category j = 1..5.
-    std::string_view lineCode(int j) const { return j >= 1 && j <= 5 ? slotTexts[LineCodeBase + j] : std::string_view{}; }
+    std::string_view lineCode(int j) const {
+        return j >= 1 && j <= 5 ? slotTexts[LineCodeBase + j] : std::string_view{};
+    }
     std::string_view routeFirst() const { return slotTexts[RouteFirst]; }
     std::string_view routeLast() const { return slotTexts[RouteLast]; }
     std::string_view originStop() const { return slotTexts[OriginStop]; }

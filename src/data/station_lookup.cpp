@@ -53,8 +53,10 @@ std::optional<StationHit> findStationByName(const TimetableDb& db, std::string_v
             return StationHit{mid, numberField(rec, StationsLayout::firstStop),
                               numberField(rec, StationsLayout::lastStop)};
         }
-        if (c > 0) lo = mid + 1;
-        else hi = mid - 1;
+        if (c > 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
     }
     return std::nullopt;
 }
@@ -69,8 +71,10 @@ bool isBerthFeeExempt(const TimetableDb& db, std::string_view code, std::string_
         const std::string_view rec = trimRight(db.readRecord(Table::FeeExemptStations, mid));
         const int c = compareNoCase(rec, key);
         if (c == 0) return true;
-        if (c < 0) lo = mid + 1;
-        else hi = mid - 1;
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
     }
     return false;
 }

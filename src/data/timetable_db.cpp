@@ -14,8 +14,8 @@ namespace {
 
 std::int32_t readInt32(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
-    const std::uint32_t v = std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 |
-                            std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
+    const std::uint32_t v =
+        std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
     return static_cast<std::int32_t>(v);
 }
 
@@ -52,9 +52,9 @@ LoadError openImage(TimetableDb& db, Source& source, SealCheck sealCheck) {
     db.clear();
     const std::size_t size = source.size();
     if (size < kHeaderSize) {
-        return {LoadError::Kind::Short, size == 0 ? "the data file is empty"
-                                                  : "the data file is shorter than its 80-byte header (" +
-                                                        std::to_string(size) + " bytes)"};
+        return {LoadError::Kind::Short,
+                size == 0 ? "the data file is empty"
+                          : "the data file is shorter than its 80-byte header (" + std::to_string(size) + " bytes)"};
     }
     char header[kHeaderSize];
     if (!source.readAt(0, kHeaderSize, header)) return {LoadError::Kind::Unreadable, "cannot read the data file"};
@@ -65,10 +65,10 @@ LoadError openImage(TimetableDb& db, Source& source, SealCheck sealCheck) {
     for (int t = 0; t < kTableCount; ++t) {
         const std::size_t need = static_cast<std::size_t>(extents.count[t]) * kRecordSize[t];
         if (need > size - extents.offset[t]) {
-            return {LoadError::Kind::Short,
-                    "the data file is shorter than its header declares: table " + std::string(kTableName[t]) +
-                        " needs " + std::to_string(need) + " bytes at offset " + std::to_string(extents.offset[t]) +
-                        ", the file has " + std::to_string(size) + " bytes"};
+            return {LoadError::Kind::Short, "the data file is shorter than its header declares: table " +
+                                                std::string(kTableName[t]) + " needs " + std::to_string(need) +
+                                                " bytes at offset " + std::to_string(extents.offset[t]) +
+                                                ", the file has " + std::to_string(size) + " bytes"};
         }
     }
 
@@ -116,8 +116,8 @@ LoadError openImage(TimetableDb& db, Source& source, SealCheck sealCheck) {
         matches = blockListChecksum(base, extents.end, seal->blockCount) ==
                   storedBlockListChecksum(base, extents.end, seal->blockCount);
         if (matches) {
-            blocks = std::make_shared<TimetableDb::BlockCheck>(extents.end, extents.end, seal->blockShift,
-                                                               seal->blockCount);
+            blocks =
+                std::make_shared<TimetableDb::BlockCheck>(extents.end, extents.end, seal->blockShift, seal->blockCount);
             if (sealCheck == SealCheck::Report && !blocks->checkAll(base)) {
                 problem = "its seal does not match its contents (table " +
                           std::string(kTableName[blocks->damagedTable()]) + ")";
@@ -152,14 +152,9 @@ LoadError openImage(TimetableDb& db, Source& source, SealCheck sealCheck) {
 }
 
 TimetableDb::BlockCheck::BlockCheck(std::size_t end, std::size_t sealOffset, std::uint32_t shift, std::uint32_t count)
-    : end_(end)
-    , sealOffset_(sealOffset)
-    , shift_(shift)
-    , count_(count)
-    , passed_(new std::atomic<std::uint64_t>[(count + 63) / 64]{})
-    , failed_(new std::atomic<std::uint64_t>[(count + 63) / 64]{})
-{
-}
+    : end_(end), sealOffset_(sealOffset), shift_(shift), count_(count),
+      passed_(new std::atomic<std::uint64_t>[(count + 63) / 64] {}),
+      failed_(new std::atomic<std::uint64_t>[(count + 63) / 64] {}) {}
 
 bool TimetableDb::BlockCheck::checkBlock(const char* base, std::size_t block, int table) {
     if (bit(passed_, block)) return true;

@@ -23,18 +23,31 @@ inline constexpr std::string_view kDataFileName = "kelu.dll";
 
 // Why a data file cannot be used. `message` is one line, fit to show as it is.
 struct LoadError {
-    enum class Kind { None, Missing, Unreadable, Short, Damaged };
+    enum class Kind {
+        None,
+        Missing,
+        Unreadable,
+        Short,
+        Damaged
+    };
     Kind kind = Kind::None;
     std::string message;
     explicit operator bool() const { return kind != Kind::None; }
 };
 
 // Whether a data file carries the seal of our builder (data/seal.h), and whether it holds.
-enum class SealState { None, Intact, Broken };
+enum class SealState {
+    None,
+    Intact,
+    Broken
+};
 
 // What opening does with a seal that does not hold: refuse the file (the programs), or
 // open it all the same and say so (the check, which then looks at the tables).
-enum class SealCheck { Enforce, Report };
+enum class SealCheck {
+    Enforce,
+    Report
+};
 
 class TimetableDb {
 public:
@@ -81,9 +94,7 @@ public:
         const auto t = static_cast<int>(table);
         return t >= 0 && t < kTableCount ? tables_[t].count : 0;
     }
-    int recordCount(int table) const {
-        return table >= 0 && table < kTableCount ? tables_[table].count : 0;
-    }
+    int recordCount(int table) const { return table >= 0 && table < kTableCount ? tables_[table].count : 0; }
 
     // Some record of the table ends early at a NUL byte.
     bool hasNulRecords(Table table) const {
@@ -119,7 +130,7 @@ private:
     struct TableSlice {
         std::size_t offset = 0; // from the start of the file image
         int count = 0;
-        bool hasNul = false;    // some record of the table ends early; others take their width
+        bool hasNul = false; // some record of the table ends early; others take their width
     };
     template <typename Source>
     friend LoadError openImage(TimetableDb& db, Source& source, SealCheck seal);

@@ -66,20 +66,20 @@ private:
 
     // An index field that must name a record of `target`; `noneAllowed` when its all-nines
     // sentinel means "none". Returns the index, or -1.
-    int link(Table t, int i, std::string_view r, Field f, std::string_view name, Table target,
-             bool noneAllowed) {
+    int link(Table t, int i, std::string_view r, Field f, std::string_view name, Table target, bool noneAllowed) {
         const std::string_view v = field(r, f);
         if (noneAllowed && isNone(v)) return -1;
         if (!isAllDigits(v) || v.size() != f.width) {
-            report(t, i, std::string(name) + " \"" + shown(v) + "\" is not a " + std::to_string(f.width) +
-                             "-digit index");
+            report(t, i,
+                   std::string(name) + " \"" + shown(v) + "\" is not a " + std::to_string(f.width) + "-digit index");
             return -1;
         }
         const int n = toNumber(v);
         if (n >= count(target)) {
-            report(t, i, std::string(name) + " " + std::string(v) + " is past the end of " +
-                             std::string(kTableName[static_cast<int>(target)]) + " (" +
-                             std::to_string(count(target)) + " records)");
+            report(t, i,
+                   std::string(name) + " " + std::string(v) + " is past the end of " +
+                       std::string(kTableName[static_cast<int>(target)]) + " (" + std::to_string(count(target)) +
+                       " records)");
             return -1;
         }
         return n;
@@ -102,36 +102,39 @@ private:
 
     void counts() {
         if (count(Table::InitialLetters) != InitialLettersLayout::kLetterCount)
-            report(Table::InitialLetters, -1, "has " + std::to_string(count(Table::InitialLetters)) +
-                                                  " records instead of 27");
+            report(Table::InitialLetters, -1,
+                   "has " + std::to_string(count(Table::InitialLetters)) + " records instead of 27");
         if (count(Table::TrainNumberRanges) != 10)
             report(Table::TrainNumberRanges, -1,
                    "has " + std::to_string(count(Table::TrainNumberRanges)) + " records instead of 10");
         if (count(Table::StationInitials) != count(Table::Stations))
-            report(Table::StationInitials, -1, "has " + std::to_string(count(Table::StationInitials)) +
-                                                   " records but Stations has " + std::to_string(count(Table::Stations)));
+            report(Table::StationInitials, -1,
+                   "has " + std::to_string(count(Table::StationInitials)) + " records but Stations has " +
+                       std::to_string(count(Table::Stations)));
     }
 
     void initials() {
         const int n = count(Table::StationInitials);
         for (int i = 0; i < n; ++i) {
             const std::string_view r = rec(Table::StationInitials, i);
-            link(Table::StationInitials, i, r, StationInitialsLayout::stationIndex, "stationIndex", Table::Stations, false);
+            link(Table::StationInitials, i, r, StationInitialsLayout::stationIndex, "stationIndex", Table::Stations,
+                 false);
         }
         std::vector<int> letterOf(n, -1);
         for (int l = 0; l < count(Table::InitialLetters) && l < InitialLettersLayout::kLetterCount; ++l) {
             const std::string_view r = rec(Table::InitialLetters, l);
             int a = 0, b = 0;
-            if (!range(Table::InitialLetters, l, r, InitialLettersLayout::firstInitial, InitialLettersLayout::lastInitial,
-                       "initials", Table::StationInitials, true, a, b))
+            if (!range(Table::InitialLetters, l, r, InitialLettersLayout::firstInitial,
+                       InitialLettersLayout::lastInitial, "initials", Table::StationInitials, true, a, b))
                 continue;
             for (int i = a; i <= b; ++i) {
                 const auto initials = field(db_.readRecord(Table::StationInitials, i), StationInitialsLayout::initials);
                 const char c = initials.empty() ? ' ' : initials[0];
                 const char upper = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
                 if (upper != 'A' + l)
-                    report(Table::StationInitials, i, std::string("initials \"") + shown(initials) +
-                                                          "\" lie in the group of letter " + char('A' + l));
+                    report(Table::StationInitials, i,
+                           std::string("initials \"") + shown(initials) + "\" lie in the group of letter " +
+                               char('A' + l));
                 letterOf[i] = l;
             }
         }
@@ -150,8 +153,8 @@ private:
                       false, a, b);
             range(Table::Stations, s, r, StationsLayout::stationFaresFirst, StationsLayout::stationFaresLast,
                   "station fares", Table::StationFares, true, a, b);
-            range(Table::Stations, s, r, StationsLayout::keyedFaresFirst, StationsLayout::keyedFaresLast,
-                  "keyed fares", Table::KeyedFares, true, a, b);
+            range(Table::Stations, s, r, StationsLayout::keyedFaresFirst, StationsLayout::keyedFaresLast, "keyed fares",
+                  Table::KeyedFares, true, a, b);
             const std::string name(field(r, StationsLayout::stationName));
             if (s > 0 && compareNoCase(previous, name) >= 0)
                 report(Table::Stations, s, "is not sorted after the station before it");
@@ -166,8 +169,9 @@ private:
                 const std::string_view r = rec(t, i);
                 const int train = link(t, i, r, TrainNumbersLayout::trainIndex, "trainIndex", Table::Trains, false);
                 if (train >= 0 && !bearsNumber(train, field(r, TrainNumbersLayout::trainNumber)))
-                    report(t, i, "names train " + std::to_string(train) + ", which does not bear the number \"" +
-                                     shown(trimRight(field(r, TrainNumbersLayout::trainNumber))) + "\"");
+                    report(t, i,
+                           "names train " + std::to_string(train) + ", which does not bear the number \"" +
+                               shown(trimRight(field(r, TrainNumbersLayout::trainNumber))) + "\"");
                 const std::string key(field(r, TrainNumbersLayout::trainNumber));
                 const std::string sortKey = t == Table::TrainNumbers || key.empty() ? key : key.substr(1) + key[0];
                 if (i > 0 && sortKey < previous) report(t, i, "is not sorted after the number before it");
@@ -182,7 +186,8 @@ private:
                       true, a, b))
                 for (int i = a; i <= b; ++i)
                     if (db_.readRecord(Table::TrainNumbers, i).substr(0, 1) != std::string(1, char('0' + d)))
-                        report(Table::TrainNumbers, i, "does not begin with the digit of its range " + std::to_string(d));
+                        report(Table::TrainNumbers, i,
+                               "does not begin with the digit of its range " + std::to_string(d));
             if (range(Table::TrainNumberRanges, d, r, L::digitsFirst, L::digitsLast, "digits",
                       Table::TrainNumbersByDigits, true, a, b))
                 for (int i = a; i <= b; ++i)
@@ -262,8 +267,9 @@ private:
         namespace L = StopsLayout;
         const int km = numberField(s, L::km);
         if (v.km >= 0 && km < v.km)
-            report(Table::Stops, stop, "km " + std::to_string(km) + " is less than at the stop before on its route (" +
-                                           std::to_string(v.km) + ")");
+            report(Table::Stops, stop,
+                   "km " + std::to_string(km) + " is less than at the stop before on its route (" +
+                       std::to_string(v.km) + ")");
         v.km = km;
 
         std::optional<std::array<int, 7>> tariff;
@@ -277,8 +283,9 @@ private:
         if (tariff && v.tariffKm)
             for (int c = 0; c < 7; ++c)
                 if ((*tariff)[c] < (*v.tariffKm)[c]) {
-                    report(Table::Stops, stop, "tariff kilometres of category " + std::to_string(c) +
-                                                   " are less than at the stop before on its route");
+                    report(Table::Stops, stop,
+                           "tariff kilometres of category " + std::to_string(c) +
+                               " are less than at the stop before on its route");
                     break;
                 }
         if (tariff) v.tariffKm = tariff;
@@ -299,10 +306,11 @@ private:
             if (!at) return;
             const int moment = dayStart + *at;
             if (v.moment && (moment < *v.moment || moment - *v.moment >= 1440))
-                report(Table::Stops, stop, std::string(what) + " at day " + std::string(day) + " " +
-                                               std::string(what[0] == 'a' ? arrive : depart) +
-                                               (moment < *v.moment ? " is before" : " is a day or more after") +
-                                               " the time before it on its route");
+                report(Table::Stops, stop,
+                       std::string(what) + " at day " + std::string(day) + " " +
+                           std::string(what[0] == 'a' ? arrive : depart) +
+                           (moment < *v.moment ? " is before" : " is a day or more after") +
+                           " the time before it on its route");
             v.moment = moment;
         };
         step(arr, "arrival");
@@ -324,8 +332,8 @@ private:
             if (station >= 0) {
                 const auto s = db_.readRecord(Table::Stations, station);
                 if (hasNoStops(s))
-                    report(Table::Stations, station, "has an empty stop range, but Stops record " + std::to_string(i) +
-                                                         " is a call there");
+                    report(Table::Stations, station,
+                           "has an empty stop range, but Stops record " + std::to_string(i) + " is a call there");
                 else if (i < numberField(s, StationsLayout::firstStop) || i > numberField(s, StationsLayout::lastStop))
                     report(Table::Stops, i, "lies outside the stop range of its station");
             }
@@ -335,7 +343,8 @@ private:
     void fareTables() {
         for (int i = 0; i < count(Table::StationFares) && !full(); ++i) {
             const std::string_view r = rec(Table::StationFares, i);
-            link(Table::StationFares, i, r, StationFaresLayout::arrivalStation, "arrivalStation", Table::Stations, false);
+            link(Table::StationFares, i, r, StationFaresLayout::arrivalStation, "arrivalStation", Table::Stations,
+                 false);
             link(Table::StationFares, i, r, StationFaresLayout::trainIndex, "trainIndex", Table::Trains, false);
         }
         for (int i = 0; i < count(Table::KeyedFares) && !full(); ++i) {
@@ -361,13 +370,14 @@ private:
         for (int i = 0; i < count(Table::FareBandIndex) && !full(); ++i) {
             const std::string_view r = rec(Table::FareBandIndex, i);
             int a = 0, b = 0;
-            if (!range(Table::FareBandIndex, i, r, FareBandIndexLayout::firstBand, FareBandIndexLayout::lastBand, "band",
-                       Table::FareBands, false, a, b))
+            if (!range(Table::FareBandIndex, i, r, FareBandIndexLayout::firstBand, FareBandIndexLayout::lastBand,
+                       "band", Table::FareBands, false, a, b))
                 continue;
             int previousTo = -1;
             for (int k = a; k <= b; ++k) {
                 const auto band = db_.readRecord(Table::FareBands, k);
-                const int from = numberField(band, FareBandsLayout::fromKm), to = numberField(band, FareBandsLayout::toKm);
+                const int from = numberField(band, FareBandsLayout::fromKm),
+                          to = numberField(band, FareBandsLayout::toKm);
                 if (from > to || from <= previousTo)
                     report(Table::FareBands, k, "is not in kilometre order within its scale");
                 previousTo = to;
@@ -389,8 +399,10 @@ private:
         for (int i = 0; i < count(Table::TrainFareRules) && !full(); ++i) {
             const std::string_view r = rec(Table::TrainFareRules, i);
             const std::string key(field(r, TrainFareRulesLayout::fareKey));
-            if (!keys_.count(key)) report(Table::TrainFareRules, i, "fare key \"" + shown(key) + "\" is in no KeyedFares record");
-            if (numberField(r, TrainFareRulesLayout::cycleDays) < 1) report(Table::TrainFareRules, i, "cycle of 0 days");
+            if (!keys_.count(key))
+                report(Table::TrainFareRules, i, "fare key \"" + shown(key) + "\" is in no KeyedFares record");
+            if (numberField(r, TrainFareRulesLayout::cycleDays) < 1)
+                report(Table::TrainFareRules, i, "cycle of 0 days");
         }
     }
 
@@ -415,25 +427,27 @@ std::vector<Problem> formatNotes(const TimetableDb& db) {
         if (length < 0)
             notes.push_back({table, -1, "length " + std::to_string(length) + ": an empty table"});
         else if (length % kRecordSize[t])
-            notes.push_back({table, -1, "length " + std::to_string(length) + " is not a multiple of the record size " +
-                                            std::to_string(kRecordSize[t]) + "; the remaining " +
-                                            std::to_string(length % kRecordSize[t]) +
-                                            " bytes begin the next table"});
+            notes.push_back({table, -1,
+                             "length " + std::to_string(length) + " is not a multiple of the record size " +
+                                 std::to_string(kRecordSize[t]) + "; the remaining " +
+                                 std::to_string(length % kRecordSize[t]) + " bytes begin the next table"});
         long long withNul = 0, first = -1;
         if (db.hasNulRecords(table))
             for (int i = 0; i < db.recordCount(table); ++i)
-                if (db.readRecord(table, i).size() < static_cast<std::size_t>(kRecordSize[t]) && withNul++ == 0) first = i;
+                if (db.readRecord(table, i).size() < static_cast<std::size_t>(kRecordSize[t]) && withNul++ == 0)
+                    first = i;
         if (withNul > 0)
-            notes.push_back({table, -1, std::to_string(withNul) + " record" + (withNul == 1 ? "" : "s") +
-                                            " end at a NUL byte, the first record " + std::to_string(first)});
+            notes.push_back({table, -1,
+                             std::to_string(withNul) + " record" + (withNul == 1 ? "" : "s") +
+                                 " end at a NUL byte, the first record " + std::to_string(first)});
     }
     long long noStops = 0, first = -1;
     for (int s = 0; s < db.recordCount(Table::Stations); ++s)
         if (hasNoStops(db.readRecord(Table::Stations, s)) && noStops++ == 0) first = s;
     if (noStops > 0)
-        notes.push_back({Table::Stations, -1, std::to_string(noStops) + " station" + (noStops == 1 ? "" : "s") +
-                                                  " that no train calls at, the first record " +
-                                                  std::to_string(first)});
+        notes.push_back({Table::Stations, -1,
+                         std::to_string(noStops) + " station" + (noStops == 1 ? "" : "s") +
+                             " that no train calls at, the first record " + std::to_string(first)});
     return notes;
 }
 

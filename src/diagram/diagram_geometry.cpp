@@ -51,8 +51,10 @@ void frame(Diagram& d) {
             kmLast = std::max(kmLast, stop.km);
             const auto known = std::find_if(d.stations.begin(), d.stations.end(),
                                             [&](const StationMark& m) { return m.name == stop.station; });
-            if (known == d.stations.end()) d.stations.push_back({stop.station, stop.km, end});
-            else known->runEnd = known->runEnd || end;
+            if (known == d.stations.end())
+                d.stations.push_back({stop.station, stop.km, end});
+            else
+                known->runEnd = known->runEnd || end;
         }
     }
     std::stable_sort(d.stations.begin(), d.stations.end(),
@@ -77,8 +79,8 @@ ClassKind classKind(std::string_view trainClass) {
         if (trainClass != t.plainClasses[i] && trainClass != t.airConClasses[i]) continue;
         switch (i) {
         case 0:
-        case 1: return ClassKind::Express;  // 直达, 特快
-        case 4: return ClassKind::Fast;     // 快速
+        case 1: return ClassKind::Express;   // 直达, 特快
+        case 4: return ClassKind::Fast;      // 快速
         default: return ClassKind::Ordinary; // 普快, 普客
         }
     }
@@ -191,8 +193,8 @@ Diagram listDiagram(const query::QuerySession& session) {
     }
     const std::chrono::year_month_day date = session.travelDate;
     char day[16];
-    std::snprintf(day, sizeof day, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    std::snprintf(day, sizeof day, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()));
     static const std::string arrow = text::gb("→");
     return listDiagram(std::move(stretches), from + arrow + to + " " + day);
 }

@@ -16,16 +16,23 @@ namespace mocheng::diagram {
 inline constexpr long long kMinutesPerDay = 24 * 60;
 
 struct StopMark {
-    std::string station;  // without a trailing "　"
-    int km = 0;           // distance axis value
-    long long arrive = 0; // minutes from 00:00 of the diagram's first day; the departure at
-    long long depart = 0; // the first stop, the arrival at the last
+    std::string station;    // without a trailing "　"
+    int km = 0;             // distance axis value
+    long long arrive = 0;   // minutes from 00:00 of the diagram's first day; the departure at
+    long long depart = 0;   // the first stop, the arrival at the last
     bool inStretch = false; // on the traveller's own journey
 
     long long dwell() const { return depart - arrive; }
 };
 
-enum class ClassKind { HighSpeed, MultipleUnit, Express, Fast, Ordinary, Other };
+enum class ClassKind {
+    HighSpeed,
+    MultipleUnit,
+    Express,
+    Fast,
+    Ordinary,
+    Other
+};
 
 struct TrainRun {
     std::string trainNumber;
@@ -42,12 +49,12 @@ struct StationMark {
 
 struct Diagram {
     std::string title;
-    bool oneTrain = false;             // the run of one train (stops labelled with their dwell)
+    bool oneTrain = false; // the run of one train (stops labelled with their dwell)
     std::vector<TrainRun> runs;
     std::vector<StationMark> stations; // the distance axis, by km, each name once
     long long timeFirst = 0;           // whole hours around every stop
     long long timeLast = 0;
-    int kmLast = 0;                    // top of the distance axis
+    int kmLast = 0; // top of the distance axis
 };
 
 // The kind of a class name as the row builder writes it (新空 prefixes included).

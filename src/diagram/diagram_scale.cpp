@@ -13,12 +13,9 @@ long long floorDivide(long long a, long long b) { return a / b - (a % b != 0 && 
 } // namespace
 
 Scale::Scale(const Diagram& d, Area plot)
-    : plot_(plot)
-    , timeFirst_(d.timeFirst)
-    , minutesWide_(static_cast<double>(std::max<long long>(1, d.timeLast - d.timeFirst)))
-    , kmHigh_(static_cast<double>(std::max(1, d.kmLast)))
-{
-}
+    : plot_(plot), timeFirst_(d.timeFirst),
+      minutesWide_(static_cast<double>(std::max<long long>(1, d.timeLast - d.timeFirst))),
+      kmHigh_(static_cast<double>(std::max(1, d.kmLast))) {}
 
 double Scale::x(long long minute) const {
     return plot_.left + static_cast<double>(minute - timeFirst_) / minutesWide_ * plot_.width;
@@ -31,7 +28,8 @@ Point Scale::at(long long minute, int km) const { return {x(minute), y(km)}; }
 std::vector<long long> hourTicks(const Diagram& d, int step) {
     std::vector<long long> ticks;
     const long long every = std::max(1, step) * 60LL;
-    for (long long m = floorDivide(d.timeFirst + every - 1, every) * every; m <= d.timeLast; m += every) ticks.push_back(m);
+    for (long long m = floorDivide(d.timeFirst + every - 1, every) * every; m <= d.timeLast; m += every)
+        ticks.push_back(m);
     return ticks;
 }
 

@@ -14,8 +14,8 @@ inline constexpr int kFirstClassBit = 4;
 
 // What the tariff needs to know of a train.
 struct TariffClass {
-    char classCode = ' ';  // selects the first- and second-class rates
-    int seatClasses = 0;   // the seat-class digit 0..7 as bits; anything else counts 0
+    char classCode = ' '; // selects the first- and second-class rates
+    int seatClasses = 0;  // the seat-class digit 0..7 as bits; anything else counts 0
     bool hasSoftSeat() const { return seatClasses & kSoftSeatBit; }
     bool hasSecondClass() const { return seatClasses & kSecondClassBit; }
     bool hasFirstClass() const { return seatClasses & kFirstClassBit; }

@@ -9,9 +9,9 @@
 
 #include "data/records.h"
 #include "data/timetable_db.h"
+#include "fare/fare_row.h"
 #include "fare/fare_set.h"
 #include "fare/fare_table_index.h"
-#include "fare/fare_row.h"
 
 #include <chrono>
 #include <string_view>
@@ -48,10 +48,8 @@ public:
     double fareDeduction(double km);
 
     // Special fare tables.
-    void addLineSegment(FareRow& row, const FareInput& in, int km, int p1, int p2,
-                        std::string_view scale);
-    void addLineSeatSegment(FareRow& row, const FareInput& in, int km, int p1, int p2,
-                            std::string_view scale);
+    void addLineSegment(FareRow& row, const FareInput& in, int km, int p1, int p2, std::string_view scale);
+    void addLineSeatSegment(FareRow& row, const FareInput& in, int km, int p1, int p2, std::string_view scale);
     void addTrainTableSegment(FareRow& row, const FareInput& in, int km, int p1, int p2);
     void applyDatedAdjustment(FareRow& row, const FareInput& in, std::string_view trainIndex);
 

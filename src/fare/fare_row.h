@@ -9,18 +9,18 @@
 namespace mocheng::fare {
 
 struct FareRow {
-    std::string fromStation;      // 发站
-    std::string toStation;        // 到站
-    std::string distance;         // 里程
-    std::string fareHardSeat;     // 硬座
-    std::string fareSoftSeat;     // 软座
-    std::string fareFirstClass;   // 一等
-    std::string fareSecondClass;  // 二等
-    std::string fareHardSleeper;  // 硬卧: upper/middle/lower or "－"
+    std::string fromStation;     // 发站
+    std::string toStation;       // 到站
+    std::string distance;        // 里程
+    std::string fareHardSeat;    // 硬座
+    std::string fareSoftSeat;    // 软座
+    std::string fareFirstClass;  // 一等
+    std::string fareSecondClass; // 二等
+    std::string fareHardSleeper; // 硬卧: upper/middle/lower or "－"
     std::string fareHardSleeperUpper;
     std::string fareHardSleeperMiddle;
     std::string fareHardSleeperLower;
-    std::string fareSoftSleeper;  // 软卧: upper/lower or "－"
+    std::string fareSoftSleeper; // 软卧: upper/lower or "－"
     std::string fareSoftSleeperUpper;
     std::string fareSoftSleeperLower;
     int tariffKmSum = 0;

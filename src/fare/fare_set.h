@@ -8,8 +8,8 @@ struct FareSet {
     double softSeat = 0;
     double firstClass = 0;
     double secondClass = 0;
-    double express = 0;    // multiplied by the train's express factor where it is used
-    double hardUpper = 0;  // berths include the 10-yuan berth amount
+    double express = 0;   // multiplied by the train's express factor where it is used
+    double hardUpper = 0; // berths include the 10-yuan berth amount
     double hardMiddle = 0;
     double hardLower = 0;
     double softUpper = 0;

@@ -25,7 +25,7 @@ public:
                                std::string_view arrivalStation, std::string_view trainIndex);
 
     struct KeyedMatches {
-        bool hasRange = false;             // false: a bound is "999999"
+        bool hasRange = false;                 // false: a bound is "999999"
         std::span<const std::int32_t> records; // in increasing index order
     };
     // The KeyedFares records of the departure station's range with this arrival station

@@ -9,7 +9,6 @@
 namespace mocheng::fare {
 namespace {
 
-
 // The tariff code of category j, '\0' when it is empty. A blank code is empty: in a
 // TrainExtras record it means "the code of category 0" (see priceCategory).
 char codeOf(const data::TrainInfo& train, int j) {
@@ -74,8 +73,8 @@ void finishSoftSleeper(FareRow& row, const data::TrainInfo& train, double classL
         return;
     }
     const double k = roundHalfUp(row.tariffKm[6] * 0.16);
-    finishBerths<2>(row, {&FareRow::fareSoftSleeperUpper, &FareRow::fareSoftSleeperLower},
-                    row.fareSoftSleeper, k + classLevy - deduction);
+    finishBerths<2>(row, {&FareRow::fareSoftSleeperUpper, &FareRow::fareSoftSleeperLower}, row.fareSoftSleeper,
+                    k + classLevy - deduction);
 }
 
 int otherCategoriesKm(const FareRow& row) {
@@ -135,10 +134,10 @@ void FareEngine::computeRowFares(FareRow& row, const FareInput& in) {
     const data::TrainInfo& t = in.train;
     seatDeduction = softBerthDeduction = 0;
     row.hardSeatValue = row.softSeatValue = 0;
-    for (auto f : {&FareRow::fareHardSeat, &FareRow::fareSoftSeat, &FareRow::fareFirstClass,
-                   &FareRow::fareSecondClass, &FareRow::fareHardSleeper, &FareRow::fareHardSleeperUpper,
-                   &FareRow::fareHardSleeperMiddle, &FareRow::fareHardSleeperLower, &FareRow::fareSoftSleeper,
-                   &FareRow::fareSoftSleeperUpper, &FareRow::fareSoftSleeperLower})
+    for (auto f : {&FareRow::fareHardSeat, &FareRow::fareSoftSeat, &FareRow::fareFirstClass, &FareRow::fareSecondClass,
+                   &FareRow::fareHardSleeper, &FareRow::fareHardSleeperUpper, &FareRow::fareHardSleeperMiddle,
+                   &FareRow::fareHardSleeperLower, &FareRow::fareSoftSleeper, &FareRow::fareSoftSleeperUpper,
+                   &FareRow::fareSoftSleeperLower})
         (row.*f).clear();
 
     // Merge: the main distance of code "1" with every "2" and "6" category.
@@ -189,8 +188,7 @@ void FareEngine::computeRowFares(FareRow& row, const FareInput& in) {
         levy.on = true;
         if (!mergedPriced) addBerthAmounts();
         fareDeduction(mergedKm + otherCategoriesKm(row));
-    } else if (codeOf(t, 0) != '1' && classCode != "D" && classCode != "G" &&
-               !t.trainNumbers().starts_with('S')) {
+    } else if (codeOf(t, 0) != '1' && classCode != "D" && classCode != "G" && !t.trainNumbers().starts_with('S')) {
         l = longDistance;
         levy.on = true;
         if (row.hardSeatValue == 0) row.hardSeatValue = fareAmount(row.fareHardSeat);
@@ -212,9 +210,9 @@ void FareEngine::computeRowFares(FareRow& row, const FareInput& in) {
 
     if (availability(t, 2) == '1') {
         const double k = roundHalfUp(row.tariffKm[6] * 0.1);
-        finishBerths<3>(row, {&FareRow::fareHardSleeperUpper, &FareRow::fareHardSleeperMiddle,
-                              &FareRow::fareHardSleeperLower},
-                        row.fareHardSleeper, k + l + hardLevy - seatDeduction);
+        finishBerths<3>(
+            row, {&FareRow::fareHardSleeperUpper, &FareRow::fareHardSleeperMiddle, &FareRow::fareHardSleeperLower},
+            row.fareHardSleeper, k + l + hardLevy - seatDeduction);
     } else {
         row.fareHardSleeper = noFareText();
     }

@@ -24,8 +24,7 @@ inline double airConPart(const FareSet& set, const FareInput& in, int p1, int p2
 // current text as a whole number, except the hard middle berth, which keeps its fraction.
 inline void addToField(FareRow& row, std::string FareRow::*f, double amount) {
     std::string& text = row.*f;
-    const double current =
-        f == &FareRow::fareHardSleeperMiddle ? fareAmount(text) : fareWhole(text);
+    const double current = f == &FareRow::fareHardSleeperMiddle ? fareAmount(text) : fareWhole(text);
     text = wholeText(current + amount);
 }
 
@@ -33,10 +32,9 @@ inline void addToField(FareRow& row, std::string FareRow::*f, double amount) {
 inline void addToFieldExact(std::string& text, double amount) { text = wholeText(fareAmount(text) + amount); }
 
 inline constexpr std::string FareRow::*kHardBerths[3] = {
-    &FareRow::fareHardSleeperUpper, &FareRow::fareHardSleeperMiddle,
-    &FareRow::fareHardSleeperLower};
-inline constexpr std::string FareRow::*kSoftBerths[2] = {
-    &FareRow::fareSoftSleeperUpper, &FareRow::fareSoftSleeperLower};
+    &FareRow::fareHardSleeperUpper, &FareRow::fareHardSleeperMiddle, &FareRow::fareHardSleeperLower};
+inline constexpr std::string FareRow::*kSoftBerths[2] = {&FareRow::fareSoftSleeperUpper,
+                                                         &FareRow::fareSoftSleeperLower};
 
 inline constexpr double FareSet::*kHardBerthAmounts[3] = {&FareSet::hardUpper, &FareSet::hardMiddle,
                                                           &FareSet::hardLower};

@@ -11,14 +11,12 @@
 namespace mocheng::fare {
 namespace {
 
-
 // The scale does not know the berths of short journeys: they are priced as 400 km.
 constexpr int kShortestBerthKm = 400;
 
 } // namespace
 
-void FareEngine::addLineSegment(FareRow& row, const FareInput& in, int km, int p1, int p2,
-                                std::string_view scale) {
+void FareEngine::addLineSegment(FareRow& row, const FareInput& in, int km, int p1, int p2, std::string_view scale) {
     const TariffClass tc = tariffClassOf(in.train);
     const std::string_view air = in.train.airConditioned();
     FareSet& set = workFareSet;
@@ -45,8 +43,7 @@ void FareEngine::addLineSegment(FareRow& row, const FareInput& in, int km, int p
         addToField(row, kSoftBerths[b], s + percentAdjust(set.*kSoftBerthAmounts[b], p1, p2) + e + c);
 }
 
-void FareEngine::addLineSeatSegment(FareRow& row, const FareInput& in, int km, int p1, int p2,
-                                    std::string_view scale) {
+void FareEngine::addLineSeatSegment(FareRow& row, const FareInput& in, int km, int p1, int p2, std::string_view scale) {
     FareSet& set = workFareSet;
     if (!lookupScaleBand(in.db, set, km, scale, in.train.airConditioned()))
         computeFareSet(km, tariffClassOf(in.train), set);
@@ -72,9 +69,9 @@ void FareEngine::addTrainTableSegment(FareRow& row, const FareInput& in, int km,
     // A set of its own: a rule of one class scope fills only some amounts, and the rest
     // must not be what an earlier row left in the working set.
     FareSet table;
-    const bool found =
-        lookupRuleFares(in.db, table, from, to, train, originDate(in.travelDate, in.departureStop.dayOffset), tableIndex) ||
-        lookupStationFares(in.db, table, from, to, train, tableIndex);
+    const bool found = lookupRuleFares(in.db, table, from, to, train,
+                                       originDate(in.travelDate, in.departureStop.dayOffset), tableIndex) ||
+                       lookupStationFares(in.db, table, from, to, train, tableIndex);
     if (found) {
         // Tenths of a yuan; the table fares are complete, nothing is added to them.
         const auto yuan = [](double tenths) { return tenths / 10; };
@@ -112,7 +109,9 @@ void FareEngine::applyDatedAdjustment(FareRow& row, const FareInput& in, std::st
     const int count = db.recordCount(Table::FareAdjustments);
     if (count == 0) return;
 
-    const auto trainOf = [&](long long i) { return data::field(db.readRecord(Table::FareAdjustments, i), A::trainIndex); };
+    const auto trainOf = [&](long long i) {
+        return data::field(db.readRecord(Table::FareAdjustments, i), A::trainIndex);
+    };
     long long lo = 0, hi = count - 1, found = -1;
     while (lo <= hi) {
         const long long mid = lo + (hi - lo) / 2;
@@ -121,8 +120,10 @@ void FareEngine::applyDatedAdjustment(FareRow& row, const FareInput& in, std::st
             found = mid;
             break;
         }
-        if (trainIndex > t) lo = mid + 1;
-        else hi = mid - 1;
+        if (trainIndex > t)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
     }
     if (found < 0) return;
 

@@ -10,10 +10,10 @@ namespace mocheng::fare {
 namespace {
 
 using data::BandAmount;
-using data::Table;
-using data::TableFare;
 using data::field;
 using data::numberField;
+using data::Table;
+using data::TableFare;
 
 // Index ranges from records are walked only inside their table, whatever they say.
 long long lastInside(const data::TimetableDb& db, Table table, long long last) {
@@ -40,8 +40,10 @@ BandSearch findBand(const data::TimetableDb& db, int km, std::string_view scale)
             const int from = numberField(band, B::fromKm);
             const int to = numberField(band, B::toKm);
             if (from <= km && km <= to) return {true, band};
-            if (to < km) lo = mid + 1;
-            else hi = mid - 1;
+            if (to < km)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
         }
         return {};
     }
@@ -102,13 +104,15 @@ bool ruleAppliesOn(std::string_view rule, std::chrono::sys_days origin) {
     return (mask >> day) & 1;
 }
 
-enum class KeyedScan { NoRange, Scanned };
+enum class KeyedScan {
+    NoRange,
+    Scanned
+};
 
 // Fills the set from every KeyedFares record of the departure station that goes to the
 // arrival station under `key`.
 KeyedScan scanKeyedFares(const data::TimetableDb& db, std::string_view departureStation,
-                         std::string_view arrivalStation, std::string_view key, char scope,
-                         FareSet& set, bool& found) {
+                         std::string_view arrivalStation, std::string_view key, char scope, FareSet& set, bool& found) {
     namespace S = data::StationsLayout;
     namespace K = data::KeyedFaresLayout;
     const std::string_view station = db.readRecord(Table::Stations, data::toNumber(departureStation));
@@ -141,8 +145,8 @@ KeyedScan indexedKeyedFares(const data::TimetableDb& db, FareTableIndex& index, 
 
 // The rule walk of lookupRuleFares; `scan` fills from the keyed fares of one rule's key.
 template <class Scan>
-bool ruleFares(const data::TimetableDb& db, FareSet& set, std::string_view trainIndex,
-               std::chrono::sys_days originDate, Scan scan) {
+bool ruleFares(const data::TimetableDb& db, FareSet& set, std::string_view trainIndex, std::chrono::sys_days originDate,
+               Scan scan) {
     namespace T = data::TrainsLayout;
     namespace R = data::TrainFareRulesLayout;
     const std::string_view train = db.readRecord(Table::Trains, data::toNumber(trainIndex));
@@ -166,8 +170,7 @@ bool ruleFares(const data::TimetableDb& db, FareSet& set, std::string_view train
             if (scan(key, scope, found) == KeyedScan::NoRange) return false;
             break;
         }
-        if (start <= origin && std::string_view(origin) <= field(rule, R::endDate) &&
-            ruleAppliesOn(rule, originDate)) {
+        if (start <= origin && std::string_view(origin) <= field(rule, R::endDate) && ruleAppliesOn(rule, originDate)) {
             // A later rule that applies overwrites what an earlier one filled.
             if (scan(key, scope, found) == KeyedScan::NoRange) return false;
         }
@@ -212,16 +215,15 @@ bool lookupScaleBerths(const data::TimetableDb& db, FareSet& set, int km, std::s
 }
 
 bool lookupRuleFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
-                     std::string_view arrivalStation, std::string_view trainIndex,
-                     std::chrono::sys_days originDate) {
+                     std::string_view arrivalStation, std::string_view trainIndex, std::chrono::sys_days originDate) {
     return ruleFares(db, set, trainIndex, originDate, [&](std::string_view key, char scope, bool& found) {
         return scanKeyedFares(db, departureStation, arrivalStation, key, scope, set, found);
     });
 }
 
 bool lookupRuleFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
-                     std::string_view arrivalStation, std::string_view trainIndex,
-                     std::chrono::sys_days originDate, FareTableIndex& index) {
+                     std::string_view arrivalStation, std::string_view trainIndex, std::chrono::sys_days originDate,
+                     FareTableIndex& index) {
     return ruleFares(db, set, trainIndex, originDate, [&](std::string_view key, char scope, bool& found) {
         return indexedKeyedFares(db, index, departureStation, arrivalStation, key, scope, set, found);
     });

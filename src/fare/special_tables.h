@@ -26,8 +26,7 @@ bool lookupScaleBerths(const data::TimetableDb& db, FareSet& set, int km, std::s
 // tenths of a yuan. Not found: the nine table amounts become 0 (the set is left as it is
 // when the train or the station has no range at all).
 bool lookupRuleFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
-                     std::string_view arrivalStation, std::string_view trainIndex,
-                     std::chrono::sys_days originDate);
+                     std::string_view arrivalStation, std::string_view trainIndex, std::chrono::sys_days originDate);
 
 // The train's undated fares between the two stations, in tenths of a yuan. Not found: the
 // nine table amounts become 0.
@@ -37,8 +36,8 @@ bool lookupStationFares(const data::TimetableDb& db, FareSet& set, std::string_v
 // The same two lookups through an index of the station's fare records: the same results
 // without scanning the station's whole group for every row.
 bool lookupRuleFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
-                     std::string_view arrivalStation, std::string_view trainIndex,
-                     std::chrono::sys_days originDate, FareTableIndex& index);
+                     std::string_view arrivalStation, std::string_view trainIndex, std::chrono::sys_days originDate,
+                     FareTableIndex& index);
 bool lookupStationFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
                         std::string_view arrivalStation, std::string_view trainIndex, FareTableIndex& index);
 

@@ -10,7 +10,6 @@
 namespace mocheng::fare {
 namespace {
 
-
 bool isExemptEnd(const data::TimetableDb& db, std::string_view code, std::string_view station) {
     return data::isBerthFeeExempt(db, code, station) || data::isBerthFeeExempt(db, "150", station);
 }
@@ -55,8 +54,7 @@ void FareEngine::priceMergedDistance(FareRow& row, const FareInput& in) {
 
     double berthAmount = kBerthAmount;
     const std::string_view line = in.train.lineCode(1);
-    if (isExemptLine(line) && isExemptEnd(in.db, line, row.fromStation) &&
-        isExemptEnd(in.db, line, row.toStation))
+    if (isExemptLine(line) && isExemptEnd(in.db, line, row.fromStation) && isExemptEnd(in.db, line, row.toStation))
         berthAmount = 0;
 
     int otherKm = 0;
@@ -79,9 +77,9 @@ void FareEngine::addDifferenceSegment(FareRow& row, const FareInput& in, int km,
     computeFareSet(km + kBase, tc, longer);
     FareSet& d = workFareSet;
     computeFareSet(kBase, tc, d);
-    for (double FareSet::*m : {&FareSet::express, &FareSet::airCon, &FareSet::hardSeat, &FareSet::softSeat,
-                               &FareSet::hardUpper, &FareSet::hardMiddle, &FareSet::hardLower,
-                               &FareSet::softUpper, &FareSet::softLower})
+    for (double FareSet::*m :
+         {&FareSet::express, &FareSet::airCon, &FareSet::hardSeat, &FareSet::softSeat, &FareSet::hardUpper,
+          &FareSet::hardMiddle, &FareSet::hardLower, &FareSet::softUpper, &FareSet::softLower})
         d.*m = longer.*m - d.*m;
     if (d.hardLower < d.hardMiddle) d.hardLower = d.hardMiddle;
 

@@ -77,8 +77,8 @@ icalcomponent* shanghaiZone() {
 std::string rideUid(const query::ResultRow& row, const LocalTime& start) {
     const std::chrono::year_month_day ymd{start.day};
     char date[16];
-    std::snprintf(date, sizeof date, "%04d%02u%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+    std::snprintf(date, sizeof date, "%04d%02u%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()));
     const std::string key = row.fullTrainNumber + '\n' + row.fromStation + '\n' + row.toStation + '\n' + date;
     char uid[64];
     std::snprintf(uid, sizeof uid, "%s-%016llx@mocheng", date,
@@ -92,9 +92,12 @@ bool carried(std::string_view fare) { return !fare.empty() && fare != text::gb("
 
 std::string rideDescription(const query::ResultRow& row, std::string_view dataVersion) {
     const std::pair<const char*, const std::string*> seats[] = {
-        {"硬座", &row.fareHardSeat},           {"软座", &row.fareSoftSeat},
-        {"二等", &row.fareSecondClass},        {"一等", &row.fareFirstClass},
-        {"硬卧上/中/下", &row.fareHardSleeper}, {"软卧上/下", &row.fareSoftSleeper},
+        {"硬座", &row.fareHardSeat},
+        {"软座", &row.fareSoftSeat},
+        {"二等", &row.fareSecondClass},
+        {"一等", &row.fareFirstClass},
+        {"硬卧上/中/下", &row.fareHardSleeper},
+        {"软卧上/下", &row.fareSoftSleeper},
     };
     std::string d;
     for (const auto& [name, fare] : seats) {
@@ -130,8 +133,8 @@ RideEntry rideCalendar(const query::ResultRow& row, std::chrono::sys_days travel
 
     icalcomponent* event = icalcomponent_new_vevent();
     icalcomponent_add_property(event, icalproperty_new_uid(rideUid(row, times->start).c_str()));
-    icalcomponent_add_property(event,
-                               icalproperty_new_dtstamp(icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone())));
+    icalcomponent_add_property(
+        event, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone())));
     icalcomponent_add_property(event, zoned(icalproperty_new_dtstart(localTime(times->start))));
     icalcomponent_add_property(event, zoned(icalproperty_new_dtend(localTime(times->end))));
     const std::string summary = shownNumber(row) + " " + shownName(row.fromStation) + "→" + shownName(row.toStation);

@@ -18,7 +18,8 @@ bool twoDigits(std::string_view s, int& v) {
 // "HH:MM" with hours below `hourLimit`.
 std::optional<int> clockMinutes(std::string_view t, int hourLimit) {
     int h = 0, m = 0;
-    if (t.size() != 5 || t[2] != ':' || !twoDigits(t.substr(0, 2), h) || !twoDigits(t.substr(3), m)) return std::nullopt;
+    if (t.size() != 5 || t[2] != ':' || !twoDigits(t.substr(0, 2), h) || !twoDigits(t.substr(3), m))
+        return std::nullopt;
     if (h >= hourLimit || m > 59) return std::nullopt;
     return h * 60 + m;
 }

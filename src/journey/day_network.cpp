@@ -144,7 +144,8 @@ void DayNetwork::addTrain(int trainIndex) {
                 writeClock(atStop.departTime, depart.value_or(0));
                 writeClock(atStop.arriveTime, arrive.value_or(0));
                 const query::Day there = origin + std::chrono::days{s.day};
-                query::applyDayRules(*db_, atStop, std::chrono::year_month_day{there}, query::QueryMode::StationToStation);
+                query::applyDayRules(*db_, atStop, std::chrono::year_month_day{there},
+                                     query::QueryMode::StationToStation);
                 if (atStop.runStatus != 1) continue;
                 if (depart) depart = clockOf(atStop.departTime).value_or(*depart);
                 if (arrive) arrive = clockOf(atStop.arriveTime).value_or(*arrive);
@@ -180,8 +181,9 @@ void DayNetwork::addTrain(int trainIndex) {
 // first), then trip and position, so that a trip's later connection comes first.
 void DayNetwork::sortConnections() {
     if (connections_.empty()) return;
-    const auto [lo, hi] = std::minmax_element(connections_.begin(), connections_.end(),
-                                              [](const Connection& a, const Connection& b) { return a.depart < b.depart; });
+    const auto [lo, hi] =
+        std::minmax_element(connections_.begin(), connections_.end(),
+                            [](const Connection& a, const Connection& b) { return a.depart < b.depart; });
     const int latest = hi->depart;
     const auto bucket = [latest](const Connection& c) { return static_cast<std::size_t>(latest - c.depart); };
     std::vector<int> start(bucket(*lo) + 2, 0);
@@ -192,19 +194,19 @@ void DayNetwork::sortConnections() {
     for (const Connection& c : connections_) sorted[static_cast<std::size_t>(at[bucket(c)]++)] = c;
     for (std::size_t b = 0; b + 1 < start.size(); ++b)
         if (start[b + 1] - start[b] > 1)
-            std::sort(sorted.begin() + start[b], sorted.begin() + start[b + 1], [](const Connection& a, const Connection& c) {
-                if (a.arrive != c.arrive) return a.arrive > c.arrive;
-                if (a.trip != c.trip) return a.trip < c.trip;
-                return a.pos > c.pos;
-            });
+            std::sort(sorted.begin() + start[b], sorted.begin() + start[b + 1],
+                      [](const Connection& a, const Connection& c) {
+                          if (a.arrive != c.arrive) return a.arrive > c.arrive;
+                          if (a.trip != c.trip) return a.trip < c.trip;
+                          return a.pos > c.pos;
+                      });
     connections_ = std::move(sorted);
 }
 
 void DayNetwork::buildCities() {
     std::vector<int> city(static_cast<std::size_t>(stationCount_));
     for (int s = 0; s < stationCount_; ++s)
-        city[static_cast<std::size_t>(s)] =
-            query::baseStationOf(*db_, data::stationNameOf(*db_, s)).value_or(s);
+        city[static_cast<std::size_t>(s)] = query::baseStationOf(*db_, data::stationNameOf(*db_, s)).value_or(s);
     std::vector<int> byCity(static_cast<std::size_t>(stationCount_));
     for (int s = 0; s < stationCount_; ++s) byCity[static_cast<std::size_t>(s)] = s;
     std::stable_sort(byCity.begin(), byCity.end(), [&](int a, int b) {
@@ -215,7 +217,9 @@ void DayNetwork::buildCities() {
     std::vector<std::vector<int>> matesOf(static_cast<std::size_t>(stationCount_));
     for (std::size_t i = 0; i < byCity.size();) {
         std::size_t j = i;
-        while (j < byCity.size() && city[static_cast<std::size_t>(byCity[j])] == city[static_cast<std::size_t>(byCity[i])]) ++j;
+        while (j < byCity.size() &&
+               city[static_cast<std::size_t>(byCity[j])] == city[static_cast<std::size_t>(byCity[i])])
+            ++j;
         for (std::size_t a = i; a < j; ++a)
             for (std::size_t b = i; b < j; ++b)
                 if (a != b) matesOf[static_cast<std::size_t>(byCity[a])].push_back(byCity[b]);

@@ -16,8 +16,8 @@
 namespace mocheng::journey {
 
 struct TripStop {
-    int station = 0;    // Stations index
-    int arrive = 0;     // minutes from the travel date's midnight
+    int station = 0; // Stations index
+    int arrive = 0;  // minutes from the travel date's midnight
     int depart = 0;
     int stopRecord = 0; // Stops index, for the fares and the detail window
 };
@@ -25,16 +25,16 @@ struct TripStop {
 // One run of one train: the train left its first station `originDay` days after the
 // travel date (negative: before it).
 struct Trip {
-    int train = 0;      // Trains index
+    int train = 0; // Trains index
     int originDay = 0;
-    int firstStop = 0;  // into stops()
+    int firstStop = 0; // into stops()
     int stopCount = 0;
 };
 
 // Between two consecutive served stops of one trip.
 struct Connection {
     int trip = 0;
-    int pos = 0;        // the departure stop, counted within the trip
+    int pos = 0;          // the departure stop, counted within the trip
     int from = 0, to = 0; // Stations indexes
     int depart = 0, arrive = 0;
 };

@@ -37,10 +37,9 @@ struct Label {
 class ProfileScan {
 public:
     ProfileScan(const DayNetwork& net, const PlanRequest& r)
-        : net_(net), r_(r), levels_(std::clamp(r.maxTransfers, 0, kMaxTransfers) + 1),
-          needs_(r.via.empty() ? 1 : 2), stride_(levels_ * needs_),
-          isTarget_(mark(r.to)), isVia_(mark(r.via)),
-          isOrigin_(mark(r.from)), tripLabels_(net.trips().size() * static_cast<std::size_t>(stride_)),
+        : net_(net), r_(r), levels_(std::clamp(r.maxTransfers, 0, kMaxTransfers) + 1), needs_(r.via.empty() ? 1 : 2),
+          stride_(levels_ * needs_), isTarget_(mark(r.to)), isVia_(mark(r.via)), isOrigin_(mark(r.from)),
+          tripLabels_(net.trips().size() * static_cast<std::size_t>(stride_)),
           departures_(static_cast<std::size_t>(net.stationCount())),
           labels_(static_cast<std::size_t>(net.stationCount())),
           firstDepartures_(static_cast<std::size_t>(net.stationCount())),
@@ -132,7 +131,8 @@ void ProfileScan::addEntry(std::vector<int>& deps, std::vector<Label>& labels, i
     // for a later one.
     const std::size_t lastAt = labels.size() - static_cast<std::size_t>(stride_);
     bool better = false;
-    for (int k = 0; k < stride_; ++k) better = better || values[k].arrive < labels[lastAt + static_cast<std::size_t>(k)].arrive;
+    for (int k = 0; k < stride_; ++k)
+        better = better || values[k].arrive < labels[lastAt + static_cast<std::size_t>(k)].arrive;
     if (!better) return;
     if (deps.back() != depart) {
         deps.push_back(depart);
@@ -226,7 +226,8 @@ void ProfileScan::run() {
                 // A rest of r legs from here means at least r - 1 changes in all: beyond
                 // the bound of r - 1 changes only fewer legs can still be of use.
                 if (legs > usefulLegs) {
-                    now[static_cast<std::size_t>(slot(legs, needIn))] = now[static_cast<std::size_t>(slot(usefulLegs, needIn))];
+                    now[static_cast<std::size_t>(slot(legs, needIn))] =
+                        now[static_cast<std::size_t>(slot(usefulLegs, needIn))];
                     continue;
                 }
                 Label best;
@@ -243,7 +244,8 @@ void ProfileScan::run() {
         std::copy(now.begin(), now.end(), trip);
         const auto from = static_cast<std::size_t>(c.from);
         if (c.depart < DayNetwork::kBoardingEnd) addEntry(departures_[from], labels_[from], c.depart, now.data());
-        if (c.depart < 1440 && isOrigin_[from]) addEntry(firstDepartures_[from], firstLabels_[from], c.depart, now.data());
+        if (c.depart < 1440 && isOrigin_[from])
+            addEntry(firstDepartures_[from], firstLabels_[from], c.depart, now.data());
     }
 }
 
@@ -284,7 +286,8 @@ std::vector<Journey> ProfileScan::journeys() const {
         const std::vector<Label>& labels = firstLabels_[static_cast<std::size_t>(origin)];
         for (std::size_t i = 0; i < deps.size(); ++i) {
             for (int legs = 1; legs <= levels_; ++legs) {
-                const std::size_t at = i * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(slot(legs, need));
+                const std::size_t at =
+                    i * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(slot(legs, need));
                 const Label& l = labels[at];
                 if (l.arrive >= kInf) continue;
                 // An entry keeps the labels of the later one it improves nothing on.
@@ -305,8 +308,9 @@ auto triple(const Journey& j) { return std::tuple(j.depart, j.arrive, j.changes(
 
 std::vector<Journey> bestJourneys(std::vector<Journey> all) {
     std::stable_sort(all.begin(), all.end(), [](const Journey& a, const Journey& b) { return triple(a) < triple(b); });
-    all.erase(std::unique(all.begin(), all.end(), [](const Journey& a, const Journey& b) { return triple(a) == triple(b); }),
-              all.end());
+    all.erase(
+        std::unique(all.begin(), all.end(), [](const Journey& a, const Journey& b) { return triple(a) == triple(b); }),
+        all.end());
     // Latest departure first (then earliest arrival, fewest changes): a journey is beaten
     // exactly when one seen before it changes no more often and arrives no later.
     std::vector<std::size_t> order(all.size());
@@ -324,7 +328,8 @@ std::vector<Journey> bestJourneys(std::vector<Journey> all) {
     for (std::size_t i : order) {
         const Journey& j = all[i];
         const auto c = static_cast<std::size_t>(j.changes());
-        beaten[i] = *std::min_element(earliest.begin(), earliest.begin() + static_cast<std::ptrdiff_t>(c) + 1) <= j.arrive;
+        beaten[i] =
+            *std::min_element(earliest.begin(), earliest.begin() + static_cast<std::ptrdiff_t>(c) + 1) <= j.arrive;
         earliest[c] = std::min(earliest[c], j.arrive);
     }
     std::vector<Journey> kept;
@@ -361,7 +366,9 @@ std::optional<int> earliestArrival(const DayNetwork& net, const PlanRequest& req
             on = 1;
         }
         if (target[static_cast<std::size_t>(c.to)]) best = std::min(best, c.arrive);
-        auto reach = [&](int s, int t) { boardFrom[static_cast<std::size_t>(s)] = std::min(boardFrom[static_cast<std::size_t>(s)], t); };
+        auto reach = [&](int s, int t) {
+            boardFrom[static_cast<std::size_t>(s)] = std::min(boardFrom[static_cast<std::size_t>(s)], t);
+        };
         reach(c.to, c.arrive + request.minTransfer);
         for (int mate : net.cityMates(c.to)) reach(mate, c.arrive + request.cityTransfer);
     }

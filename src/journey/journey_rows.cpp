@@ -96,8 +96,10 @@ JourneyRows journeyRows(const DayNetwork& net, const Journey& journey) {
         };
         row.departTime = clock(a.depart);
         row.arriveTime = clock(b.arrive);
-        if (const std::optional<double> f = lowestFare(row)) total += *f;
-        else priced = false;
+        if (const std::optional<double> f = lowestFare(row))
+            total += *f;
+        else
+            priced = false;
         out.legs.push_back(std::move(row));
         if (i + 1 < journey.legs.size()) {
             const Leg& next = journey.legs[i + 1];

@@ -21,8 +21,8 @@ std::optional<query::TrainDetail> legDetail(const DayNetwork& net, const Journey
     // The station-to-station list of the leg's day between exactly those two stations.
     base::RecordingPrompter quiet;
     const int day = from.depart >= 0 ? from.depart / 1440 : -((-from.depart + 1439) / 1440);
-    query::QuerySession session(net.db(), quiet,
-                                std::chrono::year_month_day{std::chrono::sys_days{net.date()} + std::chrono::days{day}});
+    query::QuerySession session(
+        net.db(), quiet, std::chrono::year_month_day{std::chrono::sys_days{net.date()} + std::chrono::days{day}});
     session.setFilter(query::Filter::ExactNames, true);
     session.departureText.assign(data::stationNameOf(net.db(), from.station));
     session.arrivalText.assign(data::stationNameOf(net.db(), to.station));

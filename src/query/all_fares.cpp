@@ -20,8 +20,7 @@ using data::Table;
 
 struct AllFaresTexts {
     std::string noSuchTrain = text::gb("无此车次！");
-    std::string stationsEmpty =
-        text::gb("输入发站,可显示该发站此车次至各站票价信息,如为空,默认为始发站.");
+    std::string stationsEmpty = text::gb("输入发站,可显示该发站此车次至各站票价信息,如为空,默认为始发站.");
 };
 
 const AllFaresTexts& allFaresTexts() {
@@ -36,8 +35,10 @@ std::string upperCasedTrimmed(std::string_view s) {
     std::string out = trimmed(s);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
-        if (c >= 0x80) ++i;
-        else if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
+        if (c >= 0x80)
+            ++i;
+        else if (c >= 'a' && c <= 'z')
+            out[i] = static_cast<char>(c - 'a' + 'A');
     }
     return out;
 }
@@ -66,7 +67,11 @@ std::vector<std::string_view> routeStops(const data::TimetableDb& db, const data
     return stops;
 }
 
-enum class Listing { From, To, Between };
+enum class Listing {
+    From,
+    To,
+    Between
+};
 
 // Rows from every stop whose name matches the departure text to each later stop (up to the
 // first one matching `arrivalPrefix` when listing between two stations). True when a stop
@@ -139,8 +144,7 @@ Outcome listFares(QuerySession& s, Listing listing, std::string_view arrivalPref
     const std::string_view ranges = s.db.readRecord(Table::TrainNumberRanges, bucket);
     s.numberRangeFirst = rangeBound(ranges, digitsIndex ? NR::digitsFirst : NR::numbersFirst);
     s.numberRangeLast = rangeBound(ranges, digitsIndex ? NR::digitsLast : NR::numbersLast);
-    if (s.numberRangeFirst == data::kNoneNumber5 || s.numberRangeLast == data::kNoneNumber5)
-        return Outcome::Ignored;
+    if (s.numberRangeFirst == data::kNoneNumber5 || s.numberRangeLast == data::kNoneNumber5) return Outcome::Ignored;
 
     s.resultSet.reset();
     s.resultTable.setRedraw(false);

@@ -11,9 +11,7 @@ namespace {
 
 namespace R = data::RunningDayRulesLayout;
 
-bool within(std::string_view from, std::string_view date, std::string_view to) {
-    return from <= date && date <= to;
-}
+bool within(std::string_view from, std::string_view date, std::string_view to) { return from <= date && date <= to; }
 
 // Day r of the rule's cycle, counted from its fromDate to `date`, is marked.
 bool ruleDayMarked(std::string_view rule, Day date) {
@@ -36,13 +34,12 @@ void writeRuleTime(std::string& out, std::string_view rule, data::Field hours, d
 void recomputeDuration(ResultRow& row) {
     const long long days = data::toNumber(row.toDay) - data::toNumber(row.fromDay);
     const std::string_view dep = row.departTime, arr = row.arriveTime;
-    writeDuration(row.duration,
-                  journeyMinutes(days, data::field(dep, {0, 2}), data::field(dep, {3, 2}),
-                                 data::field(arr, {0, 2}), data::field(arr, {3, 2})));
+    writeDuration(row.duration, journeyMinutes(days, data::field(dep, {0, 2}), data::field(dep, {3, 2}),
+                                               data::field(arr, {0, 2}), data::field(arr, {3, 2})));
 }
 
-void applyDayRules(const data::TimetableDb& db, ResultRow& row,
-                   std::chrono::year_month_day travelDate, QueryMode queryMode) {
+void applyDayRules(const data::TimetableDb& db, ResultRow& row, std::chrono::year_month_day travelDate,
+                   QueryMode queryMode) {
     if (row.dayRuleFirst == data::kNone5 || row.runStatus == 0 || row.runStatus == 2) return;
     const QueryTexts& t = queryTexts();
 
@@ -59,8 +56,7 @@ void applyDayRules(const data::TimetableDb& db, ResultRow& row,
     bool stopDepDone = false, stopArrDone = false;
 
     const int first = std::max(0, data::toNumber(row.dayRuleFirst));
-    const int last = std::min(data::toNumber(row.dayRuleLast),
-                              db.recordCount(data::Table::RunningDayRules) - 1);
+    const int last = std::min(data::toNumber(row.dayRuleLast), db.recordCount(data::Table::RunningDayRules) - 1);
     for (int i = first; i <= last; ++i) {
         const std::string_view rule = db.readRecord(data::Table::RunningDayRules, i);
         if (rule.empty()) continue;

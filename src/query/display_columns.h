@@ -15,11 +15,9 @@ inline constexpr int kSortKeyColumn = 16;
 inline constexpr int kFullTrainNumberColumn = 17;
 
 inline std::array<std::string_view, kResultColumnCount> displayColumns(const ResultRow& r) {
-    return {r.trainNumber,   r.route,           r.trainClass,      r.fromStation,
-            r.departTime,    r.toStation,       r.arriveTime,      r.distance,
-            r.duration,      r.fareHardSeat,    r.fareSoftSeat,    r.fareSecondClass,
-            r.fareFirstClass, r.fareHardSleeper, r.fareSoftSleeper, r.remark,
-            r.sortKey,       r.fullTrainNumber};
+    return {r.trainNumber,    r.route,           r.trainClass,      r.fromStation,  r.departTime,   r.toStation,
+            r.arriveTime,     r.distance,        r.duration,        r.fareHardSeat, r.fareSoftSeat, r.fareSecondClass,
+            r.fareFirstClass, r.fareHardSleeper, r.fareSoftSleeper, r.remark,       r.sortKey,      r.fullTrainNumber};
 }
 
 } // namespace mocheng::query

@@ -40,9 +40,8 @@ bool isCsvNumber(std::string_view cell) {
 
 void appendCsvField(std::string& out, std::string_view cell) {
     // A spreadsheet runs a cell that begins like a formula; a leading ' keeps it text.
-    const bool formula = !cell.empty() && (cell[0] == '=' || cell[0] == '+' || cell[0] == '@' ||
-                                           cell[0] == '\t' || cell[0] == '\r' ||
-                                           (cell[0] == '-' && !isCsvNumber(cell)));
+    const bool formula = !cell.empty() && (cell[0] == '=' || cell[0] == '+' || cell[0] == '@' || cell[0] == '\t' ||
+                                           cell[0] == '\r' || (cell[0] == '-' && !isCsvNumber(cell)));
     const bool quote = cell.find_first_of(",\"\r\n") != std::string_view::npos;
     if (quote) out += '"';
     if (formula) out += '\'';
@@ -55,8 +54,8 @@ void appendCsvField(std::string& out, std::string_view cell) {
 }
 
 std::string csvExportText(const ResultTable& table) {
-    static const std::string header = text::gb(
-        "车次,始发-终到,列车等级,发站,发时,到站,到时,里程,历时,硬座,软座,二等,一等,硬卧上,硬卧中,硬卧下,软卧上,软卧下,");
+    static const std::string header = text::gb("车次,始发-终到,列车等级,发站,发时,到站,到时,里程,历时,硬座,软座,二等,"
+                                               "一等,硬卧上,硬卧中,硬卧下,软卧上,软卧下,");
     std::string out = header + "\r\n";
     for (int item = 0; item < table.rowCount(); ++item) {
         for (int col = 0; col < kExportedColumns; ++col) {
@@ -85,8 +84,9 @@ std::string csvExportText(const ResultTable& table) {
 }
 
 std::string tabExportText(const ResultTable& table) {
-    static const std::string header = text::gb(
-        "车次\t始发-终到\t列车等级\t发站\t发时\t到站\t到时\t里程\t历时\t硬座\t软座\t二等\t一等\t硬卧上/中/下\t软卧上/下\t");
+    static const std::string header =
+        text::gb("车次\t始发-终到\t列车等级\t发站\t发时\t到站\t到时\t里程\t历时\t硬座\t软座\t二等\t一等\t硬卧上/中/"
+                 "下\t软卧上/下\t");
     std::string out = header + "\r\n";
     for (int item = 0; item < table.rowCount(); ++item) {
         for (int col = 0; col < kExportedColumns; ++col) {
@@ -148,15 +148,13 @@ int createUniqueFile(const std::filesystem::path& dir, std::filesystem::path& ma
 }
 
 std::string failure(const std::string& fileName, int error) {
-    return text::gb("导出失败，无法写入文件") + fileName + text::gb("：") +
-           std::generic_category().message(error);
+    return text::gb("导出失败，无法写入文件") + fileName + text::gb("：") + std::generic_category().message(error);
 }
 
 } // namespace
 
-ExportResult writeExport(const ResultTable& table, const std::filesystem::path& dir,
-                         const std::string& fileName, const std::string& contents,
-                         bool messageWithFullPath) {
+ExportResult writeExport(const ResultTable& table, const std::filesystem::path& dir, const std::string& fileName,
+                         const std::string& contents, bool messageWithFullPath) {
     ExportResult r;
     if (table.rowCount() == 0) return r;
     // The name is GB2312 inside; the file system wants the user's UTF-8.
@@ -187,8 +185,7 @@ ExportResult writeExport(const ResultTable& table, const std::filesystem::path& 
     }
     r.written = true;
     const auto shownPath = text::fromUtf8(r.path.string());
-    r.message = text::gb("导出成功，文件名为") +
-                (messageWithFullPath ? shownPath.value_or(fileName) : fileName);
+    r.message = text::gb("导出成功，文件名为") + (messageWithFullPath ? shownPath.value_or(fileName) : fileName);
     return r;
 }
 
@@ -197,8 +194,7 @@ ExportResult exportCsv(const QuerySession& s, const std::filesystem::path& dir) 
 }
 
 ExportResult exportTabText(const QuerySession& s, const std::filesystem::path& dir) {
-    return writeExport(s.resultTable, dir, std::string(kTabExportFileName),
-                       tabExportText(s.resultTable), false);
+    return writeExport(s.resultTable, dir, std::string(kTabExportFileName), tabExportText(s.resultTable), false);
 }
 
 } // namespace mocheng::query

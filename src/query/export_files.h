@@ -46,9 +46,8 @@ struct ExportResult {
 // existing file is replaced only once the new one is complete and concurrent exports of one
 // name each succeed. A failure leaves no file behind and says why in `message`. Nothing is
 // written, and no message given, when the list is empty.
-ExportResult writeExport(const ResultTable& table, const std::filesystem::path& dir,
-                         const std::string& fileName, const std::string& contents,
-                         bool messageWithFullPath);
+ExportResult writeExport(const ResultTable& table, const std::filesystem::path& dir, const std::string& fileName,
+                         const std::string& contents, bool messageWithFullPath);
 
 // The 导出 button and the hidden 导出 (1032), into `dir` (the working directory).
 ExportResult exportCsv(const QuerySession& session, const std::filesystem::path& dir);

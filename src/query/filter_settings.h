@@ -4,18 +4,18 @@
 namespace mocheng::query {
 
 enum class Filter {
-    OriginOnly,        // 始发车
-    TerminalOnly,      // 终到车
-    Ordinary,          // 普通
-    RunningOnly,       // 仅显示开行
-    ExactNames,        // 精确站名
-    Up,                // 上行
-    Down,              // 下行
-    RemoveDuplicates,  // 去除重复车
-    MultipleUnit,      // 动车
-    HighSpeed,         // 高铁
-    Temporary,         // 临客 (hidden)
-    Regular,           // 固定列车 (hidden)
+    OriginOnly,       // 始发车
+    TerminalOnly,     // 终到车
+    Ordinary,         // 普通
+    RunningOnly,      // 仅显示开行
+    ExactNames,       // 精确站名
+    Up,               // 上行
+    Down,             // 下行
+    RemoveDuplicates, // 去除重复车
+    MultipleUnit,     // 动车
+    HighSpeed,        // 高铁
+    Temporary,        // 临客 (hidden)
+    Regular,          // 固定列车 (hidden)
 };
 
 struct FilterSettings {

@@ -20,8 +20,10 @@ std::string upperCased(std::string_view s) {
     std::string out(s);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
-        if (c >= 0x80) ++i;
-        else if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
+        if (c >= 0x80)
+            ++i;
+        else if (c >= 'a' && c <= 'z')
+            out[i] = static_cast<char>(c - 'a' + 'A');
     }
     return out;
 }
@@ -33,14 +35,11 @@ bool endsWithFullWidthBlank(std::string_view s) {
 } // namespace
 
 RowColours rowColours(const ResultRow& row) {
-    const Colour text = row.highlight == 1               ? kBlue
-                        : row.fromStation == row.originStation ? kRed
-                                                               : kBlack;
+    const Colour text = row.highlight == 1 ? kBlue : row.fromStation == row.originStation ? kRed : kBlack;
     return {text, row.runStatus == 1 ? kWhite : kLightGrey};
 }
 
-QuerySession::QuerySession(const data::TimetableDb& database, base::Prompter& prompts,
-                           std::chrono::year_month_day date)
+QuerySession::QuerySession(const data::TimetableDb& database, base::Prompter& prompts, std::chrono::year_month_day date)
     : db(database), prompter(prompts), travelDate(date) {
     resultTable.declareColumns(queryTexts().queryColumns);
     resultTable.setSortEnabled(true);
@@ -144,8 +143,7 @@ void QuerySession::clickRow(int item) {
     trainNumberText.assign(data::trimLeft(resultTable.text(item, 0)));
 }
 
-bool QuerySession::findStation(std::string& text, int& first, int& last, std::string_view message,
-                               bool silent) {
+bool QuerySession::findStation(std::string& text, int& first, int& last, std::string_view message, bool silent) {
     text = data::stationKey(text);
     const std::optional<data::StationHit> hit = data::findStationByName(db, text);
     if (!hit) {

@@ -8,11 +8,11 @@
 // the typed texts (trimmed, as its edit handlers do) before an action; the searches
 // normalise them as they go, so they are not written back to the controls.
 
+#include "base/prompter.h"
 #include "data/records.h"
 #include "data/timetable_db.h"
 #include "fare/fare_engine.h"
 #include "query/filter_settings.h"
-#include "base/prompter.h"
 #include "query/query_mode.h"
 #include "query/result_set.h"
 #include "query/result_table.h"
@@ -33,13 +33,18 @@ namespace mocheng::query {
 
 // How a user action ended.
 enum class Outcome {
-    Ran,      // the search ran (the list may be empty)
-    Refused,  // nothing found or searched; a message said why (an arrival text ending
-              // in "　" that is no station is refused silently)
-    Ignored,  // too little input to search (a station text of one Chinese character)
+    Ran,     // the search ran (the list may be empty)
+    Refused, // nothing found or searched; a message said why (an arrival text ending
+             // in "　" that is no station is refused silently)
+    Ignored, // too little input to search (a station text of one Chinese character)
 };
 
-enum class Input { Departure, Arrival, TrainNumber, Station };
+enum class Input {
+    Departure,
+    Arrival,
+    TrainNumber,
+    Station
+};
 
 // Colours of the list refresh, 0x00BBGGRR.
 inline constexpr Colour kBlue = rgb(0, 0, 255);
@@ -58,8 +63,7 @@ RowColours rowColours(const ResultRow& row);
 
 class QuerySession {
 public:
-    QuerySession(const data::TimetableDb& db, base::Prompter& prompter,
-                 std::chrono::year_month_day travelDate);
+    QuerySession(const data::TimetableDb& db, base::Prompter& prompter, std::chrono::year_month_day travelDate);
 
     // ---- User actions -------------------------------------------------------------
     // Sets an input from UTF-8, trimmed of blanks. A text with no GB2312 form is refused
@@ -164,7 +168,7 @@ public:
     std::string resultCountText; // static 1038: "%d" of the listed rows, empty at start
 
     int numberRangeFirst = 0, numberRangeLast = -1; // train number index range
-    TransferHandover transferHandover; // read and written by the transfer dialog
+    TransferHandover transferHandover;              // read and written by the transfer dialog
 
 private:
     bool findStation(std::string& text, int& first, int& last, std::string_view message, bool silent);

@@ -56,8 +56,7 @@ bool QuerySession::filterRow(ResultRow& row) {
     const std::string_view n = data::trimRight(data::trimLeft(row.stopTrainNumber));
     const char first = n.empty() ? '\0' : n.front();
     if (f.multipleUnit || f.highSpeed || f.ordinary) {
-        const bool fits = (f.multipleUnit && first == 'D') ||
-                          (f.highSpeed && (first == 'G' || first == 'C')) ||
+        const bool fits = (f.multipleUnit && first == 'D') || (f.highSpeed && (first == 'G' || first == 'C')) ||
                           (f.ordinary && first != 'C' && first != 'G' && first != 'D');
         if (!fits) return false;
     }
@@ -82,7 +81,8 @@ bool QuerySession::filterRow(ResultRow& row) {
     if (!f.temporary && temporary) return false;
     if (!f.regular && !temporary) return false;
 
-    if (queryMode == QueryMode::TrainBetweenStations && !matchesTypedNumber(n, data::trimRight(trainNumberText))) return false;
+    if (queryMode == QueryMode::TrainBetweenStations && !matchesTypedNumber(n, data::trimRight(trainNumberText)))
+        return false;
 
     // Direction by the last digit: even up, odd down; a non-digit counts as 0.
     const char lastChar = n.empty() ? '0' : n.back();
@@ -129,7 +129,8 @@ void QuerySession::refreshList() {
         resultTable.setRowColours(lastListIndex, kColouredColumns, c.text, c.back);
     }
     // Departures and arrivals (or the two transfer legs) interleave by their time.
-    if (queryMode == QueryMode::TransferSecondLeg || queryMode == QueryMode::TimetableArrivals) resultTable.sortBy(kSortKeyColumn, true);
+    if (queryMode == QueryMode::TransferSecondLeg || queryMode == QueryMode::TimetableArrivals)
+        resultTable.sortBy(kSortKeyColumn, true);
     writeResultCount();
     resultTable.setRedraw(true);
 }

@@ -38,8 +38,8 @@ bool ResultTable::declareColumns(std::string_view spec) {
         if (comma == std::string_view::npos) return false;
         std::size_t end = spec.find(';', comma + 1);
         if (end == std::string_view::npos) end = spec.size();
-        columns_.push_back({std::string(spec.substr(pos, comma - pos)),
-                            data::toNumber(spec.substr(comma + 1, end - comma - 1))});
+        columns_.push_back(
+            {std::string(spec.substr(pos, comma - pos)), data::toNumber(spec.substr(comma + 1, end - comma - 1))});
         pos = end + 1;
     }
     // Items appended before a new column get an empty cell for it.
@@ -90,8 +90,7 @@ void ResultTable::indexPairs() {
 }
 
 bool ResultTable::valid(int item, int column) const {
-    return item >= 0 && static_cast<std::size_t>(item) < size_ && column >= 0 &&
-           column < columnCount();
+    return item >= 0 && static_cast<std::size_t>(item) < size_ && column >= 0 && column < columnCount();
 }
 
 void ResultTable::setCellColours(int item, int column, Colour text, Colour back) {

@@ -2,11 +2,11 @@
 // stop and their train, in the fixed order of its steps; then its fares, the filter and
 // the list.
 
+#include "query/row_builder.h"
 #include "data/record.h"
 #include "data/station_lookup.h"
 #include "query/display_columns.h"
 #include "query/query_session.h"
-#include "query/row_builder.h"
 #include "query/row_format.h"
 #include "query/running_days.h"
 #include "query/train_class.h"
@@ -15,8 +15,7 @@ namespace mocheng::query {
 namespace {
 
 void removeFullWidthBlank(std::string& s) {
-    if (s.size() >= 2 && std::string_view(s).substr(s.size() - 2) == data::kFullWidthBlank)
-        s.resize(s.size() - 2);
+    if (s.size() >= 2 && std::string_view(s).substr(s.size() - 2) == data::kFullWidthBlank) s.resize(s.size() - 2);
 }
 
 // As a signed char compares: letters and other ASCII above '9' count, the bytes of a
@@ -24,10 +23,9 @@ void removeFullWidthBlank(std::string& s) {
 bool aboveNine(char c) { return static_cast<signed char>(c) > '9'; }
 
 void clearFares(ResultRow& r) {
-    for (std::string* s : {&r.fareHardSeat, &r.fareSoftSeat, &r.fareFirstClass, &r.fareSecondClass,
-                           &r.fareHardSleeper, &r.fareHardSleeperUpper, &r.fareHardSleeperMiddle,
-                           &r.fareHardSleeperLower, &r.fareSoftSleeper, &r.fareSoftSleeperUpper,
-                           &r.fareSoftSleeperLower})
+    for (std::string* s : {&r.fareHardSeat, &r.fareSoftSeat, &r.fareFirstClass, &r.fareSecondClass, &r.fareHardSleeper,
+                           &r.fareHardSleeperUpper, &r.fareHardSleeperMiddle, &r.fareHardSleeperLower,
+                           &r.fareSoftSleeper, &r.fareSoftSleeperUpper, &r.fareSoftSleeperLower})
         s->clear();
     r.hardSeatValue = 0;
     r.softSeatValue = 0;
@@ -50,8 +48,7 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     // 4. Duration. A stop reached before midnight and left after it carries the day of
     // the departure, so a journey ending there is one day shorter.
     long long days = data::toNumber(arrival.dayOffset) - data::toNumber(departure.dayOffset);
-    if (arrival.departTime != "    " && data::compareNoCase(arrival.arriveTime, arrival.departTime) > 0)
-        --days;
+    if (arrival.departTime != "    " && data::compareNoCase(arrival.arriveTime, arrival.departTime) > 0) --days;
     const std::string_view dep = departure.departTime, arr = arrival.arriveTime;
     writeDuration(r.duration, journeyMinutes(days, data::field(dep, {0, 2}), data::field(dep, {2, 2}),
                                              data::field(arr, {0, 2}), data::field(arr, {2, 2})));
@@ -101,10 +98,8 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
 }
 
 bool QuerySession::buildRow() {
-    const std::string_view trainRecord =
-        db.readRecord(data::Table::Trains, data::toNumber(departureStop.trainIndex));
-    if (departureStop.stationIndex.empty() || arrivalStop.stationIndex.empty() || trainRecord.empty())
-        return false;
+    const std::string_view trainRecord = db.readRecord(data::Table::Trains, data::toNumber(departureStop.trainIndex));
+    if (departureStop.stationIndex.empty() || arrivalStop.stationIndex.empty() || trainRecord.empty()) return false;
 
     // 1. The next slot; 7. the train.
     const int index = resultSet.nextRow();

@@ -44,8 +44,8 @@ inline void writeDuration(std::string& out, long long minutes) {
 // the two day numbers.
 inline long long journeyMinutes(long long days, std::string_view depHours, std::string_view depMinutes,
                                 std::string_view arrHours, std::string_view arrMinutes) {
-    return (days * 24 + data::toNumber(arrHours) - data::toNumber(depHours)) * 60 +
-           data::toNumber(arrMinutes) - data::toNumber(depMinutes);
+    return (days * 24 + data::toNumber(arrHours) - data::toNumber(depHours)) * 60 + data::toNumber(arrMinutes) -
+           data::toNumber(depMinutes);
 }
 
 } // namespace mocheng::query

@@ -31,12 +31,9 @@ bool cycleDayMarked(int period, std::string_view pattern, long long r) {
     return value > 0 && ((value >> r) & 1) != 0;
 }
 
-std::string_view weekdayName(int n) {
-    return queryTexts().weekdays[static_cast<std::size_t>(((n % 7) + 7) % 7)];
-}
+std::string_view weekdayName(int n) { return queryTexts().weekdays[static_cast<std::size_t>(((n % 7) + 7) % 7)]; }
 
-void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train,
-                         std::chrono::year_month_day travelDate) {
+void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, std::chrono::year_month_day travelDate) {
     const QueryTexts& t = queryTexts();
     row.validFrom.assign(train.validFrom());
     row.validTo.assign(train.validTo());

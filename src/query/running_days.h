@@ -40,15 +40,14 @@ inline int cycleLength(int days) { return days < 1 ? 1 : days; }
 // Row building: sets validFrom, validTo, dayRuleFirst, dayRuleLast, runStatus and remark
 // from the train and the travel date (the row's fromDay must be set). A train whose
 // validFrom is not a date is never valid (status 0).
-void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train,
-                         std::chrono::year_month_day travelDate);
+void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, std::chrono::year_month_day travelDate);
 
 // Filtering: applies the train's RunningDayRules to the stored row; may change runStatus,
 // remark, departTime, arriveTime and duration. Runs only when the row has rules and its
 // status is neither 0 nor 2. A rule whose dates are needed for counting days but are not
 // dates is skipped.
-void applyDayRules(const data::TimetableDb& db, ResultRow& row,
-                   std::chrono::year_month_day travelDate, QueryMode queryMode);
+void applyDayRules(const data::TimetableDb& db, ResultRow& row, std::chrono::year_month_day travelDate,
+                   QueryMode queryMode);
 
 // Duration from the row's HH:MM times and day numbers, without the midnight correction.
 void recomputeDuration(ResultRow& row);

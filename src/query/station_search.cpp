@@ -66,8 +66,8 @@ Outcome QuerySession::searchStationToStation() {
 }
 
 void QuerySession::walkPairs() {
-    query::walkPairs(db, clampedStops(depFirstStop, depLastStop), clampedStops(arrFirstStop, arrLastStop),
-                     pairScratch_, [this](StopPair p) { buildRowOf(p); });
+    query::walkPairs(db, clampedStops(depFirstStop, depLastStop), clampedStops(arrFirstStop, arrLastStop), pairScratch_,
+                     [this](StopPair p) { buildRowOf(p); });
 }
 
 void QuerySession::walkDepartures() {

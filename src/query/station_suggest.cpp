@@ -34,8 +34,7 @@ SuggestionUpdate suggestStations(const data::TimetableDb& db, std::string_view t
 
     // The group is cut to StationInitials, whatever its record says.
     const int from = std::max(0, data::toNumber(firstField));
-    const int to = std::min(data::numberField(group, L::lastInitial),
-                            db.recordCount(Table::StationInitials) - 1);
+    const int to = std::min(data::numberField(group, L::lastInitial), db.recordCount(Table::StationInitials) - 1);
     u.action = ListAction::Replace;
     for (int i = from; i <= to; ++i) {
         const std::string_view rec = db.readRecord(Table::StationInitials, i);

@@ -94,8 +94,8 @@ const ResultRow* rowOfItem(const QuerySession& s, int item) {
 
 std::string TrainDetail::title() const {
     const SearchTexts& t = searchTexts();
-    return t.titleTrain + detailTrainNumber + t.titleDuration + totalDuration + t.titleSpeed + averageSpeed +
-           "km/h" + t.titleDistance + totalKm + "km";
+    return t.titleTrain + detailTrainNumber + t.titleDuration + totalDuration + t.titleSpeed + averageSpeed + "km/h" +
+           t.titleDistance + totalKm + "km";
 }
 
 std::optional<TrainDetail> computeTrainDetail(const QuerySession& s, int item) {
@@ -128,8 +128,7 @@ std::optional<TrainDetail> computeTrainDetail(const QuerySession& s, int item) {
         data::parseStop(db, rec, stop);
         const int day = data::toNumber(stop.dayOffset);
         std::string_view arrive = stop.arriveTime, depart = stop.departTime;
-        if (!everyStop && !listedOn(db, *row, stop, boardedOrigin + std::chrono::days{day}, arrive, depart))
-            continue;
+        if (!everyStop && !listedOn(db, *row, stop, boardedOrigin + std::chrono::days{day}, arrive, depart)) continue;
 
         const bool firstLine = d.stopLines.empty();
         if (firstLine) {
@@ -150,7 +149,8 @@ std::optional<TrainDetail> computeTrainDetail(const QuerySession& s, int item) {
         if (j != routeLast) writeClock(line.departText, depart);
         const int dayDiff = day - baseDay;
         writeNumber(line.dayDiff, dayDiff);
-        if (dayDiff >= 0 && dayDiff < static_cast<int>(texts.dayLabels.size())) line.dayLabel = texts.dayLabels[dayDiff];
+        if (dayDiff >= 0 && dayDiff < static_cast<int>(texts.dayLabels.size()))
+            line.dayLabel = texts.dayLabels[dayDiff];
         if (!firstLine) {
             const StopLine& before = d.stopLines[static_cast<std::size_t>(n - 1)];
             const long long days = data::toNumber(line.dayDiff) - data::toNumber(before.dayDiff);

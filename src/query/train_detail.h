@@ -24,7 +24,7 @@ struct StopLine {
                               // when no time passes between the two
     std::string arriveRaw;    // HHMM used for the line (after a time-change rule)
     std::string departRaw;
-    std::string dayDiff;      // day digit minus the first listed stop's
+    std::string dayDiff; // day digit minus the first listed stop's
     Colour textColour = kBlack;
     Colour backColour = kWhite;
 };

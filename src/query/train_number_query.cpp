@@ -1,8 +1,8 @@
 // The train-number query: the number indexes narrowed by the first digit, a binary search
 // for the number, and one row per train from the first to the last stop it serves.
 
-#include "data/record.h"
 #include "base/text_rules.h"
+#include "data/record.h"
 #include "data/station_lookup.h"
 #include "query/calendar.h"
 #include "query/query_session.h"
@@ -21,8 +21,8 @@ namespace NR = data::TrainNumberRangesLayout;
 namespace R = data::RunningDayRulesLayout;
 using data::Table;
 
-constexpr data::Field kNumberKey{0, 5};        // both number indexes: the five sorted bytes
-constexpr data::Field kIndexedTrain{5, 5};     // both number indexes: the train index
+constexpr data::Field kNumberKey{0, 5};    // both number indexes: the five sorted bytes
+constexpr data::Field kIndexedTrain{5, 5}; // both number indexes: the train index
 constexpr data::Field kDigitPart = data::TrainNumbersByDigitsLayout::digits;
 
 bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
@@ -31,8 +31,10 @@ std::string upperCasedTrimmed(std::string_view s) {
     std::string out(data::trimLeft(data::trimRight(s)));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
-        if (c >= 0x80) ++i; // the second byte of a GB2312/GBK character is no letter
-        else if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
+        if (c >= 0x80)
+            ++i; // the second byte of a GB2312/GBK character is no letter
+        else if (c >= 'a' && c <= 'z')
+            out[i] = static_cast<char>(c - 'a' + 'A');
     }
     return out;
 }
@@ -150,8 +152,7 @@ Outcome QuerySession::searchTrainNumber() {
 
     auto rowOfTrain = [&](std::string_view indexRecord, bool fromEnds) {
         if (indexRecord.empty()) return;
-        const std::string_view train =
-            db.readRecord(Table::Trains, data::numberField(indexRecord, kIndexedTrain));
+        const std::string_view train = db.readRecord(Table::Trains, data::numberField(indexRecord, kIndexedTrain));
         if (train.empty()) return;
         data::parseTrain(db, train, currentTrain);
         if (fromEnds) {
@@ -164,8 +165,7 @@ Outcome QuerySession::searchTrainNumber() {
     };
 
     if (found) {
-        for (int i = numberRangeFirst; i <= numberRangeLast; ++i)
-            rowOfTrain(db.readRecord(searched, i), false);
+        for (int i = numberRangeFirst; i <= numberRangeLast; ++i) rowOfTrain(db.readRecord(searched, i), false);
     }
     if (fourDigit) {
         numberRangeFirst = rangeBound(ranges, NR::digitsFirst);
@@ -240,8 +240,10 @@ bool QuerySession::lookupTrainNumber(bool digitsIndex) {
         const std::string_view rec = data::field(db.readRecord(table, m), kNumberKey);
         const int c = key.substr(p).compare(rec.substr(std::min(p, rec.size())));
         const bool keyGreater = c != 0 ? c > 0 : p == 1 && !rec.empty() && key.substr(0, 1) > rec.substr(0, 1);
-        if (keyGreater) span.lo = m + 1;
-        else span.hi = m - 1;
+        if (keyGreater)
+            span.lo = m + 1;
+        else
+            span.hi = m - 1;
     }
     if (mid < 0) return false;
 
@@ -276,8 +278,10 @@ bool QuerySession::lookupTrainDigits() {
             mid = m;
             break;
         }
-        if (c > 0) span.lo = m + 1;
-        else span.hi = m - 1;
+        if (c > 0)
+            span.lo = m + 1;
+        else
+            span.hi = m - 1;
     }
     if (mid < 0) return false;
     int first = mid, last = mid;

@@ -16,9 +16,9 @@ struct TransferCandidate {
 };
 
 struct TransferHandover {
-    std::string transferFrom;    // departure text when the search started
-    std::string transferTo;      // arrival text when the search started
-    std::string transferStation; // the dialog's choice; empty when it was cancelled
+    std::string transferFrom;                          // departure text when the search started
+    std::string transferTo;                            // arrival text when the search started
+    std::string transferStation;                       // the dialog's choice; empty when it was cancelled
     std::vector<TransferCandidate> transferCandidates; // the offer, in order
     int transferCandidateCount = 0;
 };

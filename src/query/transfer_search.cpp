@@ -47,7 +47,9 @@ void forEachSibling(const data::TimetableDb& db, std::string_view name, Each eac
     if (prefix.size() + 2 > kNameWidth) return;
     const int count = db.recordCount(Table::Stations);
 
-    auto nameAt = [&](int i) { return data::field(db.readRecord(Table::Stations, i), data::StationsLayout::stationName); };
+    auto nameAt = [&](int i) {
+        return data::field(db.readRecord(Table::Stations, i), data::StationsLayout::stationName);
+    };
     // Names beginning with the prefix stand together in the sorted table; a sibling is
     // one of them whose rest is exactly one direction character.
     auto inGroup = [&](std::string_view n) {

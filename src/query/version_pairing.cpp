@@ -6,8 +6,7 @@ namespace mocheng::query {
 namespace {
 
 bool sameSegment(const ResultRow& a, const ResultRow& b) {
-    return a.fullTrainNumber == b.fullTrainNumber && a.fromStation == b.fromStation &&
-           a.toStation == b.toStation;
+    return a.fullTrainNumber == b.fullTrainNumber && a.fromStation == b.fromStation && a.toStation == b.toStation;
 }
 
 // The pairing judges a row by its own place in the set. Versions share their number, so a

@@ -1,8 +1,8 @@
 #include "text/gb2312.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iconv.h>
 #include <memory>
@@ -63,7 +63,6 @@ Converter& utf8ToGb() {
     conv.reset();
     return conv;
 }
-
 
 // Non-ASCII bytes a thread converts through iconv before it fills the table: filling a lead
 // byte's row costs about as much as converting its 190 characters, which a one-row query

@@ -23,10 +23,12 @@ std::size_t appendUtf8Character(std::string& out, std::string_view s, std::size_
         appendEscape(out, "\\x", b0);
         return 1;
     }
-    if (len == 1 && isC0OrDel(b0)) appendEscape(out, "\\x", b0);
+    if (len == 1 && isC0OrDel(b0))
+        appendEscape(out, "\\x", b0);
     else if (len == 2 && b0 == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0)
         appendEscape(out, "\\u00", static_cast<unsigned char>(s[i + 1]));
-    else out.append(s.data() + i, len);
+    else
+        out.append(s.data() + i, len);
     return len;
 }
 
@@ -46,8 +48,10 @@ std::string toShownUtf8(std::string_view gb) {
 int shownWidth(std::string_view utf8) {
     int width = 0;
     for (unsigned char b : utf8) {
-        if (b < 0x80) width += 1;
-        else if (b >= 0xC0) width += 2; // the first byte of a character
+        if (b < 0x80)
+            width += 1;
+        else if (b >= 0xC0)
+            width += 2; // the first byte of a character
     }
     return width;
 }

@@ -13,7 +13,8 @@ inline std::size_t utf8Length(std::string_view s, std::size_t i) {
     if (b0 < 0x80) return 1;
     std::size_t len;
     unsigned lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        len = 2;
     else if (b0 >= 0xE0 && b0 <= 0xEF) {
         len = 3;
         if (b0 == 0xE0) lo = 0xA0;
@@ -22,7 +23,8 @@ inline std::size_t utf8Length(std::string_view s, std::size_t i) {
         len = 4;
         if (b0 == 0xF0) lo = 0x90;
         if (b0 == 0xF4) hi = 0x8F;
-    } else return 0;
+    } else
+        return 0;
     if (i + len > s.size()) return 0;
     for (std::size_t k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);

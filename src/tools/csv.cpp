@@ -39,16 +39,14 @@ std::vector<std::string> splitLine(std::string_view line, const SourcePlace& at)
                 cell += line[i++];
             }
             while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-            if (i < line.size() && line[i] != ',')
-                throw SourceError(at, "text after a closing quote");
+            if (i < line.size() && line[i] != ',') throw SourceError(at, "text after a closing quote");
             cells.push_back(std::move(cell));
         } else {
             i = start;
             const std::size_t comma = line.find(',', i);
             const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
             const std::string_view cell = trimBlanks(line.substr(i, end - i));
-            if (cell.find('"') != std::string_view::npos)
-                throw SourceError(at, "a quote inside an unquoted cell");
+            if (cell.find('"') != std::string_view::npos) throw SourceError(at, "a quote inside an unquoted cell");
             cells.emplace_back(cell);
             i = end;
         }
@@ -110,8 +108,8 @@ void appendCsvLine(std::string& out, const std::vector<std::string>& cells) {
         if (c) out += ',';
         const std::string& cell = cells[c];
         const bool quote = cell.find_first_of(",\"#") != std::string::npos ||
-                           (!cell.empty() && (cell.front() == ' ' || cell.back() == ' ' ||
-                                              cell.front() == '\t' || cell.back() == '\t'));
+                           (!cell.empty() &&
+                            (cell.front() == ' ' || cell.back() == ' ' || cell.front() == '\t' || cell.back() == '\t'));
         if (!quote) {
             out += cell;
             continue;

@@ -100,7 +100,8 @@ int dump(const std::string& file, const std::string& dir, std::ostream& out, std
     data::TimetableDb db;
     if (!load(file, db, err)) return 3;
     if (db.sealState() == data::SealState::Broken)
-        err << "mocheng-data: warning: " << file << ": " << sealText(db) << "; the sources hold what the file holds now\n";
+        err << "mocheng-data: warning: " << file << ": " << sealText(db)
+            << "; the sources hold what the file holds now\n";
     try {
         writeNetworkDirectory(dumpNetwork(db), dir);
     } catch (const SourceError& e) {

@@ -73,8 +73,7 @@ struct KindCount {
     int firstNumber;
 };
 
-void addService(Random& rnd, ServicePlanner& planner, Decorations& deco, Service s,
-                std::vector<Service>& services) {
+void addService(Random& rnd, ServicePlanner& planner, Decorations& deco, Service s, std::vector<Service>& services) {
     decorateService(rnd, s, deco);
     Service second;
     const bool versions = makeSecondVersion(rnd, planner, s, second);
@@ -128,7 +127,8 @@ std::vector<std::pair<int, std::vector<int>>> localRoutes(const Geography& geo) 
             for (int li : geo.linesOf[std::size_t(end)]) {
                 const Line& n = geo.lines[std::size_t(li)];
                 const int other = n.a == end ? n.b : n.a;
-                if (covered[std::size_t(li)] || std::find(visited.begin(), visited.end(), other) != visited.end()) continue;
+                if (covered[std::size_t(li)] || std::find(visited.begin(), visited.end(), other) != visited.end())
+                    continue;
                 next = li;
                 break;
             }
@@ -151,10 +151,10 @@ void addTrains(Random& rnd, const NetworkShape& shape, const Geography& geo, Net
     Decorations deco;
     std::vector<Service> services;
     const KindCount kinds[] = {
-        {Kind::HighSpeed, shape.highSpeedServices, 1}, {Kind::MultipleUnit, shape.multipleUnitServices, 1},
+        {Kind::HighSpeed, shape.highSpeedServices, 1},    {Kind::MultipleUnit, shape.multipleUnitServices, 1},
         {Kind::Intercity, shape.intercityServices, 1001}, {Kind::Direct, shape.directServices, 1},
-        {Kind::Express, shape.expressServices, 1},       {Kind::Fast, shape.fastServices, 1},
-        {Kind::Slow, shape.slowServices, 1001},          {Kind::Temporary, shape.temporaryServices, 1},
+        {Kind::Express, shape.expressServices, 1},        {Kind::Fast, shape.fastServices, 1},
+        {Kind::Slow, shape.slowServices, 1001},           {Kind::Temporary, shape.temporaryServices, 1},
     };
     for (const KindCount& k : kinds) {
         Numbering numbers(kindSpec(k.kind).prefix, k.firstNumber);
@@ -175,8 +175,8 @@ void addTrains(Random& rnd, const NetworkShape& shape, const Geography& geo, Net
     for (const auto& [from, lines] : localRoutes(geo)) {
         NumberPlan plan;
         if (!locals.take(false, plan)) break;
-        addService(rnd, planner, deco, planner.makeService(Kind::Local, planner.planStops(Kind::Local, lines, from), plan),
-                   services);
+        addService(rnd, planner, deco,
+                   planner.makeService(Kind::Local, planner.planStops(Kind::Local, lines, from), plan), services);
     }
     serveEveryStation(rnd, geo, planner, deco, services, locals);
     for (Service& s : services)

@@ -15,17 +15,17 @@ namespace mocheng::tools {
 
 // How much to generate. The defaults are the national network; tests use a small one.
 struct NetworkShape {
-    int cities = 380;          // city nodes; the largest get several stations
-    int stations = 3400;       // at least this many stations in all
+    int cities = 380;    // city nodes; the largest get several stations
+    int stations = 3400; // at least this many stations in all
     // Services run in both directions, so each gives two trains.
-    int highSpeedServices = 2100;  // G
+    int highSpeedServices = 2100;    // G
     int multipleUnitServices = 1250; // D
-    int intercityServices = 500;   // C
-    int directServices = 100;      // Z
-    int expressServices = 200;     // T
-    int fastServices = 1050;       // K
-    int slowServices = 160;        // four-digit numbers 1001.. (普快)
-    int temporaryServices = 50;    // L, valid for a few weeks
+    int intercityServices = 500;     // C
+    int directServices = 100;        // Z
+    int expressServices = 200;       // T
+    int fastServices = 1050;         // K
+    int slowServices = 160;          // four-digit numbers 1001.. (普快)
+    int temporaryServices = 50;      // L, valid for a few weeks
     // Every line between two neighbouring cities also gets one local pair (普客).
 
     static NetworkShape national() { return {}; }

@@ -18,9 +18,7 @@ std::string later(const std::string& hhmm, int minutes) {
     return std::string(4 - s.size(), '0') + s;
 }
 
-bool conventional(Kind k) {
-    return k == Kind::Direct || k == Kind::Express || k == Kind::Fast || k == Kind::Slow;
-}
+bool conventional(Kind k) { return k == Kind::Direct || k == Kind::Express || k == Kind::Fast || k == Kind::Slow; }
 
 void cycles(Random& rnd, Service& s) {
     if (s.kind == Kind::Local || s.kind == Kind::Temporary) return;

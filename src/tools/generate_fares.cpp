@@ -29,9 +29,15 @@ void addScales(NetworkSource& net) {
             b.toKm = from + width - 1;
             const long long mid = (b.fromKm + b.toKm) / 2;
             const long long hard = mid * 45 * rate / 100000 + 1;
-            b.plain = {capped(hard), capped(hard * 18 / 10), capped(mid * 12 * rate / 100000),
-                       capped(mid * 50 / 1000 + 10), capped(mid * 53 / 1000 + 11), capped(mid * 56 / 1000 + 12),
-                       capped(mid * 85 / 1000 + 15), capped(mid * 90 / 1000 + 17), capped(mid * 10 / 1000)};
+            b.plain = {capped(hard),
+                       capped(hard * 18 / 10),
+                       capped(mid * 12 * rate / 100000),
+                       capped(mid * 50 / 1000 + 10),
+                       capped(mid * 53 / 1000 + 11),
+                       capped(mid * 56 / 1000 + 12),
+                       capped(mid * 85 / 1000 + 15),
+                       capped(mid * 90 / 1000 + 17),
+                       capped(mid * 10 / 1000)};
             for (std::size_t i = 0; i < b.plain.size(); ++i) b.airCon[i] = capped(b.plain[i] * 125LL / 100);
             net.bands.push_back(b);
             from += width;
@@ -47,8 +53,8 @@ int tenths(int km, int rate) {
 
 std::array<int, kFareAmounts> seatFares(int km, int rate) {
     std::array<int, kFareAmounts> f{};
-    f[7] = tenths(km, rate);            // second class
-    f[8] = tenths(km, rate * 16 / 10);  // first class
+    f[7] = tenths(km, rate);           // second class
+    f[8] = tenths(km, rate * 16 / 10); // first class
     return f;
 }
 

@@ -73,8 +73,10 @@ void nameCities(Random& rnd, NameMaker& names, Geography& g) {
             c.stations.push_back(addStation(g, names.directional(base, kOrder[k]), int(i), names, c.province));
         for (std::size_t k = 0; k < c.stations.size(); ++k) {
             const int dir = k == 0 ? -1 : kOrder[k - 1];
-            if (dir == 1 || dir == 2) c.fastStations.push_back(c.stations[k]);
-            else c.plainStations.push_back(c.stations[k]);
+            if (dir == 1 || dir == 2)
+                c.fastStations.push_back(c.stations[k]);
+            else
+                c.plainStations.push_back(c.stations[k]);
         }
         if (c.fastStations.empty()) c.fastStations.push_back(c.stations[0]);
     }
@@ -137,7 +139,8 @@ void placeTowns(Random& rnd, const NetworkShape& shape, NameMaker& names, Geogra
         for (int t = 1; t <= towns; ++t) {
             const int at = int((2LL * l.km * t + towns + 1) / (2LL * (towns + 1))) + rnd.between(-3, 3);
             l.townKm.push_back(std::clamp(at, 1, l.km - 1));
-            const int province = rnd.perMille(500) ? g.cities[std::size_t(l.a)].province : g.cities[std::size_t(l.b)].province;
+            const int province =
+                rnd.perMille(500) ? g.cities[std::size_t(l.a)].province : g.cities[std::size_t(l.b)].province;
             l.towns.push_back(addStation(g, names.fresh(rnd, rnd.perMille(300)), -1, names, province));
         }
         std::sort(l.townKm.begin(), l.townKm.end());

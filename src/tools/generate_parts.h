@@ -23,7 +23,8 @@ public:
         const std::uint64_t span = std::uint64_t(std::int64_t(hi) - lo) + 1;
         const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span; // no modulo bias
         std::uint64_t x;
-        do x = engine_(); while (x >= limit);
+        do x = engine_();
+        while (x >= limit);
         return int(std::int64_t(lo) + std::int64_t(x % span));
     }
     // True with probability per mille / 1000.
@@ -34,12 +35,16 @@ public:
         std::uint64_t x;
         const std::uint64_t span = std::uint64_t(total);
         const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-        do x = engine_(); while (x >= limit);
+        do x = engine_();
+        while (x >= limit);
         const std::int64_t r = std::int64_t(x % span);
         int lo = 0, hi = int(cumulative.size()) - 1;
         while (lo < hi) { // first index whose cumulative weight exceeds r
             const int mid = lo + (hi - lo) / 2;
-            if (cumulative[mid] > r) hi = mid; else lo = mid + 1;
+            if (cumulative[mid] > r)
+                hi = mid;
+            else
+                lo = mid + 1;
         }
         return lo;
     }
@@ -76,8 +81,8 @@ private:
 
 // ---- Geography ----------------------------------------------------------------------------
 struct City {
-    int x = 0, y = 0;    // km on the plane
-    int weight = 1;      // how many journeys start or end here
+    int x = 0, y = 0; // km on the plane
+    int weight = 1;   // how many journeys start or end here
     int province = 0;
     // Stations of the city: [0] the plain name, then the directional ones. The high-speed
     // services use `fastStations`, the others `plainStations` (indexes into `stations`).

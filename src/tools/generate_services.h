@@ -10,20 +10,30 @@
 
 namespace mocheng::tools::generator {
 
-enum class Kind { HighSpeed, MultipleUnit, Intercity, Direct, Express, Fast, Slow, Temporary, Local };
+enum class Kind {
+    HighSpeed,
+    MultipleUnit,
+    Intercity,
+    Direct,
+    Express,
+    Fast,
+    Slow,
+    Temporary,
+    Local
+};
 
 struct KindSpec {
     const char* prefix; // of the train numbers; "" for four-digit numbers
     char classCode;
-    const char* seats;  // classAvailability
+    const char* seats; // classAvailability
     char airCon;
-    int minKm, maxKm;   // length of the journeys
-    int alwaysTop;      // the heaviest cities up to this rank are always served
+    int minKm, maxKm; // length of the journeys
+    int alwaysTop;    // the heaviest cities up to this rank are always served
     int cityPerMille, townPerMille;
-    int kmh;            // average speed between stops
+    int kmh; // average speed between stops
     int dwellMin, dwellMax;
     int firstHour, lastHour; // of the departure from the first station
-    bool fast;          // uses the high-speed stations of a city group
+    bool fast;               // uses the high-speed stations of a city group
 };
 const KindSpec& kindSpec(Kind k);
 

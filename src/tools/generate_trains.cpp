@@ -102,7 +102,8 @@ void ServicePlanner::timetable(Kind kind, const std::vector<PlannedStop>& planne
         }
         if (i + 1 < planned.size()) {
             const bool big = p.isCity && p.city < 40;
-            const int dwell = rnd_.between(spec.dwellMin, spec.dwellMax) + (big && !spec.fast ? rnd_.between(3, 10) : 0);
+            const int dwell =
+                rnd_.between(spec.dwellMin, spec.dwellMax) + (big && !spec.fast ? rnd_.between(3, 10) : 0);
             if (i > 0) minute += dwell;
             s.depart = hhmm(minute);
         }

@@ -37,8 +37,7 @@ void checkTrainNumber(const std::string& n, const SourcePlace& at) {
     if (!std::all_of(digits.begin(), digits.end(), isDigit) || digits.empty())
         bad("must be a letter followed by digits, or digits only");
     if (prefixed && digits.size() > 4) bad("has more than four digits after its letter");
-    if (!prefixed && (digits.size() < 4 || digits.size() > 5))
-        bad("without a letter must have four or five digits");
+    if (!prefixed && (digits.size() < 4 || digits.size() > 5)) bad("without a letter must have four or five digits");
 }
 
 bool digitsOnly(std::string_view s) { return std::all_of(s.begin(), s.end(), isDigit); }
@@ -56,21 +55,24 @@ void checkValues(const NetworkSource& net) {
         need(t.empty() || isClockTime(t), at, std::string(what) + " \"" + t + "\" is not a time HH:MM");
     };
     const auto digits = [&](const std::string& v, std::size_t width, const SourcePlace& at, const char* what) {
-        need(v.size() <= width && digitsOnly(v), at, std::string(what) + " \"" + v + "\" is not a number of at most " +
-                                                           std::to_string(width) + " digits");
+        need(v.size() <= width && digitsOnly(v), at,
+             std::string(what) + " \"" + v + "\" is not a number of at most " + std::to_string(width) + " digits");
     };
     for (const auto& s : net.stations) {
-        need(!s.name.empty() && s.name.size() <= 10, s.at, "station name \"" + utf8(s.name) + "\" is empty or longer than 10 bytes");
+        need(!s.name.empty() && s.name.size() <= 10, s.at,
+             "station name \"" + utf8(s.name) + "\" is empty or longer than 10 bytes");
         need(!s.initials.empty() && s.initials.size() <= 5 &&
                  std::all_of(s.initials.begin(), s.initials.end(), [](char c) { return c >= 'A' && c <= 'Z'; }),
              s.at, "initials \"" + s.initials + "\" of " + utf8(s.name) + " must be 1 to 5 letters A to Z");
     }
     for (const auto& t : net.trains) {
-        need(!t.numbers.empty() && t.numbers.size() <= 19, t.at, "numbers of train " + t.id + " are empty or longer than 19 bytes");
+        need(!t.numbers.empty() && t.numbers.size() <= 19, t.at,
+             "numbers of train " + t.id + " are empty or longer than 19 bytes");
         need(std::string_view("123458ADGH").find(t.classCode) != std::string_view::npos, t.at,
              "class of train " + t.id + " is not a class code");
-        need(t.seats.size() == 4 && (t.seats[0] == '0' || t.seats[0] == '1') && t.seats[1] >= '0' && t.seats[1] <= '7' &&
-                 (t.seats[2] == '0' || t.seats[2] == '1') && (t.seats[3] == '0' || t.seats[3] == '1'),
+        need(t.seats.size() == 4 && (t.seats[0] == '0' || t.seats[0] == '1') && t.seats[1] >= '0' &&
+                 t.seats[1] <= '7' && (t.seats[2] == '0' || t.seats[2] == '1') &&
+                 (t.seats[3] == '0' || t.seats[3] == '1'),
              t.at, "seats \"" + t.seats + "\" of train " + t.id + " are not four seat digits");
         need(t.airConditioned == '0' || t.airConditioned == '1', t.at, "aircon of train " + t.id + " must be 0 or 1");
         for (int j = 0; j < kTariffCategories; ++j) {
@@ -83,7 +85,8 @@ void checkValues(const NetworkSource& net) {
                  "line code \"" + c.lineCode + "\" of train " + t.id + " must be three digits");
         }
         need(t.cycle >= 1 && t.cycle <= 99, t.at, "cycle of train " + t.id + " must be 1 to 99");
-        need(t.pattern >= 0 && t.pattern <= 9999999999LL, t.at, "pattern of train " + t.id + " has more than ten digits");
+        need(t.pattern >= 0 && t.pattern <= 9999999999LL, t.at,
+             "pattern of train " + t.id + " has more than ten digits");
         date(t.validFrom, t.at, "validFrom");
         date(t.validTo, t.at, "validTo");
         for (const auto& s : t.stops) {
@@ -95,12 +98,13 @@ void checkValues(const NetworkSource& net) {
         for (const auto& r : t.dayRules) {
             date(r.from, r.at, "from");
             date(r.to, r.at, "to");
-            need(std::string_view("01PQR").find(r.kind) != std::string_view::npos, r.at, "kind must be 0, 1, P, Q or R");
+            need(std::string_view("01PQR").find(r.kind) != std::string_view::npos, r.at,
+                 "kind must be 0, 1, P, Q or R");
             need(r.cycle >= 1 && r.cycle <= 99, r.at, "cycle must be 1 to 99");
             need(r.pattern >= 0 && r.pattern <= 9999999999LL, r.at, "pattern has more than ten digits");
             const bool atStation = r.kind == 'P' || r.kind == 'Q' || r.kind == 'R';
-            need(atStation != r.station.empty(), r.at, std::string("a rule of kind ") + r.kind +
-                                                           (atStation ? " needs a station" : " names no station"));
+            need(atStation != r.station.empty(), r.at,
+                 std::string("a rule of kind ") + r.kind + (atStation ? " needs a station" : " names no station"));
             time(r.arrive, r.at, "arrive");
             time(r.depart, r.at, "depart");
             need((r.kind == 'P') == (!r.arrive.empty() && !r.depart.empty()) &&
@@ -110,7 +114,8 @@ void checkValues(const NetworkSource& net) {
         for (const auto& r : t.fareRules) {
             date(r.from, r.at, "from");
             date(r.to, r.at, "to");
-            need(std::string_view("zOM346A").find(r.scope) != std::string_view::npos, r.at, "scope is not a class scope");
+            need(std::string_view("zOM346A").find(r.scope) != std::string_view::npos, r.at,
+                 "scope is not a class scope");
             need(r.cycle >= 1 && r.cycle <= 99, r.at, "cycle must be 1 to 99");
             need(r.mask >= 0 && r.mask <= 9999999999LL, r.at, "mask has more than ten digits");
             need(!r.key.empty(), r.at, "the fare key is empty");
@@ -195,7 +200,8 @@ private:
 
     void scaleCodes() {
         for (const auto& b : net_.bands) {
-            auto it = std::find_if(c_.scales.begin(), c_.scales.end(), [&](const auto& s) { return s.code == b.scale; });
+            auto it =
+                std::find_if(c_.scales.begin(), c_.scales.end(), [&](const auto& s) { return s.code == b.scale; });
             if (it == c_.scales.end()) it = c_.scales.insert(c_.scales.end(), {b.scale, {}});
             if (b.fromKm > b.toKm) throw SourceError(b.at, "fromKm is above toKm");
             it->bands.push_back(&b);
@@ -237,12 +243,13 @@ private:
             if (t.perCategory) {
                 ++extras;
                 if (t.categories[0].tariff.empty())
-                    throw SourceError(t.at, "train " + shownValue(t.id) + " has tariff \"-\" but no category 0 in train_categories.csv");
+                    throw SourceError(t.at, "train " + shownValue(t.id) +
+                                                " has tariff \"-\" but no category 0 in train_categories.csv");
                 for (int j = 1; j < kTariffCategories; ++j) {
                     const std::string& code = t.categories[j].lineCode;
                     if (code.empty()) continue;
-                    const bool scale = std::any_of(c_.scales.begin(), c_.scales.end(),
-                                                   [&](const auto& s) { return s.code == code; });
+                    const bool scale =
+                        std::any_of(c_.scales.begin(), c_.scales.end(), [&](const auto& s) { return s.code == code; });
                     const int n = std::stoi(code);
                     if (!scale && (n < 145 || n > 150))
                         throw SourceError(t.at, "train " + shownValue(t.id) + ": line code " + code +
@@ -281,7 +288,8 @@ private:
 
     void trainStops(const TrainSource& t) {
         if (t.stops.size() < 2) throw SourceError(t.at, "train " + shownValue(t.id) + " has fewer than two stops");
-        if (t.stops.size() > 99) throw SourceError(t.stops[99].at, "train " + shownValue(t.id) + " has more than 99 stops");
+        if (t.stops.size() > 99)
+            throw SourceError(t.stops[99].at, "train " + shownValue(t.id) + " has more than 99 stops");
         const auto numbers = splitTrainNumbers(t.numbers);
         std::set<int> seen;
         // What the file's check holds a route to: tariff kilometres never decrease, and times
@@ -303,8 +311,8 @@ private:
             if (!first && s.km < t.stops[i - 1].km) throw SourceError(s.at, "km is less than at the stop before");
             if (!first && s.day < t.stops[i - 1].day) throw SourceError(s.at, "day is less than at the stop before");
             if (std::find(numbers.begin(), numbers.end(), s.number) == numbers.end())
-                throw SourceError(s.at, "number " + utf8(s.number) + " is not one of the train's numbers " +
-                                            utf8(t.numbers));
+                throw SourceError(s.at,
+                                  "number " + utf8(s.number) + " is not one of the train's numbers " + utf8(t.numbers));
             if (s.tariffKm) {
                 for (int k : *s.tariffKm)
                     if (k < 0 || k > 9999) throw SourceError(s.at, "tariffKm must be 0 to 9999");
@@ -345,8 +353,7 @@ private:
         });
         c_.routeStops.resize(net_.trains.size());
         for (auto& r : c_.routeStops) r.clear();
-        for (std::size_t ti = 0; ti < net_.trains.size(); ++ti)
-            c_.routeStops[ti].resize(net_.trains[ti].stops.size());
+        for (std::size_t ti = 0; ti < net_.trains.size(); ++ti) c_.routeStops[ti].resize(net_.trains[ti].stops.size());
         std::vector<bool> called(c_.stationOrder.size(), false);
         std::size_t tariffKm = 0;
         for (std::size_t i = 0; i < c_.stops.size(); ++i) {
@@ -399,13 +406,14 @@ private:
             if (st == from) fromSeq = int(i);
             if (st == to && fromSeq >= 0) return;
         }
-        throw SourceError(at, "train " + shownValue(t.id) + " does not run from " + utf8(c_.net.stations[c_.stationOrder[from]].name) +
-                                  " to " + utf8(c_.net.stations[c_.stationOrder[to]].name));
+        throw SourceError(at, "train " + shownValue(t.id) + " does not run from " +
+                                  utf8(c_.net.stations[c_.stationOrder[from]].name) + " to " +
+                                  utf8(c_.net.stations[c_.stationOrder[to]].name));
     }
 
     template <typename Entry>
-    void groupByDeparture(std::vector<Entry>& entries, int CheckedNetwork::StationRanges::*first, int CheckedNetwork::StationRanges::*last,
-                          std::string_view what) {
+    void groupByDeparture(std::vector<Entry>& entries, int CheckedNetwork::StationRanges::*first,
+                          int CheckedNetwork::StationRanges::*last, std::string_view what) {
         std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.from < b.from; });
         checkCapacity(entries.size(), 999999, what);
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -423,8 +431,7 @@ private:
         }
         groupByDeparture(c_.stationFares, &CheckedNetwork::StationRanges::stationFaresFirst,
                          &CheckedNetwork::StationRanges::stationFaresLast, "station fares");
-        for (const auto& f : net_.keyedFares)
-            c_.keyedFares.push_back({station(f.from, f.at), station(f.to, f.at), &f});
+        for (const auto& f : net_.keyedFares) c_.keyedFares.push_back({station(f.from, f.at), station(f.to, f.at), &f});
         groupByDeparture(c_.keyedFares, &CheckedNetwork::StationRanges::keyedFaresFirst,
                          &CheckedNetwork::StationRanges::keyedFaresLast, "keyed fares");
     }

@@ -43,10 +43,10 @@ struct CategorySource {
 
 struct DayRuleSource {
     std::string from, to;
-    char kind = '0';        // '0', '1', 'P', 'Q', 'R'
+    char kind = '0'; // '0', '1', 'P', 'Q', 'R'
     int cycle = 1;
     long long pattern = 1;
-    std::string station;    // 'P', 'Q', 'R' only
+    std::string station;        // 'P', 'Q', 'R' only
     std::string arrive, depart; // 'P' only
     SourcePlace at;
 };
@@ -61,10 +61,10 @@ struct FareRuleSource {
 };
 
 struct TrainSource {
-    std::string id;        // unique name of the train in the sources
-    std::string numbers;   // "K1/K4": every number the train bears, joined by "/"
+    std::string id;      // unique name of the train in the sources
+    std::string numbers; // "K1/K4": every number the train bears, joined by "/"
     char classCode = '1';
-    std::string seats;     // classAvailability, four digits
+    std::string seats; // classAvailability, four digits
     char airConditioned = '1';
     // Tariff data. With tariff "-" the six categories below are used (a TrainExtras record);
     // otherwise category 0 is the tariff code and its two percentages.

@@ -12,8 +12,7 @@ namespace mocheng::tools {
 
 class RecordWriter {
 public:
-    explicit RecordWriter(data::Table table)
-        : bytes_(static_cast<std::size_t>(data::recordSize(table)), ' ') {}
+    explicit RecordWriter(data::Table table) : bytes_(static_cast<std::size_t>(data::recordSize(table)), ' ') {}
 
     // Left-aligned, blank-padded.
     RecordWriter& text(data::Field f, std::string_view s) {

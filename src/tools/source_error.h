@@ -19,8 +19,7 @@ class SourceError : public std::runtime_error {
 public:
     // The text is printed as it is, so any control character in it (from a file name or a
     // name echoed by the reason) is escaped here.
-    SourceError(const SourcePlace& at, const std::string& reason)
-        : std::runtime_error(format(at, reason)) {}
+    SourceError(const SourcePlace& at, const std::string& reason) : std::runtime_error(format(at, reason)) {}
     explicit SourceError(const std::string& reason) : std::runtime_error(text::escapeControlsUtf8(reason)) {}
 
     // "file:line: reason", as the error's text.

@@ -39,8 +39,8 @@ private:
 };
 
 CsvFile openTable(const SourceFiles& files, const SourceFileSpec& spec) {
-    const std::string path = files.directory.empty() ? std::string(spec.name)
-                                                     : files.directory + "/" + std::string(spec.name);
+    const std::string path =
+        files.directory.empty() ? std::string(spec.name) : files.directory + "/" + std::string(spec.name);
     const auto it = files.texts.find(std::string(spec.name));
     if (it == files.texts.end()) {
         if (spec.required) throw SourceError(SourcePlace{path, 0}, "the file is missing");
@@ -58,8 +58,7 @@ CsvFile openTable(const SourceFiles& files, const SourceFileSpec& spec) {
         if (std::find(spec.columns.begin(), spec.columns.end(), name) == spec.columns.end())
             throw SourceError(header, "unknown column " + text::quotedPrefix(name));
     for (const auto column : spec.requiredColumns)
-        if (file.column(column) < 0)
-            throw SourceError(header, "the column " + std::string(column) + " is missing");
+        if (file.column(column) < 0) throw SourceError(header, "the column " + std::string(column) + " is missing");
     return file;
 }
 
@@ -75,8 +74,7 @@ std::string parseInitials(std::string_view cell, const SourcePlace& at) {
     return s;
 }
 
-char oneCharacter(std::string_view cell, const SourcePlace& at, std::string_view what,
-                  std::string_view allowed) {
+char oneCharacter(std::string_view cell, const SourcePlace& at, std::string_view what, std::string_view allowed) {
     if (cell.size() != 1 || allowed.find(cell[0]) == std::string_view::npos)
         throw SourceError(at, std::string(what) + " " + text::quotedPrefix(cell) + " must be one of " +
                                   std::string(allowed));
@@ -137,12 +135,13 @@ void readTrains(const SourceFiles& files, NetworkSource& net) {
         t.numbers = numbers;
         t.classCode = oneCharacter(c.required("class"), t.at, "class", "123458ADGH");
         t.seats = std::string(c.required("seats"));
-        const bool seatsOk = t.seats.size() == 4 && (t.seats[0] == '0' || t.seats[0] == '1') &&
-                             t.seats[1] >= '0' && t.seats[1] <= '7' &&
-                             (t.seats[2] == '0' || t.seats[2] == '1') && (t.seats[3] == '0' || t.seats[3] == '1');
+        const bool seatsOk = t.seats.size() == 4 && (t.seats[0] == '0' || t.seats[0] == '1') && t.seats[1] >= '0' &&
+                             t.seats[1] <= '7' && (t.seats[2] == '0' || t.seats[2] == '1') &&
+                             (t.seats[3] == '0' || t.seats[3] == '1');
         if (!seatsOk)
-            throw SourceError(t.at, "seats " + text::quotedPrefix(t.seats) +
-                                        " must be four digits: hard seat 0/1, seat classes 0-7, hard sleeper 0/1, soft sleeper 0/1");
+            throw SourceError(
+                t.at, "seats " + text::quotedPrefix(t.seats) +
+                          " must be four digits: hard seat 0/1, seat classes 0-7, hard sleeper 0/1, soft sleeper 0/1");
         t.airConditioned = oneCharacter(c.required("aircon"), t.at, "aircon", "01");
         const std::string_view tariff = c.required("tariff");
         if (tariff == "-") {
@@ -192,12 +191,13 @@ void readCategories(const SourceFiles& files, const TrainIds& ids) {
             throw SourceError(c.at(), "train " + shownValue(t.id) + " has per-category tariffs only with tariff \"-\"");
         const int j = static_cast<int>(parseNumber(c.required("category"), c.at(), "category", 0, 5, 0));
         if (!seen.emplace(t.id, j).second)
-            throw SourceError(c.at(), "category " + std::to_string(j) + " of train " + shownValue(t.id) + " is given twice");
+            throw SourceError(c.at(),
+                              "category " + std::to_string(j) + " of train " + shownValue(t.id) + " is given twice");
         CategorySource& cat = t.categories[j];
         const std::string_view code = c["tariff"];
         if (j == 0 || !code.empty())
-            cat.tariff = std::string(1, oneCharacter(j == 0 ? c.required("tariff") : code, c.at(),
-                                                     "tariff", "012345678"));
+            cat.tariff =
+                std::string(1, oneCharacter(j == 0 ? c.required("tariff") : code, c.at(), "tariff", "012345678"));
         cat.percent1 = parseDigits(c["percent1"], c.at(), "percent1", 2);
         cat.percent2 = parseDigits(c["percent2"], c.at(), "percent2", 2);
         const std::string_view line = c["lineCode"];
@@ -278,7 +278,8 @@ void readDayRules(const SourceFiles& files, const TrainIds& ids) {
         r.cycle = static_cast<int>(parseNumber(c["cycle"], r.at, "cycle", 1, 99, 1));
         r.pattern = parsePattern(c["pattern"], r.at, "pattern", r.cycle);
         const bool atStation = r.kind == 'P' || r.kind == 'Q' || r.kind == 'R';
-        if (atStation) r.station = parseGbText(c.required("station"), r.at, "station", 10);
+        if (atStation)
+            r.station = parseGbText(c.required("station"), r.at, "station", 10);
         else if (!c["station"].empty())
             throw SourceError(r.at, std::string("a rule of kind ") + r.kind + " names no station");
         if (r.kind == 'P') {
@@ -315,13 +316,15 @@ void readBands(const SourceFiles& files, NetworkSource& net) {
         BandSource b;
         b.at = c.at();
         b.scale = parseDigits(c.required("scale"), b.at, "scale", 3);
-        if (b.scale.size() != 3) throw SourceError(b.at, "scale " + text::quotedPrefix(b.scale) + " must have three digits");
+        if (b.scale.size() != 3)
+            throw SourceError(b.at, "scale " + text::quotedPrefix(b.scale) + " must have three digits");
         b.fromKm = static_cast<int>(parseNumber(c.required("fromKm"), b.at, "fromKm", 0, 9999, 0));
         b.toKm = static_cast<int>(parseNumber(c.required("toKm"), b.at, "toKm", 0, 9999, 0));
         for (int a = 0; a < kFareAmounts; ++a) {
-            b.plain[a] = static_cast<int>(parseNumber(c[kBandAmountColumns[a]], b.at, kBandAmountColumns[a], 0, 999, 0));
-            b.airCon[a] = static_cast<int>(
-                parseNumber(c[kBandAirConColumns[a]], b.at, kBandAirConColumns[a], 0, 999, 0));
+            b.plain[a] =
+                static_cast<int>(parseNumber(c[kBandAmountColumns[a]], b.at, kBandAmountColumns[a], 0, 999, 0));
+            b.airCon[a] =
+                static_cast<int>(parseNumber(c[kBandAirConColumns[a]], b.at, kBandAirConColumns[a], 0, 999, 0));
         }
         net.bands.push_back(std::move(b));
     }

@@ -32,9 +32,8 @@ void writeTrains(const NetworkSource& net, SourceFiles& files) {
     for (const auto& t : net.trains) {
         const auto& c0 = t.categories[0];
         trains.row({t.id, utf8(t.numbers), std::string(1, t.classCode), t.seats, std::string(1, t.airConditioned),
-                    t.perCategory ? "-" : c0.tariff, t.perCategory ? "" : c0.percent1,
-                    t.perCategory ? "" : c0.percent2, num(t.cycle), num(t.pattern), formatDate(t.validFrom),
-                    formatDate(t.validTo)});
+                    t.perCategory ? "-" : c0.tariff, t.perCategory ? "" : c0.percent1, t.perCategory ? "" : c0.percent2,
+                    num(t.cycle), num(t.pattern), formatDate(t.validFrom), formatDate(t.validTo)});
         if (t.perCategory) {
             for (int j = 0; j < kTariffCategories; ++j) {
                 const auto& c = t.categories[j];

@@ -191,8 +191,10 @@ void buildTrainNumbers(const CheckedNetwork& c, Tables& tables) {
         for (const auto& n : splitTrainNumbers(c.net.trains[ti].numbers)) {
             std::string key = n;
             key.resize(5, ' ');
-            if (n[0] >= 'A' && n[0] <= 'Z') prefixed.push_back({key, key.substr(1) + key[0], int(ti)});
-            else plain.push_back({key, key, int(ti)});
+            if (n[0] >= 'A' && n[0] <= 'Z')
+                prefixed.push_back({key, key.substr(1) + key[0], int(ti)});
+            else
+                plain.push_back({key, key, int(ti)});
         }
     }
     const auto bySortKey = [](const Entry& a, const Entry& b) { return a.sortKey < b.sortKey; };

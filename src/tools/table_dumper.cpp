@@ -13,9 +13,9 @@ namespace {
 
 using base::trimmed;
 
-using data::Table;
 using data::field;
 using data::numberField;
+using data::Table;
 
 // Walks first..last of a range inside a table of `count` records, whatever the file says.
 template <typename F>

@@ -60,14 +60,10 @@ QString AboutDialog::usageText()
     return text;
 }
 
-AboutDialog::AboutDialog(const QString& programVersion, const QString& dataVersion,
-                         const WebAddresses& web, const QString& themeDir, QWidget* parent)
-    : QDialog(parent)
-    , web_(web)
-    , skin_(new SkinFrame(this))
-    , usage_(new QPlainTextEdit(this))
-    , homeAddress_(new QLabel(this))
-    , linkOpener_([](const QUrl& url) { QDesktopServices::openUrl(url); })
+AboutDialog::AboutDialog(const QString& programVersion, const QString& dataVersion, const WebAddresses& web,
+                         const QString& themeDir, QWidget* parent)
+    : QDialog(parent), web_(web), skin_(new SkinFrame(this)), usage_(new QPlainTextEdit(this)),
+      homeAddress_(new QLabel(this)), linkOpener_([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     setObjectName(QString::number(100));
     setWindowIcon(programIcon());
@@ -119,8 +115,8 @@ void AboutDialog::open(const QString& address)
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == homeAddress_ && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == homeAddress_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         open(web_.home);
         return true;
     }

@@ -21,8 +21,8 @@ class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     // `themeDir` empty: no skin, the platform's frame.
-    AboutDialog(const QString& programVersion, const QString& dataVersion,
-                const WebAddresses& web, const QString& themeDir, QWidget* parent = nullptr);
+    AboutDialog(const QString& programVersion, const QString& dataVersion, const WebAddresses& web,
+                const QString& themeDir, QWidget* parent = nullptr);
 
     // The usage notes, lines joined by CR LF.
     static QString usageText();

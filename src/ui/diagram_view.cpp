@@ -19,17 +19,15 @@
 
 namespace mocheng::ui {
 
-DiagramView::DiagramView(diagram::Diagram diagram, QWidget* parent)
-    : QWidget(parent)
-    , diagram_(std::move(diagram))
+DiagramView::DiagramView(diagram::Diagram diagram, QWidget* parent) : QWidget(parent), diagram_(std::move(diagram))
 {
     setObjectName(QStringLiteral("diagramView"));
     setToolTip(QStringLiteral("右键可导出为PNG或SVG图片"));
     askSavePath = [this](const QString& suggested) {
         const QString png = QStringLiteral("PNG图片 (*.png)"), svg = QStringLiteral("SVG图片 (*.svg)");
         QString chosen = png;
-        QString path = ui::askSavePath(this, QStringLiteral("导出运行图"), suggested, png + QStringLiteral(";;") + svg,
-                                       &chosen);
+        QString path =
+            ui::askSavePath(this, QStringLiteral("导出运行图"), suggested, png + QStringLiteral(";;") + svg, &chosen);
         // A name typed without a suffix takes the one of the chosen type.
         const QString suffix = QFileInfo(path).suffix().toLower();
         if (!path.isEmpty() && suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
@@ -79,8 +77,7 @@ void DiagramView::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-DiagramWindow::DiagramWindow(diagram::Diagram diagram, QWidget* parent)
-    : QDialog(parent)
+DiagramWindow::DiagramWindow(diagram::Diagram diagram, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("diagramWindow"));
     setWindowTitle(QStringLiteral("列车运行图 ") + fromGb(diagram.title));

@@ -11,9 +11,6 @@ constexpr int dluX(int units) { return (units * 6 + (units >= 0 ? 2 : -2)) / 4; 
 constexpr int dluY(int units) { return (units * 12 + (units >= 0 ? 4 : -4)) / 8; }
 
 // A control rectangle given as left, top, width, height in dialog units.
-constexpr QRect dluRect(int x, int y, int w, int h)
-{
-    return QRect(dluX(x), dluY(y), dluX(w), dluY(h));
-}
+constexpr QRect dluRect(int x, int y, int w, int h) { return QRect(dluX(x), dluY(y), dluX(w), dluY(h)); }
 
 } // namespace mocheng::ui

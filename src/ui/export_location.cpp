@@ -19,8 +19,8 @@ constexpr auto kLastDirectoryKey = "Export/LastDirectory";
 } // namespace
 
 ExportLocation::ExportLocation(QString settingsFile, QString documentsDir)
-    : settingsFile_(settingsFile.isEmpty() ? update::userSettingsPath() : std::move(settingsFile))
-    , documentsDir_(std::move(documentsDir))
+    : settingsFile_(settingsFile.isEmpty() ? update::userSettingsPath() : std::move(settingsFile)),
+      documentsDir_(std::move(documentsDir))
 {
     if (documentsDir_.isEmpty()) documentsDir_ = documentsFolder();
 }

@@ -8,9 +8,8 @@ namespace {
 
 const QStringList& cjkFamilies()
 {
-    static const QStringList families = {
-        QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-        QStringLiteral("宋体"), QStringLiteral("SimSun")};
+    static const QStringList families = {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                                         QStringLiteral("宋体"), QStringLiteral("SimSun")};
     return families;
 }
 

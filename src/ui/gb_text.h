@@ -11,15 +11,9 @@
 
 namespace mocheng::ui {
 
-inline QString fromGb(std::string_view gb)
-{
-    return QString::fromStdString(text::toUtf8(gb));
-}
+inline QString fromGb(std::string_view gb) { return QString::fromStdString(text::toUtf8(gb)); }
 
 // nullopt when a character has no GB2312/GBK form.
-inline std::optional<std::string> toGb(const QString& text)
-{
-    return text::fromUtf8(text.toStdString());
-}
+inline std::optional<std::string> toGb(const QString& text) { return text::fromUtf8(text.toStdString()); }
 
 } // namespace mocheng::ui

@@ -51,8 +51,8 @@ QString amount(std::optional<double> v)
 QString fareSummary(const query::ResultRow& r)
 {
     const std::pair<const char*, const std::string*> classes[] = {
-        {"硬座", &r.fareHardSeat},     {"软座", &r.fareSoftSeat},        {"二等", &r.fareSecondClass},
-        {"一等", &r.fareFirstClass},   {"硬卧", &r.fareHardSleeper},     {"软卧", &r.fareSoftSleeper}};
+        {"硬座", &r.fareHardSeat},   {"软座", &r.fareSoftSeat},    {"二等", &r.fareSecondClass},
+        {"一等", &r.fareFirstClass}, {"硬卧", &r.fareHardSleeper}, {"软卧", &r.fareSoftSleeper}};
     QStringList parts;
     for (const auto& [name, text] : classes) {
         const QString t = trimmed(*text);
@@ -74,10 +74,7 @@ QSpinBox* spin(const char* name, int lo, int hi, int value, QWidget* parent)
 
 JourneyDialog::JourneyDialog(const data::TimetableDb& db, std::chrono::year_month_day date, std::vector<int> from,
                              std::vector<int> to, const QString& caption, QWidget* parent)
-    : QDialog(parent)
-    , net_(db, date)
-    , from_(std::move(from))
-    , to_(std::move(to))
+    : QDialog(parent), net_(db, date), from_(std::move(from)), to_(std::move(to))
 {
     setWindowTitle(QStringLiteral("换乘方案 ") + caption);
     setWindowIcon(programIcon());
@@ -151,9 +148,10 @@ void JourneyDialog::search()
         const journey::JourneyRows& rows = rows_.back();
         QStringList trains;
         for (const query::ResultRow& leg : rows.legs) trains << trimmed(leg.trainNumber);
-        auto* top = new QTreeWidgetItem(tree_, {clock(j.depart), clock(j.arrive), duration(j.arrive - j.depart),
-                                                j.changes() == 0 ? QStringLiteral("直达") : QStringLiteral("%1次").arg(j.changes()),
-                                                trains.join(QStringLiteral(" → ")), amount(rows.fareTotal)});
+        auto* top = new QTreeWidgetItem(
+            tree_, {clock(j.depart), clock(j.arrive), duration(j.arrive - j.depart),
+                    j.changes() == 0 ? QStringLiteral("直达") : QStringLiteral("%1次").arg(j.changes()),
+                    trains.join(QStringLiteral(" → ")), amount(rows.fareTotal)});
         top->setData(0, kJourneyRole, static_cast<int>(i));
         top->setData(0, kLegRole, -1);
         for (std::size_t l = 0; l < j.legs.size(); ++l) {
@@ -168,12 +166,15 @@ void JourneyDialog::search()
                                                    fareSummary(row)});
             item->setData(0, kJourneyRole, static_cast<int>(i));
             item->setData(0, kLegRole, static_cast<int>(l));
-            item->setToolTip(4, fromGb(row.trainClass) + QStringLiteral("  ") + trimmed(row.distance) + QStringLiteral(" km"));
+            item->setToolTip(4, fromGb(row.trainClass) + QStringLiteral("  ") + trimmed(row.distance) +
+                                    QStringLiteral(" km"));
             if (l < rows.changes.size()) {
                 const journey::JourneyChange& c = rows.changes[l];
                 QString where = QStringLiteral("换乘 ") + station(db, c.atStation);
-                if (c.toStation != c.atStation) where += QStringLiteral(" → ") + station(db, c.toStation) + QStringLiteral(" (换站)");
-                auto* change = new QTreeWidgetItem(top, {where, QString(), QStringLiteral("等候 ") + duration(c.minutes)});
+                if (c.toStation != c.atStation)
+                    where += QStringLiteral(" → ") + station(db, c.toStation) + QStringLiteral(" (换站)");
+                auto* change =
+                    new QTreeWidgetItem(top, {where, QString(), QStringLiteral("等候 ") + duration(c.minutes)});
                 change->setData(0, kJourneyRole, static_cast<int>(i));
                 change->setData(0, kLegRole, -1);
                 change->setForeground(0, QColor(0x80, 0x80, 0x80));
@@ -184,7 +185,8 @@ void JourneyDialog::search()
     // Wide enough for the legs' lines too, which are folded when the list is filled.
     const QFontMetrics fm(tree_->font());
     const QString widest[] = {QStringLiteral("换乘 北京南 → 北京西 (换站)"), QStringLiteral("上海虹桥 06:30 +1"),
-                              QStringLiteral("等候 10:00"), QStringLiteral("直达"), QStringLiteral("G102 → G9 → G1371")};
+                              QStringLiteral("等候 10:00"), QStringLiteral("直达"),
+                              QStringLiteral("G102 → G9 → G1371")};
     for (int c = 0; c < 5; ++c) tree_->setColumnWidth(c, fm.horizontalAdvance(widest[c]) + (c == 0 ? 40 : 16));
     summary_->setText(journeys_.empty() ? QStringLiteral("没有符合条件的换乘方案")
                                         : QStringLiteral("共 %1 个方案，按出发时间排列").arg(journeys_.size()));

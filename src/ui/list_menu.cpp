@@ -20,14 +20,14 @@ namespace {
 // The graph is drawn for the trains between two stations (查询, 反向, 结合站名).
 bool graphable(const query::QuerySession& s)
 {
-    return (s.queryMode == query::QueryMode::StationToStation || s.queryMode == query::QueryMode::TrainBetweenStations) && s.resultTable.rowCount() > 0;
+    return (s.queryMode == query::QueryMode::StationToStation ||
+            s.queryMode == query::QueryMode::TrainBetweenStations) &&
+           s.resultTable.rowCount() > 0;
 }
 
 } // namespace
 
-ListMenu::ListMenu(QueryPage& page)
-    : QObject(&page)
-    , page_(page)
+ListMenu::ListMenu(QueryPage& page) : QObject(&page), page_(page)
 {
     setObjectName(QStringLiteral("listMenu"));
     askSavePath = [this](const QString& suggested) {
@@ -78,8 +78,7 @@ bool ListMenu::addToCalendar(int item)
     page_.exportLocation().remember(path);
 
     const ics::RideEntry entry = ics::rideCalendar(row, s.travelDate, s.db.dataVersion(), std::time(nullptr));
-    const bool written =
-        entry.error.empty() && ics::writeCalendarFile(path.toStdString(), entry.text).empty();
+    const bool written = entry.error.empty() && ics::writeCalendarFile(path.toStdString(), entry.text).empty();
     inform(written ? QStringLiteral("已添加到日历文件：%1").arg(QDir::toNativeSeparators(path))
                    : QStringLiteral("日历文件保存失败：%1").arg(QDir::toNativeSeparators(path)));
     return written;

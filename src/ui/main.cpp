@@ -10,10 +10,7 @@
 
 namespace {
 
-void print(std::FILE* stream, const QString& text)
-{
-    std::fputs(text.toUtf8().constData(), stream);
-}
+void print(std::FILE* stream, const QString& text) { std::fputs(text.toUtf8().constData(), stream); }
 
 // For the start-up benchmark (bench/gui_start.sh): with MOCHENG_EXIT_WHEN_READY set, the
 // program prints "ready" and ends as soon as a control of the query page has the keyboard

@@ -64,12 +64,10 @@ const std::array<QString, 4>& MainFrameDialog::tabTexts()
 }
 
 MainFrameDialog::MainFrameDialog(TimetableApp& app, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint)
-    , app_(app)
-    , programVersion_(app.programVersion())
-    , dataVersion_(QString::fromStdString(
-          data::readDataVersion(std::filesystem::path(app.dataFile().toStdU16String()))))
-    , background_(loadBitmap(bitmaps::kBanner))
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), app_(app), programVersion_(app.programVersion()),
+      dataVersion_(
+          QString::fromStdString(data::readDataVersion(std::filesystem::path(app.dataFile().toStdU16String())))),
+      background_(loadBitmap(bitmaps::kBanner))
 {
     setObjectName(QString::number(187));
     setFixedSize(layout::kWindow.size());
@@ -129,8 +127,7 @@ void MainFrameDialog::buildPageButtons()
     minimise->setObjectName(QString::number(ids::kMinimise));
     minimise->setText(QStringLiteral("_"));
     minimise->setGeometry(layout::kMinimise);
-    minimise->setBitmaps(layout::kMinimiseBitmaps[0], layout::kMinimiseBitmaps[1],
-                         layout::kMinimiseBitmaps[2]);
+    minimise->setBitmaps(layout::kMinimiseBitmaps[0], layout::kMinimiseBitmaps[1], layout::kMinimiseBitmaps[2]);
     minimise->setFocusPolicy(Qt::NoFocus);
     connect(minimise, &QAbstractButton::clicked, this, &QWidget::showMinimized);
 
@@ -174,8 +171,7 @@ void MainFrameDialog::buildTabStrip()
     connect(tabBar_, &QTabBar::currentChanged, this, &MainFrameDialog::tabSelected);
     connect(tabBar_, &QTabBar::tabBarClicked, this, [this](int index) {
         // Clicking 关于 again while it is selected opens the about dialog again.
-        if (index == 2 && tabBar_->currentIndex() == 2)
-            QTimer::singleShot(0, this, &MainFrameDialog::openAboutDialog);
+        if (index == 2 && tabBar_->currentIndex() == 2) QTimer::singleShot(0, this, &MainFrameDialog::openAboutDialog);
     });
 }
 
@@ -193,9 +189,7 @@ void MainFrameDialog::pageButtonClicked(const layout::PageButtonPlace& spec)
 void MainFrameDialog::tabSelected(int index)
 {
     switch (index) {
-    case 0:
-        showQueryPage();
-        break;
+    case 0: showQueryPage(); break;
     case 1:
     case 2:
         // The web page shows what it last showed; before its first page, the site's own.
@@ -205,11 +199,8 @@ void MainFrameDialog::tabSelected(int index)
         // No other control leads to the about dialog; the 关于 tab is the way there.
         if (index == 2) QTimer::singleShot(0, this, &MainFrameDialog::openAboutDialog);
         break;
-    case 3:
-        close();
-        break;
-    default:
-        break;
+    case 3: close(); break;
+    default: break;
     }
 }
 

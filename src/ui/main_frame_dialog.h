@@ -40,7 +40,6 @@ public:
     // The mouse may drag the window only this close to its top edge.
     static constexpr int kDragZoneHeight = 26;
 
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -7,10 +7,7 @@
 
 namespace mocheng::ui {
 
-QString MessageBoxPrompter::caption()
-{
-    return QStringLiteral("提示");
-}
+QString MessageBoxPrompter::caption() { return QStringLiteral("提示"); }
 
 void MessageBoxPrompter::inform(std::string_view text)
 {

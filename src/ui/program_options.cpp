@@ -30,7 +30,8 @@ ProgramOptions parseProgramOptions(const QStringList& arguments)
                 return o;
             }
         } else {
-            o.error = (a.startsWith(u'-') ? QStringLiteral("unknown option: ") : QStringLiteral("unexpected argument: ")) + a;
+            o.error =
+                (a.startsWith(u'-') ? QStringLiteral("unknown option: ") : QStringLiteral("unexpected argument: ")) + a;
             return o;
         }
     }
@@ -39,21 +40,20 @@ ProgramOptions parseProgramOptions(const QStringList& arguments)
 
 QString programUsageText()
 {
-    return QStringLiteral(
-        "usage: mocheng [--data PATH] [--check] [--quit-after-start] [--version] [--help]\n"
-        "The desktop timetable and fare guide of the Chinese passenger railway.\n"
-        "\n"
-        "  --data PATH          data file (default: the first kelu.dll beside the executable,\n"
-        "                       in $XDG_DATA_HOME/mocheng, then in each of $XDG_DATA_DIRS/mocheng)\n"
-        "  --check              check every link and value of the data file at start; a damaged\n"
-        "                       file is refused with its first problem, as an unusable one\n"
-        "  --quit-after-start   close the main window as soon as it runs and print the files\n"
-        "                       found; exit status 3 when the data file cannot be used\n"
-        "  --version            print the program version and exit\n"
-        "  --help               print this help and exit\n"
-        "\n"
-        "The announcement page and the theme are looked for in the same places, never in the\n"
-        "working directory. Qt's own options such as -platform offscreen are accepted too.\n");
+    return QStringLiteral("usage: mocheng [--data PATH] [--check] [--quit-after-start] [--version] [--help]\n"
+                          "The desktop timetable and fare guide of the Chinese passenger railway.\n"
+                          "\n"
+                          "  --data PATH          data file (default: the first kelu.dll beside the executable,\n"
+                          "                       in $XDG_DATA_HOME/mocheng, then in each of $XDG_DATA_DIRS/mocheng)\n"
+                          "  --check              check every link and value of the data file at start; a damaged\n"
+                          "                       file is refused with its first problem, as an unusable one\n"
+                          "  --quit-after-start   close the main window as soon as it runs and print the files\n"
+                          "                       found; exit status 3 when the data file cannot be used\n"
+                          "  --version            print the program version and exit\n"
+                          "  --help               print this help and exit\n"
+                          "\n"
+                          "The announcement page and the theme are looked for in the same places, never in the\n"
+                          "working directory. Qt's own options such as -platform offscreen are accepted too.\n");
 }
 
 QString programVersionText()

@@ -14,7 +14,7 @@ struct ProgramOptions {
     bool quitAfterStart = false; // close the main window once it runs; tell what was found
     bool help = false;
     bool version = false;
-    QString error;               // non-empty: a usage error
+    QString error; // non-empty: a usage error
 };
 
 // `arguments` without the program name.

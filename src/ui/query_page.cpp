@@ -2,8 +2,6 @@
 
 #include "data/validate.h"
 #include "diagram/diagram_geometry.h"
-#include "ui/query_core.h"
-#include "update/net/update_controller.h"
 #include "ui/controls/bitmap_store.h"
 #include "ui/controls/result_list_view.h"
 #include "ui/dialog_units.h"
@@ -11,6 +9,7 @@
 #include "ui/gb_text.h"
 #include "ui/main_frame_ids.h"
 #include "ui/message_box_prompter.h"
+#include "ui/query_core.h"
 #include "ui/query_page_ids.h"
 #include "ui/station_combo.h"
 #include "ui/timetable_app.h"
@@ -18,6 +17,7 @@
 #include "ui/transfer_station_dialog.h"
 #include "ui/web_addresses.h"
 #include "ui/web_view.h"
+#include "update/net/update_controller.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,35 +37,40 @@ namespace {
 
 std::chrono::year_month_day toYmd(const QDate& d)
 {
-    return std::chrono::year{d.year()} / std::chrono::month{static_cast<unsigned>(d.month())}
-           / std::chrono::day{static_cast<unsigned>(d.day())};
+    return std::chrono::year{d.year()} / std::chrono::month{static_cast<unsigned>(d.month())} /
+           std::chrono::day{static_cast<unsigned>(d.day())};
 }
 
-std::filesystem::path toPath(const QString& path)
-{
-    return std::filesystem::path(path.toStdU16String());
-}
+std::filesystem::path toPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
 // The buttons whose click is their command.
 constexpr int kCommandButtons[] = {
-    page::kStationQuery, page::kReverseQuery,  page::kTransferQuery, page::kTrainNumberQuery,
-    page::kAllFares,     page::kTrainWithStations, page::kStationTimetable, page::kExport,
-    page::kPrint,        page::kAbout,         page::kOnlineUpdate,  page::kAutomaticCheck,
-    page::kTimetableExport, page::kSponsor,    page::kForum,          page::kJourneys,
+    page::kStationQuery,
+    page::kReverseQuery,
+    page::kTransferQuery,
+    page::kTrainNumberQuery,
+    page::kAllFares,
+    page::kTrainWithStations,
+    page::kStationTimetable,
+    page::kExport,
+    page::kPrint,
+    page::kAbout,
+    page::kOnlineUpdate,
+    page::kAutomaticCheck,
+    page::kTimetableExport,
+    page::kSponsor,
+    page::kForum,
+    page::kJourneys,
 };
 
-constexpr int kFilterIds[] = {page::kOriginOnly,       page::kTerminalOnly, page::kOrdinary,
-                              page::kRunningOnly,      page::kExactNames,   page::kUp,
-                              page::kDown,             page::kRemoveDuplicates, page::kMultipleUnit,
-                              page::kHighSpeed};
+constexpr int kFilterIds[] = {page::kOriginOnly,   page::kTerminalOnly, page::kOrdinary, page::kRunningOnly,
+                              page::kExactNames,   page::kUp,           page::kDown,     page::kRemoveDuplicates,
+                              page::kMultipleUnit, page::kHighSpeed};
 
 } // namespace
 
 QueryPage::QueryPage(TimetableApp& app, QWidget* parent, QueryPageOptions options)
-    : QWidget(parent)
-    , app_(app)
-    , options_(std::move(options))
-    , background_(loadBitmap(bitmaps::kQueryPageBackground))
+    : QWidget(parent), app_(app), options_(std::move(options)), background_(loadBitmap(bitmaps::kQueryPageBackground))
 {
     setObjectName(QString::number(102));
     resize(sizeHint());
@@ -126,10 +131,7 @@ QueryPage::~QueryPage()
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
-QSize QueryPage::sizeHint() const
-{
-    return dluRect(0, 0, 664, 406).size();
-}
+QSize QueryPage::sizeHint() const { return dluRect(0, 0, 664, 406).size(); }
 
 void QueryPage::showDataNotice()
 {
@@ -138,10 +140,7 @@ void QueryPage::showDataNotice()
                           .arg(QString::fromStdString(loadError_.message).toHtmlEscaped()));
 }
 
-void QueryPage::loadData()
-{
-    loadError_ = data::openDataFile(db_, toPath(app_.dataFile()), app_.checkData());
-}
+void QueryPage::loadData() { loadError_ = data::openDataFile(db_, toPath(app_.dataFile()), app_.checkData()); }
 
 QString QueryPage::workingDir() const
 {
@@ -169,11 +168,13 @@ void QueryPage::startUpdate()
     connect(update_.get(), &update::UpdateController::programEndRequested, this, &QueryPage::endProgram);
     connect(update_.get(), &update::UpdateController::updaterDownloadStarted, this, [this] {
         delete downloadProgress_;
-        downloadProgress_ = new QProgressDialog(QStringLiteral("正在下载升级程序..."), QStringLiteral("取消"), 0, 0, this);
+        downloadProgress_ =
+            new QProgressDialog(QStringLiteral("正在下载升级程序..."), QStringLiteral("取消"), 0, 0, this);
         downloadProgress_->setWindowTitle(QStringLiteral("在线升级"));
         downloadProgress_->setWindowModality(Qt::WindowModal);
         downloadProgress_->setMinimumDuration(0);
-        connect(downloadProgress_, &QProgressDialog::canceled, update_.get(), &update::UpdateController::cancelDownload);
+        connect(downloadProgress_, &QProgressDialog::canceled, update_.get(),
+                &update::UpdateController::cancelDownload);
         downloadProgress_->show();
     });
     connect(update_.get(), &update::UpdateController::updaterDownloadProgress, this, &QueryPage::showDownloadProgress);
@@ -220,7 +221,8 @@ void QueryPage::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Posts the hidden button 1021's command once shown: the automatic check, which
     // does nothing while offline.
-    QMetaObject::invokeMethod(this, [this] { runCommand(page::kAutomaticCheck); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { runCommand(page::kAutomaticCheck); }, Qt::QueuedConnection);
 }
 
 void QueryPage::paintEvent(QPaintEvent*)

@@ -5,8 +5,8 @@
 // list. Its lower web area shows the local announcement page and, once online, the
 // advertising page; the online update hangs off its timer and buttons.
 
-#include "data/timetable_db.h"
 #include "base/prompter.h"
+#include "data/timetable_db.h"
 #include "update/net/update_settings.h"
 
 #include <QDate>
@@ -47,13 +47,13 @@ class WebView;
 
 // What the page takes from its surroundings; tests set them, the program leaves them.
 struct QueryPageOptions {
-    base::Prompter* prompter = nullptr;   // null: message boxes captioned "提示"
-    std::optional<QDate> travelDate;       // null: today
+    base::Prompter* prompter = nullptr;                   // null: message boxes captioned "提示"
+    std::optional<QDate> travelDate;                      // null: today
     std::optional<update::UpdateSettings> updateSettings; // null: the user's settings file
-    QString workingDir;                    // empty: the current directory
-    QString updateCacheDir;                // empty: the user's cache directory
-    QString settingsFile;                  // empty: the user's mocheng.ini (the export folder)
-    QString documentsDir;                  // empty: the user's documents folder
+    QString workingDir;                                   // empty: the current directory
+    QString updateCacheDir;                               // empty: the user's cache directory
+    QString settingsFile;                                 // empty: the user's mocheng.ini (the export folder)
+    QString documentsDir;                                 // empty: the user's documents folder
     // The save dialog of 导出: the proposed path in, the chosen one out (empty: cancelled).
     // Null: Qt's save dialog.
     std::function<QString(const QString& proposedPath)> chooseExportPath;

@@ -6,23 +6,23 @@
 #include "data/record.h"
 #include "journey/journey_rows.h"
 #include "query/query_texts.h"
-#include "ui/journey_dialog.h"
 #include "query/station_suggest.h"
-#include "ui/query_core.h"
-#include "update/net/update_controller.h"
 #include "ui/controls/result_list_view.h"
 #include "ui/export_location.h"
 #include "ui/gb_text.h"
+#include "ui/journey_dialog.h"
 #include "ui/print/print_actions.h"
+#include "ui/query_core.h"
 #include "ui/query_page_ids.h"
 #include "ui/station_combo.h"
 #include "ui/timetable_app.h"
 #include "ui/web_addresses.h"
 #include "ui/web_view.h"
+#include "update/net/update_controller.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -32,8 +32,8 @@ namespace {
 
 std::chrono::year_month_day toYmd(const QDate& d)
 {
-    return std::chrono::year{d.year()} / std::chrono::month{static_cast<unsigned>(d.month())}
-           / std::chrono::day{static_cast<unsigned>(d.day())};
+    return std::chrono::year{d.year()} / std::chrono::month{static_cast<unsigned>(d.month())} /
+           std::chrono::day{static_cast<unsigned>(d.day())};
 }
 
 // One command at a time; while a search fills the list it is not redrawn (a message box
@@ -64,12 +64,14 @@ private:
 bool isSearchCommand(int id)
 {
     switch (id) {
-    case page::kStationQuery: case page::kReverseQuery: case page::kTrainNumberQuery:
-    case page::kTrainWithStations: case page::kAllFares: case page::kTransferQuery:
-    case page::kStationTimetable:
-        return true;
-    default:
-        return false;
+    case page::kStationQuery:
+    case page::kReverseQuery:
+    case page::kTrainNumberQuery:
+    case page::kTrainWithStations:
+    case page::kAllFares:
+    case page::kTransferQuery:
+    case page::kStationTimetable: return true;
+    default: return false;
     }
 }
 
@@ -160,8 +162,7 @@ void QueryPage::takeInitials(StationCombo& box)
 void QueryPage::syncInputsQuietly()
 {
     auto sync = [](const QString& text, std::string& member) {
-        if (const std::optional<std::string> gb = toGb(text))
-            member.assign(data::trimLeft(data::trimRight(*gb)));
+        if (const std::optional<std::string> gb = toGb(text)) member.assign(data::trimLeft(data::trimRight(*gb)));
     };
     sync(departureBox_->currentText(), session_->departureText);
     sync(arrivalBox_->currentText(), session_->arrivalText);
@@ -261,10 +262,7 @@ void QueryPage::journeys()
     showJourneys(dialog);
 }
 
-void QueryPage::showJourneys(JourneyDialog& dialog)
-{
-    dialog.exec();
-}
+void QueryPage::showJourneys(JourneyDialog& dialog) { dialog.exec(); }
 
 void QueryPage::stationTimetable()
 {
@@ -323,7 +321,9 @@ void QueryPage::printListToPdf()
 
 void QueryPage::listClicked(int item)
 {
-    if (session_->queryMode != query::QueryMode::StationToStation || item < 0 || item >= session_->resultTable.rowCount()) return;
+    if (session_->queryMode != query::QueryMode::StationToStation || item < 0 ||
+        item >= session_->resultTable.rowCount())
+        return;
     session_->clickRow(item);
     trainNumberEdit_->setText(fromGb(session_->trainNumberText));
 }

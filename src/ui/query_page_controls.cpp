@@ -3,7 +3,6 @@
 #include "ui/query_page.h"
 
 #include "query/filter_settings.h"
-#include "ui/query_core.h"
 #include "ui/controls/bitmap_store.h"
 #include "ui/controls/gradient_button.h"
 #include "ui/controls/result_list_view.h"
@@ -11,12 +10,13 @@
 #include "ui/fonts.h"
 #include "ui/list_menu.h"
 #include "ui/main_frame_ids.h"
+#include "ui/query_core.h"
 #include "ui/query_page_ids.h"
 #include "ui/station_combo.h"
 #include "ui/web_view.h"
 
-#include <QCheckBox>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -82,11 +82,16 @@ struct FilterPlace {
 };
 
 constexpr FilterPlace kFilters[] = {
-    {page::kOriginOnly, u"始发车", false, 0},   {page::kTerminalOnly, u"终到车", false, 6},
-    {page::kExactNames, u"精确站名", false, 6}, {page::kRemoveDuplicates, u"去除重复车", true, 6},
-    {page::kMultipleUnit, u"动车", false, 16},  {page::kHighSpeed, u"高铁", false, 6},
-    {page::kOrdinary, u"普通", false, 6},       {page::kUp, u"上行", true, 16},
-    {page::kDown, u"下行", true, 6},            {page::kRunningOnly, u"仅显示开行", false, 16},
+    {page::kOriginOnly, u"始发车", false, 0},
+    {page::kTerminalOnly, u"终到车", false, 6},
+    {page::kExactNames, u"精确站名", false, 6},
+    {page::kRemoveDuplicates, u"去除重复车", true, 6},
+    {page::kMultipleUnit, u"动车", false, 16},
+    {page::kHighSpeed, u"高铁", false, 6},
+    {page::kOrdinary, u"普通", false, 6},
+    {page::kUp, u"上行", true, 16},
+    {page::kDown, u"下行", true, 6},
+    {page::kRunningOnly, u"仅显示开行", false, 16},
 };
 
 const char* const kPageStyle = R"(
@@ -290,13 +295,33 @@ QCheckBox* QueryPage::addCheckBox(int id, const QString& text, const QRect& rect
 
 void QueryPage::setTabOrder()
 {
-    const int order[] = {page::kDepartureBox, page::kArrivalBox,      page::kStationQuery,   page::kReverseQuery,
-                         page::kTransferQuery, page::kTrainNumberEdit, page::kTrainNumberQuery, page::kAllFares,
-                         page::kStationBox,    page::kStationTimetable, page::kTravelDate,    page::kOriginOnly,
-                         page::kTerminalOnly,  page::kExactNames,       page::kRemoveDuplicates, page::kMultipleUnit,
-                         page::kHighSpeed,     page::kOrdinary,         page::kUp,            page::kDown,
-                         page::kRunningOnly,   page::kExport,           page::kPrint,         page::kAbout,
-                         page::kOnlineUpdate,  page::kJourneys,       page::kResultList};
+    const int order[] = {page::kDepartureBox,
+                         page::kArrivalBox,
+                         page::kStationQuery,
+                         page::kReverseQuery,
+                         page::kTransferQuery,
+                         page::kTrainNumberEdit,
+                         page::kTrainNumberQuery,
+                         page::kAllFares,
+                         page::kStationBox,
+                         page::kStationTimetable,
+                         page::kTravelDate,
+                         page::kOriginOnly,
+                         page::kTerminalOnly,
+                         page::kExactNames,
+                         page::kRemoveDuplicates,
+                         page::kMultipleUnit,
+                         page::kHighSpeed,
+                         page::kOrdinary,
+                         page::kUp,
+                         page::kDown,
+                         page::kRunningOnly,
+                         page::kExport,
+                         page::kPrint,
+                         page::kAbout,
+                         page::kOnlineUpdate,
+                         page::kJourneys,
+                         page::kResultList};
     QWidget* previous = nullptr;
     for (int id : order) {
         QWidget* w = findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);

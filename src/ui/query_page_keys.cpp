@@ -6,8 +6,8 @@
 
 #include "update/net/update_controller.h"
 
-#include "ui/query_core.h"
 #include "ui/controls/result_list_view.h"
+#include "ui/query_core.h"
 #include "ui/query_page_ids.h"
 #include "ui/station_combo.h"
 
@@ -87,8 +87,8 @@ void QueryPage::handleEnter(const QObject* receiver)
         using query::QueryMode;
         const QueryMode mode = session_->queryMode;
         runCommand(mode == QueryMode::TrainBetweenStations ? page::kTrainWithStations
-                   : mode == QueryMode::AllFares          ? page::kAllFares
-                                                          : page::kTrainNumberQuery);
+                   : mode == QueryMode::AllFares           ? page::kAllFares
+                                                           : page::kTrainNumberQuery);
         trainNumberEdit_->selectAll();
     }
     // Anywhere else Enter does nothing.

@@ -10,10 +10,7 @@
 namespace mocheng::ui {
 
 StationCombo::StationCombo(const data::TimetableDb& db, query::StationBox box, QWidget* parent)
-    : QComboBox(parent)
-    , db_(db)
-    , box_(box)
-    , dropDown_(new QCompleter(this))
+    : QComboBox(parent), db_(db), box_(box), dropDown_(new QCompleter(this))
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -100,17 +97,13 @@ void StationCombo::runSuggestionUpdate()
     if (memberSink_) memberSink_(u.trimmedText);
 
     switch (u.action) {
-    case query::ListAction::Keep:
-        return;
-    case query::ListAction::Clear:
-        replaceEntries({});
-        return;
+    case query::ListAction::Keep: return;
+    case query::ListAction::Clear: replaceEntries({}); return;
     case query::ListAction::ClearAndClose:
         replaceEntries({});
         closeDropDown();
         return;
-    case query::ListAction::Replace:
-        break;
+    case query::ListAction::Replace: break;
     }
     QStringList names;
     names.reserve(static_cast<qsizetype>(u.names.size()));

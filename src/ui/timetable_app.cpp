@@ -18,10 +18,7 @@ namespace mocheng::ui {
 
 namespace {
 
-QString toQString(const std::filesystem::path& path)
-{
-    return QString::fromStdU16String(path.u16string());
-}
+QString toQString(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
 
 } // namespace
 
@@ -32,14 +29,11 @@ TimetableApp::TimetableApp(QString dataFile, QObject* parent)
 }
 
 TimetableApp::TimetableApp(QString dataFile, paths::SearchPath searchPath, QObject* parent)
-    : QObject(parent)
-    , searchPath_(std::move(searchPath))
-    , dataFile_(std::move(dataFile))
-    , programVersion_(QString::fromLatin1(data::kProgramVersion.data(),
-                                          static_cast<qsizetype>(data::kProgramVersion.size())))
+    : QObject(parent), searchPath_(std::move(searchPath)), dataFile_(std::move(dataFile)),
+      programVersion_(
+          QString::fromLatin1(data::kProgramVersion.data(), static_cast<qsizetype>(data::kProgramVersion.size())))
 {
-    if (dataFile_.isEmpty())
-        dataFile_ = toQString(searchPath_.fileOrDefault({}, data::kDataFileName));
+    if (dataFile_.isEmpty()) dataFile_ = toQString(searchPath_.fileOrDefault({}, data::kDataFileName));
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("mocheng"),
                        QStringLiteral("mocheng"));
     web_ = WebAddresses::load(settings);

@@ -24,11 +24,8 @@ constexpr QSize kWindowSize(kDiagramRect.right() + 1 + dluX(2), kDialog.height()
 
 } // namespace
 
-TrainDetailDialog::TrainDetailDialog(const query::TrainDetail& detail, QWidget* parent,
-                                     std::string_view trainClass)
-    : QDialog(parent)
-    , list_(nullptr)
-    , diagram_(nullptr)
+TrainDetailDialog::TrainDetailDialog(const query::TrainDetail& detail, QWidget* parent, std::string_view trainClass)
+    : QDialog(parent), list_(nullptr), diagram_(nullptr)
 {
     setObjectName(QString::number(138));
     setWindowTitle(fromGb(detail.title()));

@@ -1,12 +1,12 @@
 #include "ui/transfer_station_dialog.h"
 
-#include "ui/query_core.h"
 #include "ui/controls/bitmap_store.h"
 #include "ui/controls/gradient_button.h"
 #include "ui/controls/result_list_view.h"
 #include "ui/dialog_units.h"
 #include "ui/fonts.h"
 #include "ui/gb_text.h"
+#include "ui/query_core.h"
 #include "ui/station_combo.h"
 
 #include <QApplication>
@@ -47,10 +47,7 @@ GradientButton* button(const QString& text, int id, const QRect& rect, QWidget* 
 
 TransferStationDialog::TransferStationDialog(const data::TimetableDb& db, query::TransferHandover& handover,
                                              QWidget* parent)
-    : QDialog(parent)
-    , handover_(handover)
-    , list_(nullptr)
-    , combo_(nullptr)
+    : QDialog(parent), handover_(handover), list_(nullptr), combo_(nullptr)
 {
     setObjectName(QString::number(164));
     setWindowTitle(QStringLiteral("中转车站选择"));
@@ -91,10 +88,7 @@ TransferStationDialog::TransferStationDialog(const data::TimetableDb& db, query:
     combo_->setFocus();
 }
 
-QString TransferStationDialog::chosenText() const
-{
-    return combo_->currentText();
-}
+QString TransferStationDialog::chosenText() const { return combo_->currentText(); }
 
 void TransferStationDialog::takeItem(int item)
 {

@@ -19,8 +19,7 @@ class StationCombo;
 class TransferStationDialog : public QDialog {
     Q_OBJECT
 public:
-    TransferStationDialog(const data::TimetableDb& db, query::TransferHandover& handover,
-                          QWidget* parent = nullptr);
+    TransferStationDialog(const data::TimetableDb& db, query::TransferHandover& handover, QWidget* parent = nullptr);
     ~TransferStationDialog() override;
 
     ResultListView& list() { return *list_; }

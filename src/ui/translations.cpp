@@ -7,10 +7,7 @@
 
 namespace mocheng::ui {
 
-QString qtTranslationsDirectory()
-{
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-}
+QString qtTranslationsDirectory() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 bool installChineseTranslations(QCoreApplication& application)
 {
@@ -18,8 +15,8 @@ bool installChineseTranslations(QCoreApplication& application)
     QLocale::setDefault(chinese);
     // qtbase holds the texts of the widgets, dialogs and printing.
     auto* translator = new QTranslator(&application);
-    if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), qtTranslationsDirectory())
-        && QCoreApplication::installTranslator(translator))
+    if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), qtTranslationsDirectory()) &&
+        QCoreApplication::installTranslator(translator))
         return true;
     delete translator;
     return false;

@@ -12,11 +12,11 @@ class QSettings;
 namespace mocheng::ui {
 
 struct WebAddresses {
-    QString site;    // the site's address; the page buttons' page names are appended
-    QString advert;  // advertising page of the query page's lower web area
-    QString home;    // home page (about dialog, hidden 赞助 button)
-    QString forum;   // forum page
-    QString sponsor; // sponsorship payment page
+    QString site;          // the site's address; the page buttons' page names are appended
+    QString advert;        // advertising page of the query page's lower web area
+    QString home;          // home page (about dialog, hidden 赞助 button)
+    QString forum;         // forum page
+    QString sponsor;       // sponsorship payment page
     int timeoutMs = 15000; // per request, as the update's Network/TimeoutSeconds
 
     static WebAddresses load(QSettings& settings);

@@ -6,10 +6,7 @@
 
 namespace mocheng::ui {
 
-WebPage::WebPage(QWidget* parent)
-    : QWidget(parent)
-    , browser_(new WebView(this))
-    , unusedBrowser_(new WebView(this))
+WebPage::WebPage(QWidget* parent) : QWidget(parent), browser_(new WebView(this)), unusedBrowser_(new WebView(this))
 {
     setObjectName(QString::number(188));
     resize(dluRect(0, 0, 696, 422).size());

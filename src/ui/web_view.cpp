@@ -15,10 +15,7 @@ namespace mocheng::ui {
 
 namespace {
 
-bool isRemote(const QUrl& url)
-{
-    return url.scheme() == u"http" || url.scheme() == u"https";
-}
+bool isRemote(const QUrl& url) { return url.scheme() == u"http" || url.scheme() == u"https"; }
 
 QByteArray readLocal(const QString& path)
 {
@@ -30,18 +27,14 @@ QByteArray readLocal(const QString& path)
 } // namespace
 
 WebView::WebView(QWidget* parent)
-    : QTextBrowser(parent)
-    , linkOpener_([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    : QTextBrowser(parent), linkOpener_([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &WebView::openLink);
 }
 
-WebView::~WebView()
-{
-    cancelFetch();
-}
+WebView::~WebView() { cancelFetch(); }
 
 void WebView::navigate(const QUrl& address)
 {
@@ -98,8 +91,7 @@ void WebView::fetchRemote(const QUrl& address)
     request.setTransferTimeout(timeoutMs_);
     request.setRawHeader("Accept", "*/*");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = network_->get(request);
     reply_ = reply;
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
@@ -169,8 +161,7 @@ void WebView::openLink(const QUrl& link)
     } else if (url.isLocalFile()) {
         // Other local pages show here; local files of other kinds are never started.
         const QString path = url.toLocalFile();
-        if (path.endsWith(u".htm", Qt::CaseInsensitive) || path.endsWith(u".html", Qt::CaseInsensitive))
-            navigate(url);
+        if (path.endsWith(u".htm", Qt::CaseInsensitive) || path.endsWith(u".html", Qt::CaseInsensitive)) navigate(url);
     } else if (isRemote(url) && !networkAllowed_ && !(showsNote_ && url == noteFor_)) {
         // Offline: say so first; the note's own link then goes to the browser, and a link
         // back leads to the page it came from.

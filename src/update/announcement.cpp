@@ -17,9 +17,7 @@ std::string programVersionText(int v) {
 }
 
 // 20270115 -> "2027.01.15".
-std::string dataVersionText(int v) {
-    return digits(v, 0, 4) + "." + digits(v, 4, 2) + "." + digits(v, 6, 2);
-}
+std::string dataVersionText(int v) { return digits(v, 0, 4) + "." + digits(v, 4, 2) + "." + digits(v, 6, 2); }
 
 } // namespace
 

@@ -31,8 +31,7 @@ int upgradeEditionCode(Edition edition) {
     return 0;
 }
 
-std::string updaterDirectoryArgument(Edition edition, std::string_view workingDir,
-                                     std::string_view ownCommandLine) {
+std::string updaterDirectoryArgument(Edition edition, std::string_view workingDir, std::string_view ownCommandLine) {
     if (edition == Edition::C && !ownCommandLine.starts_with('"')) return std::string(ownCommandLine);
     return std::string(workingDir);
 }

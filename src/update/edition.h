@@ -8,7 +8,11 @@
 
 namespace mocheng::update {
 
-enum class Edition { A, B, C };
+enum class Edition {
+    A,
+    B,
+    C
+};
 
 // "a.txt" marks edition A, otherwise "c.txt" edition C, otherwise it is B. Only whether
 // the file opens for reading counts; its content is never read.
@@ -23,7 +27,6 @@ int upgradeEditionCode(Edition edition);
 // The directory argument handed to the updater. Edition A gets the working directory;
 // edition C the working directory when the program's own command line starts with a
 // quotation mark, otherwise that command line text; edition B never runs the updater.
-std::string updaterDirectoryArgument(Edition edition, std::string_view workingDir,
-                                     std::string_view ownCommandLine);
+std::string updaterDirectoryArgument(Edition edition, std::string_view workingDir, std::string_view ownCommandLine);
 
 } // namespace mocheng::update

@@ -50,20 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"2027-01-10", none, day(2027, 1, 10), none},
                       ReadCase{"20240229", day(2024, 2, 29), none, day(2024, 2, 29)},
                       // Past the end of February: no calendar date, but the rules run on.
-                      ReadCase{"20270231", none, none, day(2027, 3, 3)},
-                      ReadCase{"2027-02-31", none, none, none},
-                      ReadCase{"20271301", none, none, none},
-                      ReadCase{"20270100", none, none, none},
+                      ReadCase{"20270231", none, none, day(2027, 3, 3)}, ReadCase{"2027-02-31", none, none, none},
+                      ReadCase{"20271301", none, none, none}, ReadCase{"20270100", none, none, none},
                       ReadCase{"20270132", none, none, none},
                       // The rules read the first eight characters of a longer field.
-                      ReadCase{"20270110X", none, none, day(2027, 1, 10)},
-                      ReadCase{"2027011", none, none, none},
-                      ReadCase{"2027 110", none, none, none},
-                      ReadCase{"+2027110", none, none, none},
-                      ReadCase{"2027-1-10", none, none, none},
-                      ReadCase{"2027-01-1x", none, none, none},
-                      ReadCase{"-027-01-10", none, none, none},
-                      ReadCase{"", none, none, none}));
+                      ReadCase{"20270110X", none, none, day(2027, 1, 10)}, ReadCase{"2027011", none, none, none},
+                      ReadCase{"2027 110", none, none, none}, ReadCase{"+2027110", none, none, none},
+                      ReadCase{"2027-1-10", none, none, none}, ReadCase{"2027-01-1x", none, none, none},
+                      ReadCase{"-027-01-10", none, none, none}, ReadCase{"", none, none, none}));
 
 TEST(Dates, WrittenInEachFormWithoutLosingDigits) {
     const struct {
@@ -81,9 +75,8 @@ TEST(Dates, WrittenInEachFormWithoutLosingDigits) {
         EXPECT_EQ(compactDate(c.d).view(), c.compact);
         EXPECT_EQ(dottedDate(c.d).view(), c.dotted);
         EXPECT_EQ(isoDate(c.d).view(), c.iso);
-        EXPECT_EQ(parseCompactDate(compactDate(c.d)), c.d >= day(0, 1, 1) && c.d <= day(9999, 12, 31)
-                                                          ? std::optional<Day>(c.d)
-                                                          : std::nullopt);
+        EXPECT_EQ(parseCompactDate(compactDate(c.d)),
+                  c.d >= day(0, 1, 1) && c.d <= day(9999, 12, 31) ? std::optional<Day>(c.d) : std::nullopt);
     }
 }
 

@@ -103,7 +103,8 @@ TEST_F(CliCommandLine, HostileLinesAreUsageErrors) {
         const std::string first = e.substr(0, e.find('\n'));
         EXPECT_EQ(first.rfind("mocheng-cli: ", 0), 0u) << shown << ": " << first;
         // A build without the diagram renderer refuses every diagram for that reason first.
-        const bool noRenderer = !line.words.empty() && line.words[0] == "diagram" && first.find("no diagram renderer") != std::string::npos;
+        const bool noRenderer =
+            !line.words.empty() && line.words[0] == "diagram" && first.find("no diagram renderer") != std::string::npos;
         if (!noRenderer) {
             EXPECT_NE(first.find(line.said), std::string::npos) << shown << ": " << first;
         }
@@ -143,12 +144,10 @@ TEST_F(CliCommandLine, ControlCharactersOfDataTextsReachNoTerminal) {
     const mocheng::cli::testing::SourceFile sources[] = {
         {"network.csv", "key,value\ndataVersion,2026-06-01\n"},
         {"stations.csv", "name,initials,province\n甲城,JC,\n乙城,YC,\n座城,ZC,\n"},
-        {"trains.csv",
-         "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
-         "K1,K1,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"},
-        {"stops.csv",
-         "train,station,arrive,depart,day,km,number,tariffKm\n"
-         "K1,座城,,08:00,,0,,\nK1,甲城,09:00,09:05,,100,,\nK1,乙城,10:00,,,160,,\n"},
+        {"trains.csv", "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
+                       "K1,K1,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"},
+        {"stops.csv", "train,station,arrive,depart,day,km,number,tariffKm\n"
+                      "K1,座城,,08:00,,0,,\nK1,甲城,09:00,09:05,,100,,\nK1,乙城,10:00,,,160,,\n"},
     };
     std::ostringstream toolErr;
     ASSERT_EQ(mocheng::cli::testing::buildNetwork(dir, sources, dir / "built.dll", toolErr), 0) << toolErr.str();
@@ -198,7 +197,8 @@ TEST_F(CliCommandLine, AFailedExportExitsWithStatus1) {
     fs::create_directories(dir / "work" / "北京-上海.csv"); // a directory where the file should go
     fs::current_path(dir / "work");
     const int status = run({"--data", MOCHENG_SAMPLE_DATA, "--export", "query", "北京", "上海"});
-    const int jsonStatus = run({"--data", MOCHENG_SAMPLE_DATA, "--export", "--format", "json", "query", "北京", "上海"});
+    const int jsonStatus =
+        run({"--data", MOCHENG_SAMPLE_DATA, "--export", "--format", "json", "query", "北京", "上海"});
     const std::string jsonOut = out.str();
     const int textStatus = run({"--data", MOCHENG_SAMPLE_DATA, "--export-text", "query", "北京", "上海"});
     fs::current_path(cwd);

@@ -13,9 +13,9 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 namespace mocheng::cli::testing {
 
@@ -24,11 +24,10 @@ using SourceFile = std::pair<const char*, const char*>;
 
 // A directory under the temporary folder named after the running test (and this process),
 // so that tests running in parallel never share one.
-inline std::filesystem::path testDirectory()
-{
+inline std::filesystem::path testDirectory() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("mocheng-cli-") + std::to_string(::getpid()) + "-" + info->test_suite_name() +
-                       "-" + info->name();
+    std::string name =
+        std::string("mocheng-cli-") + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
     return std::filesystem::temp_directory_path() / name;
@@ -37,8 +36,7 @@ inline std::filesystem::path testDirectory()
 // Writes `sources` under `dir`/sources and builds them into `file`; the builder's messages go
 // to `err`. The builder's exit status.
 inline int buildNetwork(const std::filesystem::path& dir, std::span<const SourceFile> sources,
-                        const std::filesystem::path& file, std::ostream& err)
-{
+                        const std::filesystem::path& file, std::ostream& err) {
     const std::filesystem::path folder = dir / "sources";
     std::filesystem::create_directories(folder);
     for (const auto& [name, text] : sources) std::ofstream(folder / name, std::ios::binary) << text;
@@ -57,14 +55,12 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Builds `sources` into dir/kelu.dll, the file mocheng-cli finds beside its program.
-    void buildNetwork(std::span<const SourceFile> sources)
-    {
+    void buildNetwork(std::span<const SourceFile> sources) {
         err.str({});
         ASSERT_EQ(testing::buildNetwork(dir, sources, dir / "kelu.dll", err), 0) << err.str();
     }
 
-    virtual CliEnvironment environment() const
-    {
+    virtual CliEnvironment environment() const {
         CliEnvironment env;
         env.programDir = dir;
         env.today = today;
@@ -72,8 +68,7 @@ protected:
     }
 
     // mocheng-cli with `words`; its output in `out` and `err`.
-    int run(const std::vector<std::string>& words)
-    {
+    int run(const std::vector<std::string>& words) {
         out.str({});
         err.str({});
         return runCli(words, out, err, environment());

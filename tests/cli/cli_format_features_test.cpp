@@ -25,12 +25,10 @@ using nlohmann::json;
 const mocheng::cli::testing::SourceFile kSources[] = {
     {"network.csv", "key,value\ndataVersion,2026-06-01\n"},
     {"stations.csv", "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n丙城,BC,\n"},
-    {"trains.csv",
-     "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
-     "K1,K1,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"},
-    {"stops.csv",
-     "train,station,arrive,depart,day,km,number,tariffKm\n"
-     "K1,甲城,,08:00,,0,,\nK1,中城,09:00,09:05,,100,,\nK1,乙城,10:00,,,160,,\n"},
+    {"trains.csv", "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
+                   "K1,K1,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"},
+    {"stops.csv", "train,station,arrive,depart,day,km,number,tariffKm\n"
+                  "K1,甲城,,08:00,,0,,\nK1,中城,09:00,09:05,,100,,\nK1,乙城,10:00,,,160,,\n"},
 };
 
 std::int32_t lengthOf(const std::string& image, Table t) {
@@ -49,7 +47,8 @@ std::size_t tableOffset(const std::string& image, Table table) {
     std::size_t at = mocheng::data::kHeaderSize;
     for (int t = 0; t < static_cast<int>(table); ++t) {
         const std::int32_t length = lengthOf(image, static_cast<Table>(t));
-        if (length > 0) at += static_cast<std::size_t>(length / mocheng::data::kRecordSize[t]) * mocheng::data::kRecordSize[t];
+        if (length > 0)
+            at += static_cast<std::size_t>(length / mocheng::data::kRecordSize[t]) * mocheng::data::kRecordSize[t];
     }
     return at;
 }
@@ -90,8 +89,7 @@ protected:
     void SetUp() override {
         CliFixture::SetUp();
         buildNetwork(kSources);
-        EXPECT_NE(err.str().find("stations.csv:5: no train calls at station 丙城"), std::string::npos)
-            << err.str();
+        EXPECT_NE(err.str().find("stations.csv:5: no train calls at station 丙城"), std::string::npos) << err.str();
         std::ifstream in(dir / "kelu.dll", std::ios::binary);
         std::string image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         in.close();

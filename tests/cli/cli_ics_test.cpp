@@ -19,12 +19,10 @@ namespace fs = std::filesystem;
 const mocheng::cli::testing::SourceFile kSources[] = {
     {"network.csv", "key,value\ndataVersion,2026-06-01\n"},
     {"stations.csv", "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n"},
-    {"trains.csv",
-     "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
-     "K1,K1,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"},
-    {"stops.csv",
-     "train,station,arrive,depart,day,km,number,tariffKm\n"
-     "K1,甲城,,22:00,0,0,,\nK1,中城,23:50,00:05,1,200,,\nK1,乙城,06:00,,1,600,,\n"},
+    {"trains.csv", "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
+                   "K1,K1,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"},
+    {"stops.csv", "train,station,arrive,depart,day,km,number,tariffKm\n"
+                  "K1,甲城,,22:00,0,0,,\nK1,中城,23:50,00:05,1,200,,\nK1,乙城,06:00,,1,600,,\n"},
 };
 
 class CliIcs : public mocheng::cli::testing::CliFixture<> {

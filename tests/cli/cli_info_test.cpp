@@ -1,7 +1,7 @@
 // mocheng-cli's contract for opening data: info, and the exit status of unusable files.
 #include "cli/cli_app.h"
-#include "data/record_layout.h"
 #include "data/record.h"
+#include "data/record_layout.h"
 #include "data/seal.h"
 #include "data/timetable_db.h"
 #include "text/gb2312.h"
@@ -32,9 +32,10 @@ std::string header(const std::array<int, 19>& lengths, std::int32_t version) {
 
 class CliInfo : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("mocheng-cli-info-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("mocheng-cli-info-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -85,8 +86,9 @@ TEST_F(CliInfo, DamagedIndexIsRefusedWithOneLineReason) {
     ASSERT_GT(image.size(), 80u);
     // The trainIndex of the first Stops record points past the end of Trains.
     std::size_t stops = 80;
-    for (int t = 0; t < 9; ++t) stops += static_cast<std::size_t>(lengthOf(image, t) / mocheng::data::kRecordSize[t]) *
-                                         mocheng::data::kRecordSize[t];
+    for (int t = 0; t < 9; ++t)
+        stops += static_cast<std::size_t>(lengthOf(image, t) / mocheng::data::kRecordSize[t]) *
+                 mocheng::data::kRecordSize[t];
     image.replace(stops + mocheng::data::StopsLayout::trainIndex.offset, 5, "99998");
     const std::string path = write("damaged.dll", image);
     // The station whose stops begin with that record: its timetable reads it.
@@ -100,9 +102,8 @@ TEST_F(CliInfo, DamagedIndexIsRefusedWithOneLineReason) {
                 mocheng::data::trimRight(mocheng::data::field(r, mocheng::data::StationsLayout::stationName))));
     }
     ASSERT_FALSE(station.empty());
-    for (const auto& words : std::vector<std::vector<std::string>>{{"station", station},
-                                                                   {"station", station, "--format", "json"},
-                                                                   {"--check", "info"}}) {
+    for (const auto& words : std::vector<std::vector<std::string>>{
+             {"station", station}, {"station", station, "--format", "json"}, {"--check", "info"}}) {
         std::vector<std::string> w = words;
         w.insert(w.end(), {"--data", path});
         EXPECT_EQ(run(w), 3) << words[0] << " " << err.str();
@@ -122,8 +123,9 @@ TEST_F(CliInfo, CheckRefusesBrokenLinksThatTheOpenDoesNotLookFor) {
     std::string image(mocheng::data::withoutSeal(sampleImage()));
     ASSERT_GT(image.size(), 80u);
     std::size_t stops = 80;
-    for (int t = 0; t < 9; ++t) stops += static_cast<std::size_t>(lengthOf(image, t) / mocheng::data::kRecordSize[t]) *
-                                         mocheng::data::kRecordSize[t];
+    for (int t = 0; t < 9; ++t)
+        stops += static_cast<std::size_t>(lengthOf(image, t) / mocheng::data::kRecordSize[t]) *
+                 mocheng::data::kRecordSize[t];
     image.replace(stops + mocheng::data::StopsLayout::trainIndex.offset, 5, "99998");
     const std::string path = write("unsealed.dll", image);
     EXPECT_EQ(run({"info", "--data", path}), 0) << err.str();
@@ -138,7 +140,10 @@ TEST_F(CliInfo, CheckRefusesBrokenLinksThatTheOpenDoesNotLookFor) {
 TEST_F(CliInfo, UnusableDataFilesGiveOneLineReasonAndStatus3) {
     std::array<int, 19> lengths{};
     lengths[9] = 34 * 100;
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"empty", ""},
         {"short-header", std::string(40, '\0')},

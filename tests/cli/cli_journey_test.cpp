@@ -41,10 +41,10 @@ int minutesOf(const std::string& t) {
     return (std::stoi(t.substr(8, 2)) - 1) * 1440 + std::stoi(t.substr(11, 2)) * 60 + std::stoi(t.substr(14, 2));
 }
 
-const char* const kFareNames[] = {"fareHardSeat", "fareSoftSeat", "fareFirstClass", "fareSecondClass",
-                                  "fareHardSleeper", "fareHardSleeperUpper", "fareHardSleeperMiddle",
-                                  "fareHardSleeperLower", "fareSoftSleeper", "fareSoftSleeperUpper",
-                                  "fareSoftSleeperLower"};
+const char* const kFareNames[] = {"fareHardSeat",          "fareSoftSeat",         "fareFirstClass",
+                                  "fareSecondClass",       "fareHardSleeper",      "fareHardSleeperUpper",
+                                  "fareHardSleeperMiddle", "fareHardSleeperLower", "fareSoftSleeper",
+                                  "fareSoftSleeperUpper",  "fareSoftSleeperLower"};
 
 struct Trip {
     std::vector<std::string> words;
@@ -58,13 +58,15 @@ TEST_P(CliJourney, JourneysFitTogetherAndArePricedAsTheQueryListsTheirLegs) {
     const CliRun r = cli(words);
     ASSERT_EQ(r.status, 0) << r.err;
     const json j = json::parse(r.out);
-    EXPECT_EQ(keys(j), (std::set<std::string>{"command", "queryMode", "date", "dataVersion", "messages", "count", "journeys"}));
+    EXPECT_EQ(keys(j),
+              (std::set<std::string>{"command", "queryMode", "date", "dataVersion", "messages", "count", "journeys"}));
     ASSERT_GT(j["count"].get<int>(), 0);
     ASSERT_EQ(j["count"], j["journeys"].size());
 
     std::tuple<int, int, int> previous{-1, -1, -1};
     for (const json& jo : j["journeys"]) {
-        EXPECT_EQ(keys(jo), (std::set<std::string>{"departure", "arrival", "minutes", "transfers", "fareTotal", "legs", "changes"}));
+        EXPECT_EQ(keys(jo), (std::set<std::string>{"departure", "arrival", "minutes", "transfers", "fareTotal", "legs",
+                                                   "changes"}));
         const json& legs = jo["legs"];
         const json& changes = jo["changes"];
         const int transfers = jo["transfers"];
@@ -80,7 +82,8 @@ TEST_P(CliJourney, JourneysFitTogetherAndArePricedAsTheQueryListsTheirLegs) {
         double total = 0;
         for (std::size_t i = 0; i < legs.size(); ++i) {
             const json& leg = legs[i];
-            EXPECT_EQ(keys(leg), (std::set<std::string>{"train", "fromStation", "toStation", "departure", "arrival", "km", "fares"}));
+            EXPECT_EQ(keys(leg), (std::set<std::string>{"train", "fromStation", "toStation", "departure", "arrival",
+                                                        "km", "fares"}));
             if (i > 0) {
                 const json& c = changes[i - 1];
                 EXPECT_EQ(c["atStation"], legs[i - 1]["toStation"]);
@@ -91,8 +94,8 @@ TEST_P(CliJourney, JourneysFitTogetherAndArePricedAsTheQueryListsTheirLegs) {
             // The leg's row in the station-to-station list of the day it leaves, of the trains
             // running that day.
             const std::string departure = leg["departure"];
-            const CliRun q = cli({"query", leg["fromStation"], leg["toStation"], "--exact", "--running-only", "--format",
-                                  "json", "--date", departure.substr(0, 10)});
+            const CliRun q = cli({"query", leg["fromStation"], leg["toStation"], "--exact", "--running-only",
+                                  "--format", "json", "--date", departure.substr(0, 10)});
             ASSERT_EQ(q.status, 0) << q.err;
             const json list = json::parse(q.out);
             const json* row = nullptr;
@@ -116,15 +119,15 @@ TEST_P(CliJourney, JourneysFitTogetherAndArePricedAsTheQueryListsTheirLegs) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sample, CliJourney,
-                         ::testing::Values(Trip{{"journey", "天津", "乌鲁木齐"}},
-                                           Trip{{"journey", "天津", "乌鲁木齐", "--via", "北京"}},
-                                           Trip{{"journey", "tj", "wlmq", "--max-transfers", "3", "--after", "12:00"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Sample, CliJourney,
+    ::testing::Values(Trip{{"journey", "天津", "乌鲁木齐"}}, Trip{{"journey", "天津", "乌鲁木齐", "--via", "北京"}},
+                      Trip{{"journey", "tj", "wlmq", "--max-transfers", "3", "--after", "12:00"}}));
 
 TEST(CliJourneyOptions, ChangesNoMoreOftenThanAllowedAndLeaveNoEarlierThanAsked) {
     for (const char* max : {"0", "1", "2"}) {
-        const CliRun r = cli({"journey", "天津", "乌鲁木齐", "--max-transfers", max, "--after", "23:00", "--format", "json",
-                           "--date", "2026-12-20"});
+        const CliRun r = cli({"journey", "天津", "乌鲁木齐", "--max-transfers", max, "--after", "23:00", "--format",
+                              "json", "--date", "2026-12-20"});
         ASSERT_EQ(r.status, 0) << r.err;
         const json j = json::parse(r.out);
         if (std::string(max) == "2") {
@@ -170,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NegativeMinutes", {"journey", "天津", "北京", "--min-transfer", "-5"}, 2, "minutes from 0 to 1440"},
         Refusal{"OneStation", {"journey", "天津"}, 2, "journey takes 2 arguments, not 1"},
         Refusal{"AListOption", {"journey", "天津", "北京", "--running-only"}, 2, "does not take a filter option"},
-        Refusal{"AJourneyOptionElsewhere", {"query", "天津", "北京", "--city-transfer", "60"}, 2,
+        Refusal{"AJourneyOptionElsewhere",
+                {"query", "天津", "北京", "--city-transfer", "60"},
+                2,
                 "query does not take --city-transfer"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -22,23 +22,22 @@ using nlohmann::json;
 // version, a train record of its own on the same route.
 const mocheng::cli::testing::SourceFile kSources[] = {
     {"network.csv", "key,value\ndataVersion,2026-06-01\n"},
-    {"stations.csv", "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n戊城,WC,\n庚城,GC,\n辛城,XC,\n丑城,CC,\n卯城,MC,\n"},
-    {"trains.csv",
-     "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
-     "K1,K1,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
-     "K5,K5,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
-     "K7,K7,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
-     "K9,K9,2,1011,1,1,,,2,1,2026-06-14,2027-12-31\n"
-     "T3,T3,2,1011,1,1,,,,,2026-01-01,2026-06-30\n"
-     "T3new,T3,2,1011,1,1,,,,,2026-07-01,2027-12-31\n"},
-    {"stops.csv",
-     "train,station,arrive,depart,day,km,number,tariffKm\n"
-     "K1,甲城,,08:00,,0,,\nK1,中城,09:00,09:05,,100,,\nK1,乙城,10:00,,,160,,\n"
-     "K5,乙城,,07:00,,0,,\nK5,中城,08:00,,,60,,\n"
-     "K7,中城,,09:30,,0,,\nK7,戊城,12:00,,,250,,\n"
-     "K9,庚城,,10:00,,0,,\nK9,辛城,11:00,,,90,,\n"
-     "T3,丑城,,07:00,,0,T3,\nT3,卯城,09:00,,,200,T3,\n"
-     "T3new,丑城,,07:10,,0,T3,\nT3new,卯城,09:10,,,200,T3,\n"},
+    {"stations.csv",
+     "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n戊城,WC,\n庚城,GC,\n辛城,XC,\n丑城,CC,\n卯城,MC,\n"},
+    {"trains.csv", "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
+                   "K1,K1,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
+                   "K5,K5,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
+                   "K7,K7,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"
+                   "K9,K9,2,1011,1,1,,,2,1,2026-06-14,2027-12-31\n"
+                   "T3,T3,2,1011,1,1,,,,,2026-01-01,2026-06-30\n"
+                   "T3new,T3,2,1011,1,1,,,,,2026-07-01,2027-12-31\n"},
+    {"stops.csv", "train,station,arrive,depart,day,km,number,tariffKm\n"
+                  "K1,甲城,,08:00,,0,,\nK1,中城,09:00,09:05,,100,,\nK1,乙城,10:00,,,160,,\n"
+                  "K5,乙城,,07:00,,0,,\nK5,中城,08:00,,,60,,\n"
+                  "K7,中城,,09:30,,0,,\nK7,戊城,12:00,,,250,,\n"
+                  "K9,庚城,,10:00,,0,,\nK9,辛城,11:00,,,90,,\n"
+                  "T3,丑城,,07:00,,0,T3,\nT3,卯城,09:00,,,200,T3,\n"
+                  "T3new,丑城,,07:10,,0,T3,\nT3new,卯城,09:10,,,200,T3,\n"},
 };
 
 class CliSearches : public mocheng::cli::testing::CliFixture<> {
@@ -193,17 +192,25 @@ TEST(CliStationWords, InitialsAreResolvedAndAQueryThatCannotRunSaysWhy) {
     const struct {
         std::vector<std::string> words;
         int status;
-        std::string message;  // the first of "messages", empty for none
-        std::string notes;    // stderr
-        std::string fromTo;   // of the first row listed
+        std::string message; // the first of "messages", empty for none
+        std::string notes;   // stderr
+        std::string fromTo;  // of the first row listed
     } cases[] = {
-        {{"query", "bjx", "gzn"}, 0, "", "mocheng-cli: bjx taken as 北京西\nmocheng-cli: gzn taken as 广州南\n",
+        {{"query", "bjx", "gzn"},
+         0,
+         "",
+         "mocheng-cli: bjx taken as 北京西\nmocheng-cli: gzn taken as 广州南\n",
          "北京西-广州南"},
-        {{"query", "BJ", "上海"}, 0, "",
-         "mocheng-cli: BJ taken as 北京 (also matched: 北京北, 北京朝阳, 宝鸡南, 北京南, 北京西)\n", "北京-上海"},
+        {{"query", "BJ", "上海"},
+         0,
+         "",
+         "mocheng-cli: BJ taken as 北京 (also matched: 北京北, 北京朝阳, 宝鸡南, 北京南, 北京西)\n",
+         "北京-上海"},
         {{"query", "", "shhq"}, 0, "", "mocheng-cli: shhq taken as 上海虹桥\n", "北京南-上海虹桥"},
         {{"station", "hzd"}, 0, "", "mocheng-cli: hzd taken as 杭州东\n", "杭州东-昆明南"},
-        {{"transfer", "bj", "qd", "--via", "jnx"}, 0, "",
+        {{"transfer", "bj", "qd", "--via", "jnx"},
+         0,
+         "",
          "mocheng-cli: bj taken as 北京 (also matched: 北京北, 北京朝阳, 宝鸡南, 北京南, 北京西)\n"
          "mocheng-cli: qd taken as 青岛\nmocheng-cli: jnx taken as 济南西\n",
          "北京南-济南西"},

@@ -69,9 +69,25 @@ TEST(JsonWriter, LaysOutADocumentAsThePrettyPrintOfAJsonLibrary) {
 // any double reads back to itself (the library's shortest-digit search is not always the
 // shortest in the last digit, so arbitrary doubles are only held to the round trip).
 TEST(JsonWriter, NumbersReadAsTheLibraryWritesThem) {
-    std::vector<double> same = {0.0, -0.0, 1.0, -1.0, 0.5, 14.5, 553.0, 1054.5, 0.1, 1e-4, 1.5e-5,
-                                123456789012345.0, 1e15, 1e16, 1.5e17, 1e100, -2.5e-300,
-                                std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+    std::vector<double> same = {0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                0.5,
+                                14.5,
+                                553.0,
+                                1054.5,
+                                0.1,
+                                1e-4,
+                                1.5e-5,
+                                123456789012345.0,
+                                1e15,
+                                1e16,
+                                1.5e17,
+                                1e100,
+                                -2.5e-300,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::denorm_min()};
     std::mt19937_64 random(7);
     for (int i = 0; i < 5000; ++i)
         same.push_back(std::round(std::uniform_real_distribution<double>(0, 99999)(random) * 10) / 10);
@@ -107,10 +123,18 @@ TEST(JsonWriter, EscapesWhatATerminalOrAParserWouldTakeForSomethingElse) {
         {"escape sequence", "\x1b[31mred", "\\u001b[31mred"},
         {"bell and nul", std::string("\a\0x", 3), "\\u0007\\u0000x"},
         {"delete", "a\x7f", "a\\u007f"},
-        {"C1 controls", "\xC2\x80\xC2\x9B" "1m\xC2\x9F", "\\u0080\\u009b1m\\u009f"},
+        {"C1 controls",
+         "\xC2\x80\xC2\x9B"
+         "1m\xC2\x9F",
+         "\\u0080\\u009b1m\\u009f"},
         {"first character after C1", "\xC2\xA0\xC2\xA9", "\xC2\xA0\xC2\xA9"},
-        {"not UTF-8", "a\xFF" "b\xC2", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
-        {"overlong and surrogate", "\xC0\xAF\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"not UTF-8",
+         "a\xFF"
+         "b\xC2",
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"},
+        {"overlong and surrogate", "\xC0\xAF\xED\xA0\x80",
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
     };
     for (const auto& c : cases) {
@@ -129,8 +153,8 @@ TEST(JsonWriter, EscapesWhatATerminalOrAParserWouldTakeForSomethingElse) {
 // exactly as the same text converted first and written as UTF-8.
 TEST(JsonWriter, DataTextsAreEscapedAsTheirUtf8Is) {
     const std::string texts[] = {
-        "\xB1\xB1\xBE\xA9",          // 北京
-        "G1/\xB1\xB1\"\\",         // quote and backslash after a character
+        "\xB1\xB1\xBE\xA9",         // 北京
+        "G1/\xB1\xB1\"\\",          // quote and backslash after a character
         "\xB1\xB1\x1b[31m\x7f",     // escape sequence and DEL
         "\x81\x30\x81\x30\xB1\xB1", // GB18030 four bytes for U+0080
         "\xB1\xB1\xFF\xBE",         // a bad byte and a cut character

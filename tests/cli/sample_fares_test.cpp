@@ -53,15 +53,20 @@ const std::vector<std::string> kShanghaiHangzhou{"query", "上海虹桥", "杭�
 
 INSTANTIATE_TEST_SUITE_P(
     Trains, SampleFares,
-    ::testing::Values(
-        SampleFareCase{"G1StationFares", kBeijingShanghai, "G1", "－", "553", "933", "－", "－"},
-        // A train without listed fares of its own for other pairs, listed for this one.
-        SampleFareCase{"G101StationFares", kBeijingShanghai, "G101", "－", "553", "933", "－", "－"},
-        // The dated rules' base fares (key 1) on a weekday.
-        SampleFareCase{"G7FareRules", kBeijingShanghai, "G7", "－", "553", "933", "－", "－"},
-        SampleFareCase{"G7501StationFares", kShanghaiHangzhou, "G7501", "－", "73", "117", "－", "－"},
-        SampleFareCase{"T109NewAirConditioned", {"train", "T109"}, "T109", "177.5", "－", "－",
-                       "304.5/315.5/325.5", "476.5/497.5"}),
+    ::testing::Values(SampleFareCase{"G1StationFares", kBeijingShanghai, "G1", "－", "553", "933", "－", "－"},
+                      // A train without listed fares of its own for other pairs, listed for this one.
+                      SampleFareCase{"G101StationFares", kBeijingShanghai, "G101", "－", "553", "933", "－", "－"},
+                      // The dated rules' base fares (key 1) on a weekday.
+                      SampleFareCase{"G7FareRules", kBeijingShanghai, "G7", "－", "553", "933", "－", "－"},
+                      SampleFareCase{"G7501StationFares", kShanghaiHangzhou, "G7501", "－", "73", "117", "－", "－"},
+                      SampleFareCase{"T109NewAirConditioned",
+                                     {"train", "T109"},
+                                     "T109",
+                                     "177.5",
+                                     "－",
+                                     "－",
+                                     "304.5/315.5/325.5",
+                                     "476.5/497.5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

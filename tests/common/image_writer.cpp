@@ -45,8 +45,10 @@ std::string blankRecord(data::Table table) {
 
 void put(std::string& record, data::Field f, std::string_view value, bool rightAlign) {
     std::string cell(value.substr(0, f.width));
-    if (rightAlign) cell.insert(0, f.width - cell.size(), ' ');
-    else cell.resize(f.width, ' ');
+    if (rightAlign)
+        cell.insert(0, f.width - cell.size(), ' ');
+    else
+        cell.resize(f.width, ' ');
     record.replace(f.offset, f.width, cell);
 }
 

@@ -75,12 +75,10 @@ HandImage smallNetwork() {
     h.add(Table::TrainNumbersByDigits, "G1   00000").add(Table::TrainNumbersByDigits, "K123 00001");
     // Train 0: tariff "-", TrainExtras 0000; route 0..2; ABC -> 北京西 -> 乌鲁木齐南.
     h.add(Table::Trains, std::string("G1                 G0600") + "00000003" + "-0000" + "000000000002" +
-                             "000000000004" + "1" + "01" + "0000000001" + "2026010120271231" +
-                             "99999999999999999999");
+                             "000000000004" + "1" + "01" + "0000000001" + "2026010120271231" + "99999999999999999999");
     // Train 1: tariff 1 with percentages " 5" and blank; route 3..4; 北京西 -> 乌鲁木齐.
     h.add(Table::Trains, std::string("K123               A1011") + "00010002" + "1 5  " + "000003000004" +
-                             "000002000003" + "1" + "02" + "0000000001" + "2026010120271231" +
-                             "99999999999999999999");
+                             "000002000003" + "1" + "02" + "0000000001" + "2026010120271231" + "99999999999999999999");
     // TrainExtras 0: codes 1,4; first percentages blank,20; second blank,30; line code 301.
     h.add(Table::TrainExtras, std::string("14    ") + "  20        " + "  30        " + "301            ");
     for (const char* r : {"000000", "000001", "000004", "000002", "000003"}) h.add(Table::TrainRoutes, r);

@@ -16,7 +16,10 @@ TEST(Loader, RemainderOfALengthBeginsTheNextTable) {
     Lengths lengths{};
     lengths[0] = 2 * 9 + 3; // two StationInitials records and three stray bytes
     lengths[1] = 8;         // one InitialLetters record, which starts with those three bytes
-    const std::string area = "AAAAAAAAA" "BBBBBBBBB" "xyz" "CCCCCCCC";
+    const std::string area = "AAAAAAAAA"
+                             "BBBBBBBBB"
+                             "xyz"
+                             "CCCCCCCC";
     TimetableDb db;
     ASSERT_FALSE(db.loadBytes(rawImage(lengths, 20261218, area)));
     EXPECT_EQ(db.recordCount(Table::StationInitials), 2);
@@ -42,7 +45,11 @@ TEST(Loader, ZeroAndNegativeLengthsConsumeNothing) {
 TEST(Loader, ARecordEndsAtItsFirstNulButTheNextStartsAtItsFullWidth) {
     Lengths lengths{};
     lengths[8] = 3 * 6; // TrainRoutes
-    const std::string area = std::string("000001") + std::string("00\0" "003", 6) + "000007";
+    const std::string area = std::string("000001") +
+                             std::string("00\0"
+                                         "003",
+                                         6) +
+                             "000007";
     TimetableDb db;
     ASSERT_FALSE(db.loadBytes(rawImage(lengths, 1, area)));
     EXPECT_EQ(db.readRecord(Table::TrainRoutes, 1), "00");
@@ -53,10 +60,13 @@ TEST(Loader, RecordBytesAreTakenAsTheyAreWithoutTextModeTranslation) {
     // A text-mode read would fold CR LF into LF and stop at 0x1A; the bytes must survive.
     Lengths lengths{};
     lengths[8] = 2 * 6;
-    const std::string area = "0\r\n\x1A" "01" "000002";
+    const std::string area = "0\r\n\x1A"
+                             "01"
+                             "000002";
     TimetableDb db;
     ASSERT_FALSE(db.loadBytes(rawImage(lengths, 1, area)));
-    EXPECT_EQ(db.readRecord(Table::TrainRoutes, 0), "0\r\n\x1A" "01");
+    EXPECT_EQ(db.readRecord(Table::TrainRoutes, 0), "0\r\n\x1A"
+                                                    "01");
     EXPECT_EQ(db.readRecord(Table::TrainRoutes, 1), "000002");
 }
 

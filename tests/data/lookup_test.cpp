@@ -23,14 +23,11 @@ TEST_F(SmallNetwork, StationNamesAreFoundByTheirPaddedTenByteKey) {
         int station; // -1: not found
     };
     const Case cases[] = {
-        {"乌鲁木齐南", 3},   // five characters fill the field, no padding
-        {"乌鲁木齐南站", 3}, // six are cut to the first five
-        {"乌鲁木齐", 2},     // a prefix of a longer name is its own station
-        {"乌鲁木齐西站", -1},
-        {"abc", 0},          // ASCII letters compare without case
-        {"北京西", 1},
-        {"北京", -1},
-        {"", -1},
+        {"乌鲁木齐南", 3},                // five characters fill the field, no padding
+        {"乌鲁木齐南站", 3},              // six are cut to the first five
+        {"乌鲁木齐", 2},                  // a prefix of a longer name is its own station
+        {"乌鲁木齐西站", -1}, {"abc", 0}, // ASCII letters compare without case
+        {"北京西", 1},        {"北京", -1}, {"", -1},
     };
     for (const auto& c : cases) {
         const auto hit = findStationByName(db, gb(c.typed));

@@ -18,9 +18,8 @@ namespace fs = std::filesystem;
 
 class OpenFile : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("mocheng-open-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() / ("mocheng-open-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -84,11 +83,8 @@ TEST_F(OpenFile, AVersion1SealThatDoesNotMatchIsRefused) {
         std::size_t offset;
     };
     const Case cases[] = {
-        {"DataVersion", kDataVersionOffset},
-        {"FirstRecordByte", kHeaderSize},
-        {"LastRecordByte", sealAt - 1},
-        {"NulBitsOfTheSeal", sealAt + 12},
-        {"ChecksumItself", sealAt + 20},
+        {"DataVersion", kDataVersionOffset}, {"FirstRecordByte", kHeaderSize}, {"LastRecordByte", sealAt - 1},
+        {"NulBitsOfTheSeal", sealAt + 12},   {"ChecksumItself", sealAt + 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,12 +116,9 @@ TEST_F(OpenFile, ABlockSealThatDoesNotMatchIsRefusedAtOpenOrAtTheFirstRead) {
         bool atOpen;
     };
     const Case cases[] = {
-        {"DataVersion", kDataVersionOffset, true},
-        {"NulBitsOfTheSeal", sealAt + 12, true},
-        {"BlockChecksum", sealAt + kSealSize + 3, true},
-        {"BlockListChecksum", good.size() - 10, true},
-        {"FirstRecordByte", kHeaderSize, false},
-        {"LastRecordByte", sealAt - 1, false},
+        {"DataVersion", kDataVersionOffset, true},       {"NulBitsOfTheSeal", sealAt + 12, true},
+        {"BlockChecksum", sealAt + kSealSize + 3, true}, {"BlockListChecksum", good.size() - 10, true},
+        {"FirstRecordByte", kHeaderSize, false},         {"LastRecordByte", sealAt - 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"RoutePastTheEnd", Table::Trains, 1, 43, "000009", Table::Trains, 1, "route last"},
         Damage{"RouteReversed", Table::Trains, 1, 37, "000004000003", Table::Trains, 1, "reversed"},
         Damage{"ExtrasPastTheEnd", Table::Trains, 0, 33, "0001", Table::Trains, 0, "extrasIndex"},
-        Damage{"RouteEntryOfAnotherTrain", Table::TrainRoutes, 1, 0, "000002", Table::TrainRoutes, 1,
-               "another train"},
+        Damage{"RouteEntryOfAnotherTrain", Table::TrainRoutes, 1, 0, "000002", Table::TrainRoutes, 1, "another train"},
         Damage{"StationsOutOfOrder", Table::Stations, 3, 24, "\xB1\xB1\xBE\xA9\xCE\xF7    ", Table::Stations, 3,
                "not sorted"},
         Damage{"InitialsGroupPastTheEnd", Table::InitialLetters, 22, 4, "0009", Table::InitialLetters, 22,
@@ -119,23 +118,19 @@ TEST_P(ValidateFormatFeature, IsANoteAndNoProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValidateFormatFeature,
-    ::testing::Values(
-        Feature{"NegativeLength", [](std::string& b) { setLength(b, Table::FareAdjustments, -36); },
-                Table::FareAdjustments, "length -36: an empty table"},
-        // The remainder begins the next table, which here starts where it always did.
-        Feature{"LengthNotAWholeNumberOfRecords", [](std::string& b) { setLength(b, Table::StationInitials, 4 * 9 + 5); },
-                Table::StationInitials, "the remaining 5 bytes begin the next table"},
-        // In a sentinel's last nine, and in a key's padding: what the readers take is the same.
-        Feature{"NulInAnUnreadByte",
-                [](std::string& b) {
-                    b[recordOffset(b, Table::Stations, 0) + 45] = '\0';
-                },
-                Table::Stations, "1 record end at a NUL byte, the first record 0"},
-        Feature{"NulInPadding",
-                [](std::string& b) {
-                    b[recordOffset(b, Table::FeeExemptStations, 1) + 12] = '\0';
-                },
-                Table::FeeExemptStations, "the first record 1"}),
+    ::testing::Values(Feature{"NegativeLength", [](std::string& b) { setLength(b, Table::FareAdjustments, -36); },
+                              Table::FareAdjustments, "length -36: an empty table"},
+                      // The remainder begins the next table, which here starts where it always did.
+                      Feature{"LengthNotAWholeNumberOfRecords",
+                              [](std::string& b) { setLength(b, Table::StationInitials, 4 * 9 + 5); },
+                              Table::StationInitials, "the remaining 5 bytes begin the next table"},
+                      // In a sentinel's last nine, and in a key's padding: what the readers take is the same.
+                      Feature{"NulInAnUnreadByte",
+                              [](std::string& b) { b[recordOffset(b, Table::Stations, 0) + 45] = '\0'; },
+                              Table::Stations, "1 record end at a NUL byte, the first record 0"},
+                      Feature{"NulInPadding",
+                              [](std::string& b) { b[recordOffset(b, Table::FeeExemptStations, 1) + 12] = '\0'; },
+                              Table::FeeExemptStations, "the first record 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Validate, ANulThatCutsAReadFieldIsAProblem) {

@@ -134,11 +134,16 @@ TEST(TrainRunGeometry, StationLabelsThatWouldOverlapGiveWayButTheEndsStay) {
 TEST(ClassKinds, EveryClassNameOfTheRowBuilderHasItsColour) {
     const query::QueryTexts& t = query::queryTexts();
     const std::pair<std::string, ClassKind> cases[] = {
-        {t.highSpeed, ClassKind::HighSpeed},       {t.intercity, ClassKind::HighSpeed},
-        {t.multipleUnit, ClassKind::MultipleUnit}, {t.plainClasses[0], ClassKind::Express},
-        {t.airConClasses[1], ClassKind::Express},  {t.plainClasses[4], ClassKind::Fast},
-        {t.airConClasses[2], ClassKind::Ordinary}, {t.plainClasses[3], ClassKind::Ordinary},
-        {t.suburban, ClassKind::Ordinary},         {"X", ClassKind::Other},
+        {t.highSpeed, ClassKind::HighSpeed},
+        {t.intercity, ClassKind::HighSpeed},
+        {t.multipleUnit, ClassKind::MultipleUnit},
+        {t.plainClasses[0], ClassKind::Express},
+        {t.airConClasses[1], ClassKind::Express},
+        {t.plainClasses[4], ClassKind::Fast},
+        {t.airConClasses[2], ClassKind::Ordinary},
+        {t.plainClasses[3], ClassKind::Ordinary},
+        {t.suburban, ClassKind::Ordinary},
+        {"X", ClassKind::Other},
         {"", ClassKind::Other},
     };
     for (const auto& [name, kind] : cases) EXPECT_EQ(classKind(name), kind) << text::toUtf8(name);
@@ -152,7 +157,8 @@ protected:
     testing::DiagramNetwork network;
 
     static const TrainRun* runOf(const Diagram& d, const char* number) {
-        const auto it = std::find_if(d.runs.begin(), d.runs.end(), [&](const TrainRun& r) { return r.trainNumber == number; });
+        const auto it =
+            std::find_if(d.runs.begin(), d.runs.end(), [&](const TrainRun& r) { return r.trainNumber == number; });
         return it == d.runs.end() ? nullptr : &*it;
     }
 };

@@ -21,9 +21,9 @@ class Renderer : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(network.ok()); }
     testing::DiagramNetwork network;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("mocheng-render-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mocheng-render-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void TearDown() override { std::filesystem::remove_all(dir); }
     QString file(const char* name) {
         std::filesystem::create_directories(dir);
@@ -32,7 +32,8 @@ protected:
 };
 
 bool near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40;
 }
 
 TEST_F(Renderer, EveryStopIsDrawnWhereTheGeometryPutsItInItsClassColour) {
@@ -114,9 +115,9 @@ TEST_F(CliDiagram, DrawsOneTrainOrEveryListedTrainBetweenTwoStations) {
               cli::kOk)
         << err.str();
     EXPECT_TRUE(QFile::exists(part));
-    EXPECT_EQ(run({"diagram", "--query", "甲城", "乙城", "--kind", "hsr", "--output", all.toStdString(), "--data",
-                   data}),
-              cli::kOk)
+    EXPECT_EQ(
+        run({"diagram", "--query", "甲城", "乙城", "--kind", "hsr", "--output", all.toStdString(), "--data", data}),
+        cli::kOk)
         << err.str();
 }
 
@@ -128,11 +129,11 @@ TEST_F(CliDiagram, WordsThatMakeNoDiagramAreRefused) {
         int status;
     };
     const Case cases[] = {
-        {{"diagram", "K21"}, cli::kUsage},                                  // no --output
+        {{"diagram", "K21"}, cli::kUsage}, // no --output
         {{"diagram", "K21", "--output", file("x.gif").toStdString()}, cli::kUsage},
-        {{"diagram", "--output", svg}, cli::kUsage},                         // no number
-        {{"diagram", "--query", "甲城", "--output", svg}, cli::kUsage},      // one station
-        {{"diagram", "Z99", "--output", svg}, cli::kRefused},                // no such train
+        {{"diagram", "--output", svg}, cli::kUsage},                              // no number
+        {{"diagram", "--query", "甲城", "--output", svg}, cli::kUsage},           // one station
+        {{"diagram", "Z99", "--output", svg}, cli::kRefused},                     // no such train
         {{"diagram", "--query", "乙城", "甲城", "--output", svg}, cli::kRefused}, // nothing listed
         {{"diagram", "K21", "--output", svg, "--detail", "1"}, cli::kUsage},
         {{"diagram", "K21", "--output", svg, "--ics", svg, "--row", "1"}, cli::kUsage},

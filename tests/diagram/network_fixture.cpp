@@ -12,10 +12,9 @@ namespace {
 const std::pair<const char*, const char*> kSources[] = {
     {"network.csv", "key,value\ndataVersion,2026-06-01\n"},
     {"stations.csv", "name,initials,province\n甲城,JC,\n中城,ZC,\n乙城,YC,\n丙城,BC,\n"},
-    {"trains.csv",
-     "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
-     "G11,G11,G,1011,1,1,,,,,2026-01-01,2027-12-31\n"
-     "K21,K21,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"},
+    {"trains.csv", "id,numbers,class,seats,aircon,tariff,percent1,percent2,cycle,pattern,validFrom,validTo\n"
+                   "G11,G11,G,1011,1,1,,,,,2026-01-01,2027-12-31\n"
+                   "K21,K21,2,1011,1,1,,,,,2026-01-01,2027-12-31\n"},
     {"stops.csv",
      "train,station,arrive,depart,day,km,number,tariffKm\n"
      "G11,丙城,,07:00,0,0,,\nG11,甲城,07:50,08:00,0,50,,\nG11,中城,09:00,09:02,0,150,,\nG11,乙城,10:00,,0,250,,\n"
@@ -25,8 +24,7 @@ const std::pair<const char*, const char*> kSources[] = {
 } // namespace
 
 DiagramNetwork::DiagramNetwork()
-    : dir_(std::filesystem::temp_directory_path() / ("mocheng-diagram-" + std::to_string(::getpid())))
-{
+    : dir_(std::filesystem::temp_directory_path() / ("mocheng-diagram-" + std::to_string(::getpid()))) {
     const std::filesystem::path sources = dir_ / "sources";
     std::filesystem::create_directories(sources);
     for (const auto& [name, text] : kSources) std::ofstream(sources / name, std::ios::binary) << text;
@@ -35,20 +33,17 @@ DiagramNetwork::DiagramNetwork()
           !db_.loadFile(dir_ / "kelu.dll");
 }
 
-DiagramNetwork::~DiagramNetwork()
-{
+DiagramNetwork::~DiagramNetwork() {
     session_.reset();
     std::filesystem::remove_all(dir_);
 }
 
-query::QuerySession& DiagramNetwork::fresh()
-{
+query::QuerySession& DiagramNetwork::fresh() {
     session_ = std::make_unique<query::QuerySession>(db_, prompter_, std::chrono::year{2026} / 6 / 15);
     return *session_;
 }
 
-query::QuerySession& DiagramNetwork::query(const char* from, const char* to)
-{
+query::QuerySession& DiagramNetwork::query(const char* from, const char* to) {
     query::QuerySession& s = fresh();
     s.setInput(query::Input::Departure, from);
     s.setInput(query::Input::Arrival, to);
@@ -56,8 +51,7 @@ query::QuerySession& DiagramNetwork::query(const char* from, const char* to)
     return s;
 }
 
-query::QuerySession& DiagramNetwork::train(const char* number, const char* from, const char* to)
-{
+query::QuerySession& DiagramNetwork::train(const char* number, const char* from, const char* to) {
     query::QuerySession& s = fresh();
     s.setInput(query::Input::TrainNumber, number);
     if (!from) {

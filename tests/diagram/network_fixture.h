@@ -3,8 +3,8 @@
 // G11 丙城 07:00 - 甲城 07:50/08:00 - 中城 09:00/09:02 - 乙城 10:00 (0, 50, 150, 250 km);
 // K21 甲城 22:00 - 中城 23:50/00:05 - 乙城 02:00 (0, 100, 220 km), over midnight.
 
-#include "data/timetable_db.h"
 #include "base/prompter.h"
+#include "data/timetable_db.h"
 #include "query/query_session.h"
 
 #include <filesystem>

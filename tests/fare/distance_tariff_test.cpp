@@ -7,8 +7,8 @@ namespace {
 
 TEST(TariffZone, MidpointOfTheZoneByBand) {
     const std::pair<double, int> cases[] = {
-        {0, 5},      {1, 5},       {10, 5},      {11, 15},     {200, 195},   {201, 210},
-        {220, 210},  {221, 230},   {400, 390},   {401, 415},   {431, 445},   {1100, 1080},
+        {0, 5},       {1, 5},       {10, 5},      {11, 15},     {200, 195},   {201, 210},
+        {220, 210},   {221, 230},   {400, 390},   {401, 415},   {431, 445},   {1100, 1080},
         {1101, 1125}, {4600, 4555}, {4601, 4650}, {4700, 4650}, {4701, 4750},
     };
     for (const auto& [km, zone] : cases) EXPECT_EQ(tariffZone(km), zone) << km << " km";
@@ -55,17 +55,16 @@ TEST_P(ComputeFareSetTest, AmountsOfTheDistance) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Distances, ComputeFareSetTest,
-    ::testing::Values(
-        // hardSeat, softSeat, first, second, express, berths..., airCon
-        SetCase{"km500", 500, {28, 56, 0, 0, 6, 41, 43, 46, 59, 64, 7}, 1.0},
-        SetCase{"km200", 200, {12, 23, 0, 0, 2, 34, 37, 39, 49, 53, 3}, 0.5},
-        SetCase{"km15", 15, {1, 2, 0, 0, 1, 34, 37, 39, 49, 53, 1}, 0},
-        // 400 km is zone 390 and keeps the fixed berths; 401 km (zone 415) is proportional.
-        SetCase{"km400", 400, {22, 44, 0, 0, 4, 34, 37, 39, 49, 53, 5}, 0},
-        SetCase{"km401", 401, {24, 47, 0, 0, 5, 35, 38, 40, 50, 55, 6}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Distances, ComputeFareSetTest,
+                         ::testing::Values(
+                             // hardSeat, softSeat, first, second, express, berths..., airCon
+                             SetCase{"km500", 500, {28, 56, 0, 0, 6, 41, 43, 46, 59, 64, 7}, 1.0},
+                             SetCase{"km200", 200, {12, 23, 0, 0, 2, 34, 37, 39, 49, 53, 3}, 0.5},
+                             SetCase{"km15", 15, {1, 2, 0, 0, 1, 34, 37, 39, 49, 53, 1}, 0},
+                             // 400 km is zone 390 and keeps the fixed berths; 401 km (zone 415) is proportional.
+                             SetCase{"km400", 400, {22, 44, 0, 0, 4, 34, 37, 39, 49, 53, 5}, 0},
+                             SetCase{"km401", 401, {24, 47, 0, 0, 5, 35, 38, 40, 50, 55, 6}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ComputeFareSet, ExpressFromZone130) {
     FareSet s;

@@ -6,8 +6,8 @@
 #include "data/records.h"
 #include "data/timetable_db.h"
 #include "fare/fare_engine.h"
-#include "kelu_image.h"
 #include "fare/fare_row.h"
+#include "kelu_image.h"
 
 #include <array>
 #include <chrono>

@@ -24,7 +24,7 @@ TEST(ShownFare, WholeNumbersWithoutDecimalsOthersWithOne) {
         {35.5, "35.5"},
         {48, "48"},
         {0.5, "0.5"},
-        {12.3 + 0.5, "12.8"},  // 0.1-steps leave binary noise
+        {12.3 + 0.5, "12.8"}, // 0.1-steps leave binary noise
         {0.1 + 0.2 + 0.7, "1"},
         {123.4 - 0.4, "123"},
         {19.5, "19.5"},
@@ -48,9 +48,9 @@ TEST(FareTexts, OneDecimalWritesAsPrintf) {
         std::snprintf(buffer, sizeof buffer, "%0.1f", v);
         return std::string(buffer);
     };
-    std::vector<double> values = {0, -0.0, 0.04, -0.04, 0.05, 0.25, 0.75, 1.25, 2.25, 12.25, -12.25, 0.35,
-                                  1.45, 2.675, 9.95, 99.95, 0.15 + 0.1, 12.3 + 0.5, 123456.78, 9999999.95,
-                                  1e7 + 0.05, 3e9 + 0.25, -7.65, 1e-300};
+    std::vector<double> values = {0,          -0.0,       0.04,      -0.04,      0.05,       0.25,       0.75,  1.25,
+                                  2.25,       12.25,      -12.25,    0.35,       1.45,       2.675,      9.95,  99.95,
+                                  0.15 + 0.1, 12.3 + 0.5, 123456.78, 9999999.95, 1e7 + 0.05, 3e9 + 0.25, -7.65, 1e-300};
     std::mt19937_64 random(9);
     for (int i = 0; i < 20000; ++i) {
         const long long tenths = static_cast<long long>(random() % 200000) - 20000;
@@ -63,8 +63,8 @@ TEST(FareTexts, OneDecimalWritesAsPrintf) {
 
 // The quick reading of plain texts must give the double that from_chars gives.
 TEST(FareTexts, ReadingPlainTextsAsFromChars) {
-    std::vector<std::string> texts = {"0", "0.0", "7", "12.5", "0.1", "0.3", "999999999999.9", "99999999999999",
-                                      "1.25", "12.", ".5", "-3.5", "3e2", "12.5x", "00012.7", "5.0"};
+    std::vector<std::string> texts = {"0",    "0.0", "7",  "12.5", "0.1", "0.3",   "999999999999.9", "99999999999999",
+                                      "1.25", "12.", ".5", "-3.5", "3e2", "12.5x", "00012.7",        "5.0"};
     std::mt19937_64 random(4);
     for (int i = 0; i < 20000; ++i) {
         std::string t = std::to_string(random() % 100000000);

@@ -18,8 +18,8 @@ struct Shown {
 };
 
 Shown shownOf(const FareRow& r) {
-    return {text::toUtf8(r.fareHardSeat),    text::toUtf8(r.fareSoftSeat),    text::toUtf8(r.fareSecondClass),
-            text::toUtf8(r.fareFirstClass),  text::toUtf8(r.fareHardSleeper), text::toUtf8(r.fareSoftSleeper)};
+    return {text::toUtf8(r.fareHardSeat),   text::toUtf8(r.fareSoftSeat),    text::toUtf8(r.fareSecondClass),
+            text::toUtf8(r.fareFirstClass), text::toUtf8(r.fareHardSleeper), text::toUtf8(r.fareSoftSleeper)};
 }
 
 void expectShown(const FareRow& r, const Shown& e, const std::string& context = {}) {
@@ -256,16 +256,15 @@ TEST_P(TrainTableLevies, MainCode7) {
     expectShown(f.row, GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Trains, TrainTableLevies,
-    ::testing::Values(
-        // Levy and 10 on the berths, but no deduction.
-        TableLevyCase{"ordinary", "2", "T1", {"25.5", "38.2", "51", "－", "53/54.5/56", "74/77"}},
-        // Multiple-unit and S trains: the table's fares as they are.
-        TableLevyCase{"emu", "D", "D1", {"23.5", "37.2", "50", "－", "41/42.5/44", "63/66"}},
-        TableLevyCase{"highSpeed", "G", "G1", {"23.5", "37.2", "50", "－", "41/42.5/44", "63/66"}},
-        TableLevyCase{"sTrain", "2", "S101", {"23.5", "37.2", "50", "－", "41/42.5/44", "63/66"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Trains, TrainTableLevies,
+                         ::testing::Values(
+                             // Levy and 10 on the berths, but no deduction.
+                             TableLevyCase{"ordinary", "2", "T1", {"25.5", "38.2", "51", "－", "53/54.5/56", "74/77"}},
+                             // Multiple-unit and S trains: the table's fares as they are.
+                             TableLevyCase{"emu", "D", "D1", {"23.5", "37.2", "50", "－", "41/42.5/44", "63/66"}},
+                             TableLevyCase{"highSpeed", "G", "G1", {"23.5", "37.2", "50", "－", "41/42.5/44", "63/66"}},
+                             TableLevyCase{"sTrain", "2", "S101", {"23.5", "37.2", "50", "－", "41/42.5/44", "63/66"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrainTableRow, StationFareInTenthsShownWithItsDecimal) {
     FareFixture f;
@@ -337,16 +336,28 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, BlankTariffCodes,
     ::testing::Values(
         // 500 km, 200 of them in category 2: priced on their own, not left out.
-        BlankCodeCase{"fullOnCategory2", "1", 2, {300, 0, 200, 0, 0, 0, 0},
-                      {"47", "73", "117", "－", "87/91/94", "132/137"}},
-        BlankCodeCase{"differenceOnCategory5", "0", 5, {300, 0, 0, 0, 0, 100, 0},
+        BlankCodeCase{
+            "fullOnCategory2", "1", 2, {300, 0, 200, 0, 0, 0, 0}, {"47", "73", "117", "－", "87/91/94", "132/137"}},
+        BlankCodeCase{"differenceOnCategory5",
+                      "0",
+                      5,
+                      {300, 0, 0, 0, 0, 100, 0},
                       {"34.5", "51.5", "0.5", "－", "64.5/67.5/68.5", "94.5/97.5"}},
-        BlankCodeCase{"scaleOnCategory3", "4", 3, {300, 0, 0, 100, 0, 0, 0},
+        BlankCodeCase{"scaleOnCategory3",
+                      "4",
+                      3,
+                      {300, 0, 0, 100, 0, 0, 0},
                       {"48.5", "71.5", "0.5", "－", "112.5/117.5/121.5", "165.5/172.5"}},
-        BlankCodeCase{"trainTableOnCategory4", "8", 4, {300, 0, 0, 0, 100, 0, 0},
+        BlankCodeCase{"trainTableOnCategory4",
+                      "8",
+                      4,
+                      {300, 0, 0, 0, 100, 0, 0},
                       {"25", "37.7", "50.5", "－", "52.5/54/55.5", "73.5/76.5"}},
         // No main distance: category 1 with a blank code takes "7", the train table.
-        BlankCodeCase{"emptyMainDistanceTakes7", "7", 1, {0, 300, 0, 0, 0, 0, 0},
+        BlankCodeCase{"emptyMainDistanceTakes7",
+                      "7",
+                      1,
+                      {0, 300, 0, 0, 0, 0, 0},
                       {"25.5", "38.2", "51", "－", "53/54.5/56", "74/77"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -37,7 +37,8 @@ void addFareRule(KeluImage& image, std::string_view start, std::string_view end,
 
 namespace {
 void putAmounts(std::string& r, const TableAmounts& tenths) {
-    for (int a = 0; a < 9; ++a) putNumber(r, data::StationFaresLayout::fare(static_cast<data::TableFare>(a)), tenths[a]);
+    for (int a = 0; a < 9; ++a)
+        putNumber(r, data::StationFaresLayout::fare(static_cast<data::TableFare>(a)), tenths[a]);
 }
 } // namespace
 

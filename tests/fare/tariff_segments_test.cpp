@@ -9,14 +9,13 @@
 namespace mocheng::fare::testing {
 namespace {
 
-
 struct Fields {
     std::string hardSeat, softSeat, secondClass, upper, middle, lower, softUpper, softLower;
 };
 
 Fields fieldsOf(const FareRow& r) {
-    return {r.fareHardSeat, r.fareSoftSeat, r.fareSecondClass, r.fareHardSleeperUpper, r.fareHardSleeperMiddle,
-            r.fareHardSleeperLower, r.fareSoftSleeperUpper, r.fareSoftSleeperLower};
+    return {r.fareHardSeat,          r.fareSoftSeat,         r.fareSecondClass,      r.fareHardSleeperUpper,
+            r.fareHardSleeperMiddle, r.fareHardSleeperLower, r.fareSoftSleeperUpper, r.fareSoftSleeperLower};
 }
 
 void expectFields(const FareRow& r, const Fields& e) {

@@ -73,20 +73,19 @@ TEST_P(RuleCycle, MaskBitOfTheCycleDay) {
     EXPECT_EQ(s.airCon, 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Days, RuleCycle,
-    ::testing::Values(CycleCase{"mask1StartDay", "20261220", "1", "2", true},
-                      CycleCase{"mask1SecondDayAfter", "20261218", "1", "2", true},
-                      CycleCase{"mask1DayBetween", "20261219", "1", "2", false},
-                      CycleCase{"mask2DayBetween", "20261219", "2", "2", true},
-                      CycleCase{"mask2StartDay", "20261220", "2", "2", false},
-                      CycleCase{"weeklyBit6", "20261214", "64", "7", true},
-                      CycleCase{"bitBeyondTheMask", "20261214", "63", "7", false},
-                      // A cycle of 0 or no number has no cycle day: the rule counts every day.
-                      CycleCase{"cycleZero", "20261219", "0", "00", true},
-                      CycleCase{"cycleBlank", "20261219", "0", "  ", true},
-                      CycleCase{"cycleNotANumber", "20261219", "2", "xx", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Days, RuleCycle,
+                         ::testing::Values(CycleCase{"mask1StartDay", "20261220", "1", "2", true},
+                                           CycleCase{"mask1SecondDayAfter", "20261218", "1", "2", true},
+                                           CycleCase{"mask1DayBetween", "20261219", "1", "2", false},
+                                           CycleCase{"mask2DayBetween", "20261219", "2", "2", true},
+                                           CycleCase{"mask2StartDay", "20261220", "2", "2", false},
+                                           CycleCase{"weeklyBit6", "20261214", "64", "7", true},
+                                           CycleCase{"bitBeyondTheMask", "20261214", "63", "7", false},
+                                           // A cycle of 0 or no number has no cycle day: the rule counts every day.
+                                           CycleCase{"cycleZero", "20261219", "0", "00", true},
+                                           CycleCase{"cycleBlank", "20261219", "0", "  ", true},
+                                           CycleCase{"cycleNotANumber", "20261219", "2", "xx", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrainFareRules, OriginDateBeforeTheFirstRuleTakesItsAmounts) {
     addFareRule(f.image, "20270101", "20271231", "3", "0", "1", "K0002");
@@ -118,9 +117,8 @@ TEST_F(TrainFareRules, LaterApplyingRuleOverwritesWhatAnEarlierOneFilled) {
 TEST(TrainFareRuleScope, SelectsTheClasses) {
     const std::pair<const char*, std::array<bool, 4>> cases[] = {
         // second, first, hard sleeper, soft sleeper
-        {"O", {true, false, false, false}}, {"M", {false, true, false, false}},
-        {"3", {false, false, true, false}}, {"4", {false, false, false, true}},
-        {"6", {false, false, false, true}}, {"A", {false, false, false, true}},
+        {"O", {true, false, false, false}}, {"M", {false, true, false, false}}, {"3", {false, false, true, false}},
+        {"4", {false, false, false, true}}, {"6", {false, false, false, true}}, {"A", {false, false, false, true}},
     };
     for (const auto& [scope, has] : cases) {
         FareFixture g;

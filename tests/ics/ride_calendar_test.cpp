@@ -54,13 +54,13 @@ const sys_days kDec20 = year{2026} / 12 / 20;
 
 const RideCase kRides[] = {
     {"SameDay", row("G1", "07:00", "11:39", "1", "1", "04:39"), kDec20, kDec20, 7 * 60, kDec20, 11 * 60 + 39},
-    {"OverNight", row("T109", "20:05", "12:12", "1", "2", "16:07"), kDec20, kDec20, 20 * 60 + 5,
-     kDec20 + days{1}, 12 * 60 + 12},
+    {"OverNight", row("T109", "20:05", "12:12", "1", "2", "16:07"), kDec20, kDec20, 20 * 60 + 5, kDec20 + days{1},
+     12 * 60 + 12},
     // Boarded where the train already is on its second day; it arrives on its third.
-    {"BoardedOnDayTwo", row("1461", "02:10", "14:32", "2", "3", "36:22"), kDec20, kDec20, 2 * 60 + 10,
-     kDec20 + days{1}, 14 * 60 + 32},
-    {"TwoNightsOut", row("K1", "11:46", "08:00", "1", "3", "44:14"), kDec20, kDec20, 11 * 60 + 46,
-     kDec20 + days{2}, 8 * 60},
+    {"BoardedOnDayTwo", row("1461", "02:10", "14:32", "2", "3", "36:22"), kDec20, kDec20, 2 * 60 + 10, kDec20 + days{1},
+     14 * 60 + 32},
+    {"TwoNightsOut", row("K1", "11:46", "08:00", "1", "3", "44:14"), kDec20, kDec20, 11 * 60 + 46, kDec20 + days{2},
+     8 * 60},
     // The arrival stop is reached at 23:58 and left after midnight: its day number is the
     // next day's, the arrival is not.
     {"ArrivalStopSpansMidnight", row("K2", "20:00", "23:58", "1", "2", "03:58"), kDec20, kDec20, 20 * 60, kDec20,
@@ -68,8 +68,7 @@ const RideCase kRides[] = {
     {"IntoTheNewYear", row("Z5", "22:00", "06:30", "1", "2", "08:30"), year{2026} / 12 / 31, year{2026} / 12 / 31,
      22 * 60, year{2027} / 1 / 1, 6 * 60 + 30},
     // Day numbers that stay while the clock goes back still end on the next day.
-    {"DayNumbersMissing", row("K3", "23:00", "01:00", "", "", "02:00"), kDec20, kDec20, 23 * 60, kDec20 + days{1},
-     60},
+    {"DayNumbersMissing", row("K3", "23:00", "01:00", "", "", "02:00"), kDec20, kDec20, 23 * 60, kDec20 + days{1}, 60},
 };
 
 class RideTimesTest : public ::testing::TestWithParam<RideCase> {};
@@ -125,16 +124,17 @@ struct ReadBack {
         icalparameter* tz = p ? icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER) : nullptr;
         return tz ? icalparameter_get_tzid(tz) : "";
     }
-    icaltimetype time(icalproperty_kind kind) const { return icalproperty_get_datetime_with_component(property(kind), event); }
+    icaltimetype time(icalproperty_kind kind) const {
+        return icalproperty_get_datetime_with_component(property(kind), event);
+    }
 };
 
-LocalTime localOf(const icaltimetype& t) {
-    return {sys_days(year{t.year} / t.month / t.day), t.hour * 60 + t.minute};
-}
+LocalTime localOf(const icaltimetype& t) { return {sys_days(year{t.year} / t.month / t.day), t.hour * 60 + t.minute}; }
 
 // The instant of a Shanghai local time: eight hours ahead of UTC.
 std::time_t shanghaiInstant(sys_days day, int minutes) {
-    return static_cast<std::time_t>((sys_seconds(day) + std::chrono::minutes{minutes} - hours{8}).time_since_epoch().count());
+    return static_cast<std::time_t>(
+        (sys_seconds(day) + std::chrono::minutes{minutes} - hours{8}).time_since_epoch().count());
 }
 
 class RideCalendarTest : public ::testing::TestWithParam<RideCase> {};

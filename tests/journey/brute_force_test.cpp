@@ -23,7 +23,8 @@ using query::testing::RuleSpec;
 using query::testing::StopSpec;
 using query::testing::TrainSpec;
 
-constexpr auto kTravelDate = std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::December, std::chrono::day{20}};
+constexpr auto kTravelDate =
+    std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::December, std::chrono::day{20}};
 const std::vector<std::string> kStations = {"甲", "甲南", "甲西", "乙", "乙东", "丙", "丁", "戊", "己"};
 
 std::string hhmm(int minutes) {
@@ -67,10 +68,14 @@ NetworkBuilder randomNetwork(std::mt19937& rng) {
         }
         const std::string& mid = route[static_cast<std::size_t>(pick(0, static_cast<int>(route.size()) - 1))];
         const int rule = pick(0, 9);
-        if (rule == 0) t.rules.emplace_back("20261220", "20261221", 'Q', "1", 1, mid);
-        else if (rule == 1) t.rules.emplace_back("20261219", "20261222", 'Q', "5", 3, mid);
-        else if (rule == 2) t.rules.emplace_back("20261221", "20261221", '0', "1", 2);
-        else if (rule == 3) t.rules.emplace_back("20261220", "20261222", 'P', "1", 1, mid, hhmm(pick(0, 1439)), hhmm(pick(0, 1439)));
+        if (rule == 0)
+            t.rules.emplace_back("20261220", "20261221", 'Q', "1", 1, mid);
+        else if (rule == 1)
+            t.rules.emplace_back("20261219", "20261222", 'Q', "5", 3, mid);
+        else if (rule == 2)
+            t.rules.emplace_back("20261221", "20261221", '0', "1", 2);
+        else if (rule == 3)
+            t.rules.emplace_back("20261220", "20261222", 'P', "1", 1, mid, hhmm(pick(0, 1439)), hhmm(pick(0, 1439)));
         b.add(std::move(t));
     }
     return b;
@@ -106,7 +111,8 @@ std::vector<Triple> enumerate(const DayNetwork& net, const PlanRequest& r, int m
             const bool same = next.from == leg.to;
             const auto mates = net.cityMates(leg.to);
             const bool mate = std::find(mates.begin(), mates.end(), next.from) != mates.end();
-            if ((same && next.depart >= leg.arrive + r.minTransfer) || (mate && next.depart >= leg.arrive + r.cityTransfer))
+            if ((same && next.depart >= leg.arrive + r.minTransfer) ||
+                (mate && next.depart >= leg.arrive + r.cityTransfer))
                 self(self, next, depart, changes + 1, via || next.callsAtVia);
         }
     };
@@ -137,14 +143,17 @@ void expectValid(const DayNetwork& net, const PlanRequest& r, const Journey& j) 
         const Leg& leg = j.legs[i];
         ASSERT_LT(leg.fromPos, leg.toPos);
         const auto stops = net.stopsOf(leg.trip);
-        for (int p = leg.fromPos; p <= leg.toPos; ++p) via = via || in(r.via, stops[static_cast<std::size_t>(p)].station);
+        for (int p = leg.fromPos; p <= leg.toPos; ++p)
+            via = via || in(r.via, stops[static_cast<std::size_t>(p)].station);
         if (i == 0) continue;
         const auto before = net.stopsOf(j.legs[i - 1].trip);
         const TripStop& off = before[static_cast<std::size_t>(j.legs[i - 1].toPos)];
         const TripStop& on = stops[static_cast<std::size_t>(leg.fromPos)];
         const int wait = on.depart - off.arrive;
-        if (on.station == off.station) EXPECT_GE(wait, r.minTransfer);
-        else EXPECT_GE(wait, r.cityTransfer);
+        if (on.station == off.station)
+            EXPECT_GE(wait, r.minTransfer);
+        else
+            EXPECT_GE(wait, r.cityTransfer);
     }
     EXPECT_TRUE(via);
     EXPECT_TRUE(in(r.from, net.stopsOf(j.legs.front().trip)[static_cast<std::size_t>(j.legs.front().fromPos)].station));
@@ -163,7 +172,8 @@ TEST_P(BruteForce, PlannerFindsExactlyTheUnbeatenJourneys) {
     for (int q = 0; q < 6; ++q) {
         PlanRequest r;
         // A city name takes in its stations, as a typed name does.
-        const std::vector<std::vector<std::string>> ends = {{"甲", "甲南", "甲西"}, {"乙", "乙东"}, {"丙"}, {"丁"}, {"甲南"}, {"戊"}};
+        const std::vector<std::vector<std::string>> ends = {
+            {"甲", "甲南", "甲西"}, {"乙", "乙东"}, {"丙"}, {"丁"}, {"甲南"}, {"戊"}};
         const auto& from = ends[static_cast<std::size_t>(pick(0, 5))];
         auto to = ends[static_cast<std::size_t>(pick(0, 5))];
         if (to == from) to = {"己"};

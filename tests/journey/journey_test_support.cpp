@@ -30,8 +30,10 @@ std::string clockText(int minutes) {
     const int day = minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440);
     const int m = minutes - day * 1440;
     char buf[32];
-    if (day != 0) std::snprintf(buf, sizeof buf, "%+d %02d:%02d", day, m / 60, m % 60);
-    else std::snprintf(buf, sizeof buf, "%02d:%02d", m / 60, m % 60);
+    if (day != 0)
+        std::snprintf(buf, sizeof buf, "%+d %02d:%02d", day, m / 60, m % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%02d:%02d", m / 60, m % 60);
     return buf;
 }
 
@@ -43,8 +45,8 @@ std::string journeyText(const DayNetwork& net, const Journey& j) {
         const TripStop& a = stops[static_cast<std::size_t>(leg.fromPos)];
         const TripStop& b = stops[static_cast<std::size_t>(leg.toPos)];
         if (!out.empty()) out += " | ";
-        std::string number = u(data::trimRight(data::field(net.db().readRecord(data::Table::Trains, trip.train),
-                                                           data::TrainsLayout::trainNumbers)));
+        std::string number = u(data::trimRight(
+            data::field(net.db().readRecord(data::Table::Trains, trip.train), data::TrainsLayout::trainNumbers)));
         out += number + " " + u(data::stationNameOf(net.db(), a.station)) + " " + clockText(a.depart) + " - " +
                u(data::stationNameOf(net.db(), b.station)) + " " + clockText(b.arrive);
     }

@@ -23,8 +23,7 @@ struct DirsCase {
 
 class DataDirectories : public ::testing::TestWithParam<DirsCase> {};
 
-TEST_P(DataDirectories, FollowTheXdgRules)
-{
+TEST_P(DataDirectories, FollowTheXdgRules) {
     std::vector<std::string> got;
     for (const auto& d : dataDirectories(GetParam().variables)) got.push_back(d.string());
     EXPECT_EQ(got, GetParam().expected);
@@ -39,13 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
         DirsCase{"NothingSet", {}, {kLocal, kShare}},
         DirsCase{"HomeOnly", {{}, "/home/li", {}}, {"/home/li/.local/share/mocheng", kLocal, kShare}},
         DirsCase{"DataHomeWinsOverHome", {"/data/li", "/home/li", {}}, {"/data/li/mocheng", kLocal, kShare}},
-        DirsCase{"EmptyDataHomeFallsBackToHome", {"", "/home/li", {}},
-                 {"/home/li/.local/share/mocheng", kLocal, kShare}},
-        DirsCase{"RelativeDataHomeIsIgnored", {"data", "/home/li", {}},
-                 {"/home/li/.local/share/mocheng", kLocal, kShare}},
+        DirsCase{
+            "EmptyDataHomeFallsBackToHome", {"", "/home/li", {}}, {"/home/li/.local/share/mocheng", kLocal, kShare}},
+        DirsCase{
+            "RelativeDataHomeIsIgnored", {"data", "/home/li", {}}, {"/home/li/.local/share/mocheng", kLocal, kShare}},
         DirsCase{"RelativeHomeGivesNoUserDirectory", {{}, "home", {}}, {kLocal, kShare}},
-        DirsCase{"DataDirsInTheirOrderReplaceTheDefaults", {{}, {}, "/opt/b:/opt/a/"},
-                 {"/opt/b/mocheng", "/opt/a/mocheng"}},
+        DirsCase{
+            "DataDirsInTheirOrderReplaceTheDefaults", {{}, {}, "/opt/b:/opt/a/"}, {"/opt/b/mocheng", "/opt/a/mocheng"}},
         DirsCase{"EmptyAndRelativeEntriesAreSkipped", {{}, {}, "rel::/opt/a:"}, {"/opt/a/mocheng"}},
         DirsCase{"EmptyDataDirsGivesTheDefaults", {{}, {}, ""}, {kLocal, kShare}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -53,11 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A scratch tree: bin/ (the executable's directory), home/, sys1/, sys2/, work/.
 class Tree : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path()
-               / ("mocheng-lookup-" + std::to_string(::getpid()) + "-"
-                  + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("mocheng-lookup-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         for (const char* d : {"bin", "home", "sys1", "sys2", "work"}) fs::create_directories(root / d);
         path.programDir = root / "bin";
@@ -65,8 +62,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    void put(const char* dir, const char* name = "kelu.dll") const
-    {
+    void put(const char* dir, const char* name = "kelu.dll") const {
         fs::create_directories((root / dir / name).parent_path());
         std::ofstream(root / dir / name) << dir;
     }
@@ -83,8 +79,7 @@ struct PlaceCase {
 
 class FirstHolder : public Tree, public ::testing::WithParamInterface<PlaceCase> {};
 
-TEST_P(FirstHolder, IsFound)
-{
+TEST_P(FirstHolder, IsFound) {
     for (const char* dir : GetParam().holders) put(dir);
     // Started from work/: a file there must not count.
     const fs::path old = fs::current_path();
@@ -99,24 +94,21 @@ TEST_P(FirstHolder, IsFound)
     EXPECT_EQ(*found, root / GetParam().winner / "kelu.dll");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FirstHolder,
-    ::testing::Values(PlaceCase{"BesideTheExecutableFirst", {"bin", "home", "sys1"}, "bin"},
-                      PlaceCase{"UserBeforeSystem", {"home", "sys1", "sys2"}, "home"},
-                      PlaceCase{"SystemDirectoriesInOrder", {"sys2", "sys1"}, "sys1"},
-                      PlaceCase{"LastSystemDirectory", {"sys2"}, "sys2"},
-                      PlaceCase{"WorkingDirectoryIsNeverSearched", {"work"}, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FirstHolder,
+                         ::testing::Values(PlaceCase{"BesideTheExecutableFirst", {"bin", "home", "sys1"}, "bin"},
+                                           PlaceCase{"UserBeforeSystem", {"home", "sys1", "sys2"}, "home"},
+                                           PlaceCase{"SystemDirectoriesInOrder", {"sys2", "sys1"}, "sys1"},
+                                           PlaceCase{"LastSystemDirectory", {"sys2"}, "sys2"},
+                                           PlaceCase{"WorkingDirectoryIsNeverSearched", {"work"}, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Tree, ADirectoryOfTheSameNameIsNotAFile)
-{
+TEST_F(Tree, ADirectoryOfTheSameNameIsNotAFile) {
     fs::create_directories(root / "bin" / "theme2.ini");
     put("sys2", "theme2.ini");
     EXPECT_EQ(path.find("theme2.ini"), root / "sys2" / "theme2.ini");
 }
 
-TEST_F(Tree, CommandLineWinsThenTheSearchThenBesideTheExecutable)
-{
+TEST_F(Tree, CommandLineWinsThenTheSearchThenBesideTheExecutable) {
     put("sys1");
     // Given on the command line, even a file that does not exist is the one opened.
     EXPECT_EQ(path.fileOrDefault("/no/such/kelu.dll", "kelu.dll"), fs::path("/no/such/kelu.dll"));
@@ -126,8 +118,7 @@ TEST_F(Tree, CommandLineWinsThenTheSearchThenBesideTheExecutable)
 }
 
 // The running program's search path reads the variables of its process.
-TEST_F(Tree, ProgramSearchPathReadsTheEnvironment)
-{
+TEST_F(Tree, ProgramSearchPathReadsTheEnvironment) {
     struct Variable {
         const char* name;
         std::optional<std::string> old;
@@ -141,8 +132,10 @@ TEST_F(Tree, ProgramSearchPathReadsTheEnvironment)
     ::setenv("XDG_DATA_DIRS", ((root / "sys1").string() + ":" + (root / "sys2").string()).c_str(), 1);
     const SearchPath program = SearchPath::forProgram(root / "bin");
     for (const auto& v : saved) {
-        if (v.old) ::setenv(v.name, v.old->c_str(), 1);
-        else ::unsetenv(v.name);
+        if (v.old)
+            ::setenv(v.name, v.old->c_str(), 1);
+        else
+            ::unsetenv(v.name);
     }
 
     const std::vector<fs::path> expected = {root / "bin", root / "home" / "mocheng", root / "sys1" / "mocheng",

@@ -115,8 +115,7 @@ protected:
 TEST_F(AllFares, BothEmptyHintsThenListsFromTheFirstStation) {
     const AllFaresResult r = run("k101 ", "", "");
     EXPECT_EQ(r.outcome, Outcome::Ran);
-    EXPECT_EQ(messages(),
-              std::vector<std::string>{"输入发站,可显示该发站此车次至各站票价信息,如为空,默认为始发站."});
+    EXPECT_EQ(messages(), std::vector<std::string>{"输入发站,可显示该发站此车次至各站票价信息,如为空,默认为始发站."});
     EXPECT_EQ(listedFares(), (std::vector<std::string>{" K101 甲城-乙城", " 甲城-乙城西", " 甲城-丙城", " 甲城-丁城"}));
     // Later rows carry their position instead of number, route and class.
     EXPECT_EQ(column(2), (std::vector<std::string>{"新空特快", "2", "3", "4"}));
@@ -160,7 +159,7 @@ TEST_F(AllFares, ArrivalThatNoLaterStopMatchesListsToTheTerminal) {
 TEST_F(AllFares, PrefixOfTwoStationsListsTheFaresFromBoth) {
     run("K101", "乙城", "");
     EXPECT_EQ(listedFares(), (std::vector<std::string>{" K101 乙城-乙城西", " 乙城-丙城", " 乙城-丁城", " 乙城西-丙城",
-                                                  " 乙城西-丁城"}));
+                                                       " 乙城西-丁城"}));
 }
 
 TEST_F(AllFares, PrefixArrivalListsToBothStations) {

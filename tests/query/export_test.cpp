@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 // The eighteen columns of one list item, UTF-8; the sleeper columns and 软座 given.
 std::vector<std::string> item(std::string softSeat, std::string hardSleeper, std::string softSleeper) {
-    return {" K1", "北京-上海", "特快", "北京", "08:00", "上海", "20:00", "1463", "12:00",
-            "150", softSeat, "－", "－", hardSleeper, softSleeper, "非每日开行", "08:00", "K1/K2"};
+    return {" K1", "北京-上海", "特快", "北京", "08:00",     "上海",      "20:00",      "1463",  "12:00",
+            "150", softSeat,    "－",   "－",   hardSleeper, softSleeper, "非每日开行", "08:00", "K1/K2"};
 }
 
 std::vector<std::string> splitFields(const std::string& line, char separator) {
@@ -82,9 +82,12 @@ std::vector<std::string> csvFields(const std::string& line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') field += line[++i];
-            else if (c == '"') quoted = false;
-            else field += c;
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+                field += line[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
         } else if (c == '"' && field.empty() && !wasQuoted) {
             quoted = wasQuoted = true;
         } else if (c == ',') {
@@ -188,8 +191,7 @@ TEST_F(ExportTest, HostileNamesKeepTheLinesShape) {
         const auto records = csvRecords(csvExportText(s().resultTable));
         ASSERT_EQ(records.size(), 2u) << name;
         ASSERT_EQ(records[1].size(), 18u) << name;
-        const std::string expected = (std::string("=+@-\t\r").find(name[0]) != std::string::npos ? "'" : "") +
-                                     g(name);
+        const std::string expected = (std::string("=+@-\t\r").find(name[0]) != std::string::npos ? "'" : "") + g(name);
         EXPECT_EQ(records[1][0], expected) << name;
         EXPECT_EQ(records[1][3], expected) << name;
     }
@@ -216,7 +218,7 @@ TEST_F(ExportTest, TheCsvFileIsNamedAfterTheQuery) {
         QueryMode mode;
         const char* name;
     } cases[] = {{QueryMode::StationToStation, "北京-上海.csv"},  {QueryMode::TrainNumber, "K1.csv"},
-                 {QueryMode::TrainBetweenStations, "K1.csv"},    {QueryMode::AllFares, "北京-上海.csv"},
+                 {QueryMode::TrainBetweenStations, "K1.csv"},     {QueryMode::AllFares, "北京-上海.csv"},
                  {QueryMode::TransferSecondLeg, "北京-上海.csv"}, {QueryMode::TimetableDepartures, "北京-上海.csv"},
                  {QueryMode::TimetableArrivals, "天津.csv"}};
     for (const auto& c : cases) {
@@ -272,7 +274,8 @@ TEST_F(ExportTest, AnExportNeverWritesThroughALink) {
     s().trainNumberText = g("G1");
     const fs::path victim = dir / "victim";
     std::ofstream(victim) << "keep";
-    for (const char* planted : {"G1.csv", "G1.csv.part", "G1.csv.tmp", ".G1.csv.tmp"}) fs::create_symlink(victim, dir / planted);
+    for (const char* planted : {"G1.csv", "G1.csv.part", "G1.csv.tmp", ".G1.csv.tmp"})
+        fs::create_symlink(victim, dir / planted);
     fs::create_symlink(dir / "nowhere", dir / "kelubcx.txt");
 
     const ExportResult csv = exportCsv(s(), dir);

@@ -128,7 +128,9 @@ std::string NetworkBuilder::image() const {
         put(rec, T::classAvailability, "1011");
         const int n = static_cast<int>(spec.stops.size());
         const std::string originName = spec.originStation ? *spec.originStation : n ? spec.stops.front().station : "";
-        const std::string terminalName = spec.terminalStation ? *spec.terminalStation : n ? spec.stops.back().station : "";
+        const std::string terminalName = spec.terminalStation ? *spec.terminalStation
+                                         : n                  ? spec.stops.back().station
+                                                              : "";
         putNumber(rec, T::originStation, originName.empty() ? 0 : stationIndex(originName));
         putNumber(rec, T::terminalStation, terminalName.empty() ? 0 : stationIndex(terminalName));
         put(rec, T::tariffCode, "1");
@@ -142,7 +144,10 @@ std::string NetworkBuilder::image() const {
         }
         putNumber(rec, T::routeLast, static_cast<long long>(routes.size()) - 1);
         put(rec, T::originStop, spec.originStop ? *spec.originStop : n ? digits(stopIndex[{t, 0}], 6) : "999999");
-        put(rec, T::terminalStop, spec.terminalStop ? *spec.terminalStop : n ? digits(stopIndex[{t, n - 1}], 6) : "999999");
+        put(rec, T::terminalStop,
+            spec.terminalStop ? *spec.terminalStop
+            : n               ? digits(stopIndex[{t, n - 1}], 6)
+                              : "999999");
         put(rec, T::airConditioned, std::string(1, spec.airConditioned));
         putNumber(rec, T::cycleDays, spec.cycleDays);
         put(rec, T::dayPattern, spec.dayPattern);
@@ -174,10 +179,13 @@ std::string NetworkBuilder::image() const {
     }
 
     mocheng::testing::ImageWriter image(20260601);
-    for (const auto& [table, records] :
-         {std::pair{Table::StationInitials, &initials}, {Table::Stations, &stations}, {Table::Trains, &trains},
-          {Table::TrainRoutes, &routes}, {Table::Stops, &stops}, {Table::StopTariffKm, &tariffKm},
-          {Table::RunningDayRules, &rules}})
+    for (const auto& [table, records] : {std::pair{Table::StationInitials, &initials},
+                                         {Table::Stations, &stations},
+                                         {Table::Trains, &trains},
+                                         {Table::TrainRoutes, &routes},
+                                         {Table::Stops, &stops},
+                                         {Table::StopTariffKm, &tariffKm},
+                                         {Table::RunningDayRules, &rules}})
         for (std::string& rec : *records) image.append(table, std::move(rec));
     return image.bytes();
 }

@@ -19,35 +19,34 @@ std::string u(std::string_view gb);
 struct StopSpec {
     StopSpec(std::string station_, std::string arrive_, std::string depart_, int day_, int km_,
              std::string number_ = {}, std::optional<std::array<int, 7>> tariffKm_ = {})
-        : station(std::move(station_)), arrive(std::move(arrive_)), depart(std::move(depart_)),
-          day(day_), km(km_), number(std::move(number_)), tariffKm(tariffKm_) {}
+        : station(std::move(station_)), arrive(std::move(arrive_)), depart(std::move(depart_)), day(day_), km(km_),
+          number(std::move(number_)), tariffKm(tariffKm_) {}
 
-    std::string station;  // UTF-8
-    std::string arrive;   // HHMM; empty = four blanks
-    std::string depart;   // HHMM; empty = four blanks
+    std::string station; // UTF-8
+    std::string arrive;  // HHMM; empty = four blanks
+    std::string depart;  // HHMM; empty = four blanks
     int day = 0;
     int km = 0;
-    std::string number;   // number at this stop; empty = the train's first number
+    std::string number; // number at this stop; empty = the train's first number
     std::optional<std::array<int, 7>> tariffKm;
 };
 
 struct RuleSpec {
     RuleSpec(std::string from_, std::string to_, char kind_, std::string pattern_ = "1", int cycle_ = 1,
              std::string station_ = {}, std::string arrive_ = "0000", std::string depart_ = "0000")
-        : from(std::move(from_)), to(std::move(to_)), kind(kind_), pattern(std::move(pattern_)),
-          cycle(cycle_), station(std::move(station_)), arrive(std::move(arrive_)),
-          depart(std::move(depart_)) {}
+        : from(std::move(from_)), to(std::move(to_)), kind(kind_), pattern(std::move(pattern_)), cycle(cycle_),
+          station(std::move(station_)), arrive(std::move(arrive_)), depart(std::move(depart_)) {}
 
     std::string from, to; // yyyymmdd
     char kind = '0';
     std::string pattern = "1";
     int cycle = 1;
-    std::string station;  // UTF-8, for P, Q and R
+    std::string station;                          // UTF-8, for P, Q and R
     std::string arrive = "0000", depart = "0000"; // P: new times HHMM
 };
 
 struct TrainSpec {
-    std::string numbers;  // full number text, "K1/K2"
+    std::string numbers; // full number text, "K1/K2"
     char classCode = '2';
     char airConditioned = '1';
     int cycleDays = 1;

@@ -72,19 +72,19 @@ TEST_P(Filters, CheckboxRebuildsTheListFromTheSameRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checkboxes, Filters,
-    ::testing::Values(
-        FilterCase{"OriginOnly", {{Filter::OriginOnly, true}}, except({"C3"})},
-        FilterCase{"TerminalOnly", {{Filter::TerminalOnly, true}}, except({"K4"})},
-        FilterCase{"RunningOnly", {{Filter::RunningOnly, true}}, except({"T5"})},
-        FilterCase{"Ordinary", {{Filter::Ordinary, true}}, except({"G1", "D2", "C3"})},
-        FilterCase{"MultipleUnit", {{Filter::MultipleUnit, true}}, {"D2"}},
-        FilterCase{"HighSpeedTakesGAndC", {{Filter::HighSpeed, true}}, {"G1", "C3"}},
-        FilterCase{"TwoKinds", {{Filter::HighSpeed, true}, {Filter::MultipleUnit, true}}, {"G1", "D2", "C3"}},
-        // Even last digits run up; a last letter counts as 0.
-        FilterCase{"NoUp", {{Filter::Up, false}}, {"G1", "C3", "T5", "1461"}},
-        FilterCase{"NoDown", {{Filter::Down, false}}, except({"G1", "C3", "T5", "1461"})},
-        FilterCase{"NoTemporary", {{Filter::Temporary, false}}, except({"A6", "L8"})},
-        FilterCase{"NoRegular", {{Filter::Regular, false}}, {"A6", "L8"}}),
+    ::testing::Values(FilterCase{"OriginOnly", {{Filter::OriginOnly, true}}, except({"C3"})},
+                      FilterCase{"TerminalOnly", {{Filter::TerminalOnly, true}}, except({"K4"})},
+                      FilterCase{"RunningOnly", {{Filter::RunningOnly, true}}, except({"T5"})},
+                      FilterCase{"Ordinary", {{Filter::Ordinary, true}}, except({"G1", "D2", "C3"})},
+                      FilterCase{"MultipleUnit", {{Filter::MultipleUnit, true}}, {"D2"}},
+                      FilterCase{"HighSpeedTakesGAndC", {{Filter::HighSpeed, true}}, {"G1", "C3"}},
+                      FilterCase{
+                          "TwoKinds", {{Filter::HighSpeed, true}, {Filter::MultipleUnit, true}}, {"G1", "D2", "C3"}},
+                      // Even last digits run up; a last letter counts as 0.
+                      FilterCase{"NoUp", {{Filter::Up, false}}, {"G1", "C3", "T5", "1461"}},
+                      FilterCase{"NoDown", {{Filter::Down, false}}, except({"G1", "C3", "T5", "1461"})},
+                      FilterCase{"NoTemporary", {{Filter::Temporary, false}}, except({"A6", "L8"})},
+                      FilterCase{"NoRegular", {{Filter::Regular, false}}, {"A6", "L8"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NumberCase {
@@ -110,8 +110,7 @@ TEST_P(CombinedQuery, KeepsTheTrainsOfTheTypedNumber) {
 INSTANTIATE_TEST_SUITE_P(Numbers, CombinedQuery,
                          ::testing::Values(NumberCase{"16", {"K16", "T16"}}, NumberCase{"k16", {"K16"}},
                                            NumberCase{" t16 ", {"T16"}}, NumberCase{"1461", {"1461"}},
-                                           NumberCase{"116", {}}, NumberCase{"7", {}},
-                                           NumberCase{"Z7A", {"Z7A"}}));
+                                           NumberCase{"116", {}}, NumberCase{"7", {}}, NumberCase{"Z7A", {"Z7A"}}));
 
 TEST_F(SessionTest, CombinedQueryRefusesMissingInputs) {
     load(mixedTrains());
@@ -208,9 +207,8 @@ TEST(RowColours, TableOfStatusHighlightAndOrigin) {
         int status, highlight;
         bool originates;
         Colour text, back;
-    } cases[] = {{1, 1, true, kBlue, kWhite},      {1, 0, false, kBlack, kWhite},
-                 {1, 0, true, kRed, kWhite},       {3, 1, false, kBlue, kLightGrey},
-                 {4, 0, false, kBlack, kLightGrey}, {2, 0, true, kRed, kLightGrey}};
+    } cases[] = {{1, 1, true, kBlue, kWhite},      {1, 0, false, kBlack, kWhite},     {1, 0, true, kRed, kWhite},
+                 {3, 1, false, kBlue, kLightGrey}, {4, 0, false, kBlack, kLightGrey}, {2, 0, true, kRed, kLightGrey}};
     for (const Case& c : cases) {
         ResultRow r;
         r.runStatus = c.status;

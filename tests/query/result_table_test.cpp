@@ -80,22 +80,20 @@ TEST_P(CompareCells, FirstTextDecidesTheKindOfComparison) {
     EXPECT_EQ(ResultTable::compareCells(c.a, c.b), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, CompareCells,
-    ::testing::Values(
-        CompareCase{"IntegersNotText", "120", "95", 1},
-        CompareCase{"IntegerAgainstDecimalReadsItsIntegerPart", "120", "95.5", 1},
-        CompareCase{"IntegerEqualToDecimalsIntegerPart", "95", "95.5", 0},
-        CompareCase{"DecimalFirstComparesAsText", "95.5", "120", 1},
-        CompareCase{"EmptyCountsAsZero", "", "5", -1},
-        CompareCase{"DateByYearFirst", "31/12/2025", "01/01/2026", -1},
-        CompareCase{"DateByMonthThenDay", "01/02/2026", "31/01/2026", 1},
-        CompareCase{"EqualDates", "05/06/2026", "05/06/2026", 0},
-        CompareCase{"TimesAsText", "10:05", "09:59", 1},
-        CompareCase{"StationsInPinyinOrder", g("北京"), g("上海"), -1},
-        CompareCase{"PinyinAcrossInitials", g("郑州"), g("安阳"), 1},
-        CompareCase{"HighBytesAboveAscii", g("－"), "9", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, CompareCells,
+                         ::testing::Values(CompareCase{"IntegersNotText", "120", "95", 1},
+                                           CompareCase{"IntegerAgainstDecimalReadsItsIntegerPart", "120", "95.5", 1},
+                                           CompareCase{"IntegerEqualToDecimalsIntegerPart", "95", "95.5", 0},
+                                           CompareCase{"DecimalFirstComparesAsText", "95.5", "120", 1},
+                                           CompareCase{"EmptyCountsAsZero", "", "5", -1},
+                                           CompareCase{"DateByYearFirst", "31/12/2025", "01/01/2026", -1},
+                                           CompareCase{"DateByMonthThenDay", "01/02/2026", "31/01/2026", 1},
+                                           CompareCase{"EqualDates", "05/06/2026", "05/06/2026", 0},
+                                           CompareCase{"TimesAsText", "10:05", "09:59", 1},
+                                           CompareCase{"StationsInPinyinOrder", g("北京"), g("上海"), -1},
+                                           CompareCase{"PinyinAcrossInitials", g("郑州"), g("安阳"), 1},
+                                           CompareCase{"HighBytesAboveAscii", g("－"), "9", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResultTableSort, HeaderClicksToggleOnTheSameColumnAndStartAscendingOnAnother) {
     ResultTable t = tableWith("n,1;s,1", {{"3", "b"}, {"10", "a"}, {"2", "c"}});

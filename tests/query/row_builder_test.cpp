@@ -88,12 +88,11 @@ TEST_F(FillRow, LeavesNothingOfTheRowTheSlotHeld) {
     const TrainClass a = fillRow(reused, k1.from, k1.to, k1.train, plain);
     const TrainClass b = fillRow(fresh, k1.from, k1.to, k1.train, plain);
     EXPECT_EQ(a.expressFactor, b.expressFactor);
-    for (auto f : {&ResultRow::fullTrainNumber, &ResultRow::trainNumber, &ResultRow::stopTrainNumber,
-                   &ResultRow::route, &ResultRow::trainClass, &ResultRow::departTime, &ResultRow::arriveTime,
-                   &ResultRow::duration, &ResultRow::originStation, &ResultRow::terminalStation,
-                   &ResultRow::trainIndex, &ResultRow::sortKey, &ResultRow::remark, &ResultRow::validFrom,
-                   &ResultRow::validTo, &ResultRow::dayRuleFirst, &ResultRow::dayRuleLast, &ResultRow::fromDay,
-                   &ResultRow::toDay})
+    for (auto f : {&ResultRow::fullTrainNumber, &ResultRow::trainNumber, &ResultRow::stopTrainNumber, &ResultRow::route,
+                   &ResultRow::trainClass, &ResultRow::departTime, &ResultRow::arriveTime, &ResultRow::duration,
+                   &ResultRow::originStation, &ResultRow::terminalStation, &ResultRow::trainIndex, &ResultRow::sortKey,
+                   &ResultRow::remark, &ResultRow::validFrom, &ResultRow::validTo, &ResultRow::dayRuleFirst,
+                   &ResultRow::dayRuleLast, &ResultRow::fromDay, &ResultRow::toDay})
         EXPECT_EQ(reused.*f, fresh.*f);
     EXPECT_EQ(reused.fromStation, fresh.fromStation);
     EXPECT_EQ(reused.toStation, fresh.toStation);

@@ -48,7 +48,9 @@ TEST(RowGroupsStorage, GroupsRowsAsAMapOfVectorsAcrossClears) {
 // refilled between rounds with texts of other lengths in the reused slots.
 TEST(ResultTableStorage, InPlaceSortMatchesAStableSortAndTheDuplicateTestAScan) {
     std::mt19937 random(11);
-    const char* const pieces[] = {"", "0", "7", "12", "08:15", "K1", "T7", "G10", "\xd2\xd2\xb3\xc7",
+    const char* const pieces[] = {"",           "0",          "7",
+                                  "12",         "08:15",      "K1",
+                                  "T7",         "G10",        "\xd2\xd2\xb3\xc7",
                                   "01/02/2027", "31/12/2026", "a much longer text than the others"};
     ResultTable table;
     ASSERT_TRUE(table.declareColumns("a,10;b,10;c,0"));
@@ -62,7 +64,8 @@ TEST(ResultTableStorage, InPlaceSortMatchesAStableSortAndTheDuplicateTestAScan) 
         std::vector<Item> items;
         const int count = 1 + static_cast<int>(random() % 300);
         for (int i = 0; i < count; ++i) {
-            Item it{{pieces[random() % 12], pieces[random() % 12], pieces[random() % 12]}, i,
+            Item it{{pieces[random() % 12], pieces[random() % 12], pieces[random() % 12]},
+                    i,
                     static_cast<Colour>(random() % 1000)};
             const std::string_view texts[] = {it.texts[0], it.texts[1], it.texts[2]};
             ASSERT_EQ(table.appendRow(texts, it.rowIndex), i);
@@ -90,10 +93,11 @@ TEST(ResultTableStorage, InPlaceSortMatchesAStableSortAndTheDuplicateTestAScan) 
                 const int row = table.rowIndexOf(i);
                 ASSERT_GE(row, 0);
                 // Texts and colours travel with their row link.
-                const auto original = std::find_if(items.begin(), items.end(),
-                                                   [&](const Item& it) { return it.rowIndex == row; });
+                const auto original =
+                    std::find_if(items.begin(), items.end(), [&](const Item& it) { return it.rowIndex == row; });
                 ASSERT_NE(original, items.end());
-                for (int col = 0; col < 3; ++col) EXPECT_EQ(table.text(i, col), original->texts[static_cast<std::size_t>(col)]);
+                for (int col = 0; col < 3; ++col)
+                    EXPECT_EQ(table.text(i, col), original->texts[static_cast<std::size_t>(col)]);
                 EXPECT_EQ(table.textColour(i, 2), original->colour);
                 if (allNumbers) {
                     EXPECT_EQ(row, items[static_cast<std::size_t>(i)].rowIndex) << "position " << i;
@@ -101,9 +105,8 @@ TEST(ResultTableStorage, InPlaceSortMatchesAStableSortAndTheDuplicateTestAScan) 
             }
             for (const char* a : pieces)
                 for (const char* b : pieces) {
-                    const bool scan = std::any_of(items.begin(), items.end(), [&](const Item& it) {
-                        return it.texts[0] == a && it.texts[1] == b;
-                    });
+                    const bool scan = std::any_of(items.begin(), items.end(),
+                                                  [&](const Item& it) { return it.texts[0] == a && it.texts[1] == b; });
                     EXPECT_EQ(table.hasItemStartingWith(a, b), scan) << a << "|" << b;
                 }
         }
@@ -135,18 +138,22 @@ NetworkBuilder crowdedNetwork() {
     b.train("K1", {{"甲城", "", "0705", 0, 0}, {"乙城", "0812", "0817", 0, 60}, {"丙城", "1003", "", 0, 200}});
     b.train("K3", {{"乙城", "", "0805", 0, 0}, {"丙城", "0950", "", 0, 140}});
     b.train("K5", {{"丁城", "", "0600", 0, 0}, {"乙城", "0800", "", 0, 120}});
-    b.train("T7", {{"甲城", "", "0900", 0, 0}, {"乙城", "0930", "0940", 0, 60}, {"甲城", "1100", "1110", 0, 120},
+    b.train("T7", {{"甲城", "", "0900", 0, 0},
+                   {"乙城", "0930", "0940", 0, 60},
+                   {"甲城", "1100", "1110", 0, 120},
                    {"乙城", "1200", "", 0, 180}});
-    TrainSpec before{"Z9", '2', '1', 1, "1", "20260101", "20260614",
-                     {{"甲城", "", "1300", 0, 0}, {"乙城", "1400", "", 0, 90}}, {}, {}, {}, {}, {}};
+    TrainSpec before{
+        "Z9", '2', '1', 1,  "1", "20260101", "20260614", {{"甲城", "", "1300", 0, 0}, {"乙城", "1400", "", 0, 90}},
+        {},   {},  {},  {}, {}};
     TrainSpec after = before;
     after.validFrom = "20260615";
     after.validTo = "20271231";
     after.stops[0].depart = "1310";
     b.add(before);
     b.add(after);
-    TrainSpec everyOther{"D11", '2', '1', 2, "10", "20260101", "20271231",
-                         {{"甲城", "", "1500", 0, 0}, {"乙城", "1600", "", 0, 90}}, {}, {}, {}, {}, {}};
+    TrainSpec everyOther{
+        "D11", '2', '1', 2,  "10", "20260101", "20271231", {{"甲城", "", "1500", 0, 0}, {"乙城", "1600", "", 0, 90}},
+        {},    {},  {},  {}, {}};
     b.add(everyOther);
     return b;
 }

@@ -53,8 +53,8 @@ TEST(WeekdayName, ByNumberModuloSeven) {
 
 TEST(Duration, TwoDigitHoursAndMinutes) {
     std::string out;
-    const std::pair<long long, const char*> cases[] = {
-        {545, "09:05"}, {0, "00:00"}, {59, "00:59"}, {6000, "00:00"}, {6125, "02:05"}, {1439, "23:59"}};
+    const std::pair<long long, const char*> cases[] = {{545, "09:05"},  {0, "00:00"},    {59, "00:59"},
+                                                       {6000, "00:00"}, {6125, "02:05"}, {1439, "23:59"}};
     for (const auto& [minutes, text] : cases) {
         writeDuration(out, minutes);
         EXPECT_EQ(out, text) << minutes;
@@ -80,16 +80,15 @@ TEST_P(Classify, NameAndExpressFactorByCode) {
     EXPECT_EQ(k.expressFactor, c.factor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, Classify,
-    ::testing::Values(ClassCase{"1", "0", "直达", 2}, ClassCase{"2", "1", "新空特快", 2},
-                      ClassCase{"2", "0", "特快", 2}, ClassCase{"3", "1", "新空普快", 1},
-                      ClassCase{"3", "0", "普快", 1}, ClassCase{"4", "1", "新空普客", 0},
-                      ClassCase{"4", "0", "普客", 0}, ClassCase{"A", "1", "新空快速", 2},
-                      ClassCase{"5", "1", "市郊列车", 2}, ClassCase{"8", "1", "城际高速", 2},
-                      ClassCase{"D", "1", "动车组", 2}, ClassCase{"G", "1", "高速动车", 2},
-                      ClassCase{"H", "0", "高速动车", 2}, ClassCase{"Z", "1", "Z", 0},
-                      ClassCase{"", "1", "", 0}));
+INSTANTIATE_TEST_SUITE_P(Codes, Classify,
+                         ::testing::Values(ClassCase{"1", "0", "直达", 2}, ClassCase{"2", "1", "新空特快", 2},
+                                           ClassCase{"2", "0", "特快", 2}, ClassCase{"3", "1", "新空普快", 1},
+                                           ClassCase{"3", "0", "普快", 1}, ClassCase{"4", "1", "新空普客", 0},
+                                           ClassCase{"4", "0", "普客", 0}, ClassCase{"A", "1", "新空快速", 2},
+                                           ClassCase{"5", "1", "市郊列车", 2}, ClassCase{"8", "1", "城际高速", 2},
+                                           ClassCase{"D", "1", "动车组", 2}, ClassCase{"G", "1", "高速动车", 2},
+                                           ClassCase{"H", "0", "高速动车", 2}, ClassCase{"Z", "1", "Z", 0},
+                                           ClassCase{"", "1", "", 0}));
 
 // A train with validity and cycle, and a row with its departure day.
 struct Evaluation {
@@ -140,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         Evaluation{"StartsLater", "20260620", "20261231", 1, "1", "0", kMon, 2, "2026.06.20开行"},
         // The origin date is the day before the travel date, so the version has not
         // started; the first call at this stop is validFrom plus one day.
-        Evaluation{"StartsLaterCountedFromTheOrigin", "20260615", "20261231", 1, "1", "1", kMon, 2,
-                   "2026.06.16开行"},
+        Evaluation{"StartsLaterCountedFromTheOrigin", "20260615", "20261231", 1, "1", "1", kMon, 2, "2026.06.16开行"},
         Evaluation{"StartsAcrossMonthEnd", "20260630", "20261231", 1, "1", "2", kMon, 2, "2026.07.02开行"},
         Evaluation{"EveryOtherDayToday", "20260615", "20261231", 2, "1", "0", kMon, 1, "隔日开，今日开"},
         Evaluation{"EveryOtherDayNotToday", "20260615", "20261231", 2, "1", "0", kTue, 3, "隔日开，今日停"},

@@ -23,9 +23,36 @@ NetworkBuilder network() {
 // letters, digits and '[' at every position).
 std::vector<std::string> typedTexts() {
     std::vector<std::string> texts = {
-        "", " ", "[", "\\", "`", "{", "~", "\x7f", "\x80", "\xff", "\xa1", "\xa1\xa1", "A", "Z9", "z[", "0", "9",
-        "99999", "K99999", "1461E", "1461\xa1", "\xb6\xab", std::string(300, 'K'), std::string(301, '\xb1'),
-        std::string("\0K1", 3), g("甲城"), g("甲城　"), g("中"), g("乙城东"), g("东"),
+        "",
+        " ",
+        "[",
+        "\\",
+        "`",
+        "{",
+        "~",
+        "\x7f",
+        "\x80",
+        "\xff",
+        "\xa1",
+        "\xa1\xa1",
+        "A",
+        "Z9",
+        "z[",
+        "0",
+        "9",
+        "99999",
+        "K99999",
+        "1461E",
+        "1461\xa1",
+        "\xb6\xab",
+        std::string(300, 'K'),
+        std::string(301, '\xb1'),
+        std::string("\0K1", 3),
+        g("甲城"),
+        g("甲城　"),
+        g("中"),
+        g("乙城东"),
+        g("东"),
     };
     std::mt19937 random(20261218);
     const std::string alphabet = std::string("AKTZaz09[\\ \t-/.") + "\x80\xa1\xb6\xab\xfe\xff" + std::string(1, '\0');
@@ -39,7 +66,9 @@ std::vector<std::string> typedTexts() {
 
 class SearchInput : public SearchTest {
 protected:
-    void SetUp() override { loadNetwork(network(), {{"甲城", "JC"}, {"中城", "ZC"}, {"乙城", "YC"}, {"乙城东", "YCD"}}); }
+    void SetUp() override {
+        loadNetwork(network(), {{"甲城", "JC"}, {"中城", "ZC"}, {"乙城", "YC"}, {"乙城东", "YCD"}});
+    }
     // Every listed row names a train of the file, and every detail stays on it.
     void expectListIsSound(const std::string& typed) {
         const ResultTable& t = s().resultTable;
@@ -68,8 +97,8 @@ TEST_F(SearchInput, AnyTypedTextGetsAnAnswer) {
         s().runStationTimetable();
         expectListIsSound(typed);
 
-        for (StationBox box : {StationBox::Departure, StationBox::Arrival, StationBox::StationTimetable,
-                               StationBox::TransferStation}) {
+        for (StationBox box :
+             {StationBox::Departure, StationBox::Arrival, StationBox::StationTimetable, StationBox::TransferStation}) {
             const SuggestionUpdate up = suggestStations(db, typed, box);
             EXPECT_LE(up.names.size(), static_cast<std::size_t>(db.recordCount(data::Table::StationInitials)));
         }

@@ -19,7 +19,8 @@ std::int32_t int32At(const std::string& image, std::size_t offset) {
 }
 
 void setInt32(std::string& image, std::size_t offset, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) image[offset + i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        image[offset + i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
 }
 
 std::size_t tableOffset(const std::string& image, int t) {
@@ -74,8 +75,10 @@ std::string withSearchIndexes(const std::string& image, const std::map<std::stri
             const std::string_view n = numbers.substr(0, slash);
             numbers = slash == std::string_view::npos ? std::string_view{} : numbers.substr(slash + 1);
             if (n.empty()) continue;
-            if (n[0] >= 'A' && n[0] <= 'Z') prefixed.push_back(std::string(n.substr(0, 1)) + padded(n.substr(1), 4) + number(long(t), 5));
-            else plain.push_back(padded(n, 5) + number(long(t), 5));
+            if (n[0] >= 'A' && n[0] <= 'Z')
+                prefixed.push_back(std::string(n.substr(0, 1)) + padded(n.substr(1), 4) + number(long(t), 5));
+            else
+                plain.push_back(padded(n, 5) + number(long(t), 5));
         }
     }
     std::sort(plain.begin(), plain.end());

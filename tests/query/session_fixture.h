@@ -34,8 +34,7 @@ protected:
     // One column of the list as shown, in UTF-8.
     std::vector<std::string> column(int c) const {
         std::vector<std::string> out;
-        for (int i = 0; i < session->resultTable.rowCount(); ++i)
-            out.push_back(u(session->resultTable.text(i, c)));
+        for (int i = 0; i < session->resultTable.rowCount(); ++i) out.push_back(u(session->resultTable.text(i, c)));
         return out;
     }
     // "train from-to" of each listed item, trimmed of the leading blank.
@@ -47,9 +46,7 @@ protected:
         return out;
     }
     // The row behind list item i.
-    const ResultRow& rowOf(int item) const {
-        return session->resultSet.row(session->resultTable.rowIndexOf(item));
-    }
+    const ResultRow& rowOf(int item) const { return session->resultSet.row(session->resultTable.rowIndexOf(item)); }
     std::vector<std::string> messages() const {
         std::vector<std::string> out;
         for (const auto& m : prompter.messages) out.push_back(u(m.text));

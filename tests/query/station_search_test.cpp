@@ -114,14 +114,13 @@ TEST_P(Durations, MidnightCorrectionAndTwoDigitHours) {
     EXPECT_EQ(rowOf(0).duration, GetParam().duration);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Segments, Durations,
-    ::testing::Values(DurationCase{"北京", "上海", "19:05"},
-                      // 南京 is reached at 23:58 and left at 00:03 on day 1: the day
-                      // number belongs to the departure, the arrival is on day 0.
-                      DurationCase{"北京", "南京", "15:58"}, DurationCase{"南京", "上海", "03:02"},
-                      DurationCase{"天津", "济南", "03:25"},
-                      DurationCase{"北京", "拉萨", "00:00"})); // 100 hours
+INSTANTIATE_TEST_SUITE_P(Segments, Durations,
+                         ::testing::Values(DurationCase{"北京", "上海", "19:05"},
+                                           // 南京 is reached at 23:58 and left at 00:03 on day 1: the day
+                                           // number belongs to the departure, the arrival is on day 0.
+                                           DurationCase{"北京", "南京", "15:58"}, DurationCase{"南京", "上海", "03:02"},
+                                           DurationCase{"天津", "济南", "03:25"},
+                                           DurationCase{"北京", "拉萨", "00:00"})); // 100 hours
 
 TEST_F(StationSearch, DepartureOnlyListsEveryTrainToItsTerminalExceptThoseEndingThere) {
     s().filters.removeDuplicates = false;
@@ -254,8 +253,8 @@ TEST_F(StationSearch, TextWithoutAGb2312FormIsRefusedWithAMessage) {
     s().departureText = g("北京");
     EXPECT_FALSE(s().setInput(Input::Departure, "\xF0\x9F\x9A\x84")); // a train emoji
     EXPECT_FALSE(s().setInput(Input::TrainNumber, "K\xF0\xA0\x80\x80"));
-    EXPECT_EQ(messages(), (std::vector<std::string>{"站名含有无法识别的字符，请重新输入",
-                                                    "车次含有无法识别的字符，请重新输入"}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"站名含有无法识别的字符，请重新输入", "车次含有无法识别的字符，请重新输入"}));
     EXPECT_EQ(s().departureText, g("北京"));
     EXPECT_TRUE(s().setInput(Input::Arrival, "  济南 "));
     EXPECT_EQ(s().arrivalText, g("济南"));

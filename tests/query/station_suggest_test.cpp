@@ -6,8 +6,8 @@ namespace mocheng::query::testing {
 namespace {
 
 const std::map<std::string, std::string> kInitials = {
-    {"上海", "SH"},  {"上海虹桥", "SHHQ"}, {"韶关", "SG"},   {"石家庄", "SJZ"},
-    {"深圳", "SZ"},  {"北京", "BJ"},       {"测试站", "[CS"}, {"汕头", "ST"},
+    {"上海", "SH"}, {"上海虹桥", "SHHQ"}, {"韶关", "SG"},    {"石家庄", "SJZ"},
+    {"深圳", "SZ"}, {"北京", "BJ"},       {"测试站", "[CS"}, {"汕头", "ST"},
 };
 
 NetworkBuilder network() {
@@ -53,10 +53,10 @@ TEST_F(StationSuggest, InitialsResolveToTheFirstStationOffered) {
         {"sh", true, {"上海", "上海虹桥"}},
         {" SHHQ ", true, {"上海虹桥"}},
         {"s", true, {"韶关", "上海", "上海虹桥", "石家庄", "汕头", "深圳"}},
-        {"shx", true, {}},     // no station has them
-        {"xy", true, {}},      // no station's initials begin with X
-        {"shhqab", true, {}},  // longer than any initials
-        {"[cs", false, {}},    // '[' is no letter typed by a user
+        {"shx", true, {}},    // no station has them
+        {"xy", true, {}},     // no station's initials begin with X
+        {"shhqab", true, {}}, // longer than any initials
+        {"[cs", false, {}},   // '[' is no letter typed by a user
         {"上海", false, {}},
         {"sh1", false, {}},
         {"s h", false, {}},
@@ -116,8 +116,8 @@ TEST_F(StationSuggest, LetterGroupsOfADamagedFileStayInsideTheTables) {
     std::vector<std::string> letters = tableRecords(image, data::Table::InitialLetters);
     const int initialsCount = static_cast<int>(tableRecords(image, data::Table::StationInitials).size());
     letters['S' - 'A'] = letters['S' - 'A'].substr(0, 4) + "9000"; // past the end of StationInitials
-    letters['B' - 'A'] = "80008001";                                // starts past the end
-    letters.resize(20);                                             // no records for 'U'..'['
+    letters['B' - 'A'] = "80008001";                               // starts past the end
+    letters.resize(20);                                            // no records for 'U'..'['
     image = withTable(image, data::Table::InitialLetters, letters);
     loadImage(image);
     ASSERT_LT(initialsCount, 9000);

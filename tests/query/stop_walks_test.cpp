@@ -70,8 +70,10 @@ TEST_F(StopWalks, DeparturesRunToTheTerminalAndArrivalsFromTheOrigin) {
     walkArrivals(db, range("乙城"), false, into(arrivals));
     walkArrivals(db, range("乙城"), true, into(ending));
     // K5 ends at 乙城, so it has no departure; K7 starts there, so it has no arrival.
-    EXPECT_EQ(departures, (std::vector<std::string>{"K1 乙城0805-丙城0900", "K2 乙城1105-甲城1200", "K7 乙城1300-丁城1400"}));
-    EXPECT_EQ(arrivals, (std::vector<std::string>{"K1 甲城0700-乙城0800", "K2 丙城1000-乙城1100", "K5 丁城0500-乙城0600"}));
+    EXPECT_EQ(departures,
+              (std::vector<std::string>{"K1 乙城0805-丙城0900", "K2 乙城1105-甲城1200", "K7 乙城1300-丁城1400"}));
+    EXPECT_EQ(arrivals,
+              (std::vector<std::string>{"K1 甲城0700-乙城0800", "K2 丙城1000-乙城1100", "K5 丁城0500-乙城0600"}));
     EXPECT_EQ(ending, (std::vector<std::string>{"K5 丁城0500-乙城0600"}));
 }
 

@@ -40,8 +40,8 @@ NetworkBuilder network() {
     ruled("K22", {rStart, qStart});
     ruled("K24", {qEnd});
     ruled("K26", {qLater});
-    ruled("K28", {qStart, qEnd, {"20260601", "20260630", 'Q', "1", 1, "乙城"},
-                  {"20260601", "20260630", 'Q', "1", 1, "丙城"}});
+    ruled("K28",
+          {qStart, qEnd, {"20260601", "20260630", 'Q', "1", 1, "乙城"}, {"20260601", "20260630", 'Q', "1", 1, "丙城"}});
     TrainSpec later;
     later.numbers = "K30";
     later.validFrom = "20270101";
@@ -108,9 +108,9 @@ TEST_F(TrainNumberQuery, RefusedNumbersGetTheirMessage) {
         const char* typed;
         std::string message;
     } cases[] = {
-        {"  ", empty},        {"1234567", malformed}, {"K", malformed},   {"KK12", malformed},
-        {"#12", malformed},   {"上海", malformed},     {"　13", malformed}, {"Z99", unknown},
-        {"999", unknown},     {"D13", unknown},        {"K1463", unknown},
+        {"  ", empty},      {"1234567", malformed}, {"K", malformed},    {"KK12", malformed},
+        {"#12", malformed}, {"上海", malformed},    {"　13", malformed}, {"Z99", unknown},
+        {"999", unknown},   {"D13", unknown},       {"K1463", unknown},
     };
     for (const auto& c : cases) {
         prompter.messages.clear();
@@ -202,8 +202,8 @@ TEST_F(TrainNumberQuery, RowsGoThroughTheListRefreshLikeEveryOtherSearch) {
         Colour text, back;
         const char* remark;
     } cases[] = {
-        {"K40", true, kRed, kWhite, ""},                 // starts where the row starts
-        {"K41", true, kBlack, kWhite, ""},               // the row starts at 乙城
+        {"K40", true, kRed, kWhite, ""},   // starts where the row starts
+        {"K41", true, kBlack, kWhite, ""}, // the row starts at 乙城
         {"K42", true, kRed, kLightGrey, "隔日开，今日停"},
         {"K43", true, kRed, kLightGrey, "20260620开行"}, // suspended by a rule while filtered
         {"K44", false, {}, {}, ""},
@@ -264,9 +264,8 @@ TEST_F(TrainNumberQuery, DamagedNumberIndexesStayInsideTheirTables) {
     image = withTable(image, data::Table::TrainNumberRanges, ranges);
     std::vector<std::string> byDigits = tableRecords(image, data::Table::TrainNumbersByDigits);
     byDigits.push_back("Z146199999"); // a Z1461 whose train does not exist
-    std::sort(byDigits.begin(), byDigits.end(), [](const std::string& a, const std::string& b) {
-        return a.substr(1, 4) + a[0] < b.substr(1, 4) + b[0];
-    });
+    std::sort(byDigits.begin(), byDigits.end(),
+              [](const std::string& a, const std::string& b) { return a.substr(1, 4) + a[0] < b.substr(1, 4) + b[0]; });
     image = withTable(image, data::Table::TrainNumbersByDigits, byDigits);
     loadImage(image);
 
@@ -276,7 +275,7 @@ TEST_F(TrainNumberQuery, DamagedNumberIndexesStayInsideTheirTables) {
     EXPECT_EQ(s().resultTable.rowCount(), 0);
     EXPECT_EQ(train("T13"), Outcome::Ran);
     EXPECT_EQ(listed(), std::vector<std::string>{"T13 乙城-丙城"});
-    EXPECT_EQ(train("K7"), Outcome::Refused);   // bucket 7 has no record
+    EXPECT_EQ(train("K7"), Outcome::Refused);    // bucket 7 has no record
     EXPECT_EQ(train("Z9999"), Outcome::Refused); // likewise bucket 9
 }
 

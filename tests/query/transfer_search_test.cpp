@@ -120,7 +120,8 @@ class CityGroups : public SearchTest {
 protected:
     void SetUp() override {
         NetworkBuilder b;
-        for (const char* name : {"上海", "上海北", "上海东", "上海虹桥", "上海南", "上海南翔", "上海西", "南京", "北京南"})
+        for (const char* name :
+             {"上海", "上海北", "上海东", "上海虹桥", "上海南", "上海南翔", "上海西", "南京", "北京南"})
             b.addStation(name);
         loadNetwork(b);
     }

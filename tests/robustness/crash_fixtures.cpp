@@ -16,8 +16,7 @@ std::vector<std::filesystem::path> crashFixtures(const std::string& target) {
     const std::filesystem::path dir = std::filesystem::path(MOCHENG_CRASH_FIXTURES) / target;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() != ".picks")
-            files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() != ".picks") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }

@@ -32,12 +32,18 @@ protected:
 TEST_P(CrashReplay, RunsCleanly) {
     const Fixture& f = GetParam();
     const std::string bytes = readBytes(f.file);
-    if (f.target == "loader") fuzz::loaderTarget(bytes);
-    else if (f.target == "dump") fuzz::dumpTarget(bytes);
-    else if (f.target == "text") fuzz::textTarget(bytes);
-    else if (f.target == "ini") fuzz::iniTarget(bytes);
-    else if (f.target == "sources") fuzz::sourcesTarget(bytes);
-    else if (f.target == "cli") fuzz::cliTarget(bytes, MOCHENG_SAMPLE_DATA);
+    if (f.target == "loader")
+        fuzz::loaderTarget(bytes);
+    else if (f.target == "dump")
+        fuzz::dumpTarget(bytes);
+    else if (f.target == "text")
+        fuzz::textTarget(bytes);
+    else if (f.target == "ini")
+        fuzz::iniTarget(bytes);
+    else if (f.target == "sources")
+        fuzz::sourcesTarget(bytes);
+    else if (f.target == "cli")
+        fuzz::cliTarget(bytes, MOCHENG_SAMPLE_DATA);
     else {
         // A damaged image as the fuzzer made it, and the stations and trains it asked about.
         std::filesystem::path picks = f.file;

@@ -43,7 +43,13 @@ bool names(const std::optional<std::vector<data::Problem>>& problems, Table tabl
 
 // ---- Links --------------------------------------------------------------------------------
 
-enum class Break { PastTheEnd, Negative, Blank, NotADigit, Nul };
+enum class Break {
+    PastTheEnd,
+    Negative,
+    Blank,
+    NotADigit,
+    Nul
+};
 
 struct LinkDamage {
     fuzz::FieldSpec spec;
@@ -137,7 +143,8 @@ TEST(RangeDamage, ARouteWidenedOverOtherTrainsIsReported) {
     const auto problems = problemsOf(image);
     ASSERT_TRUE(problems);
     bool named = false;
-    for (const auto& p : *problems) named = named || (p.table == Table::TrainRoutes && p.reason.find("another train") != std::string::npos);
+    for (const auto& p : *problems)
+        named = named || (p.table == Table::TrainRoutes && p.reason.find("another train") != std::string::npos);
     EXPECT_TRUE(named);
 }
 
@@ -210,12 +217,14 @@ TEST_P(ReasonStaysOneLine, WhateverBytesTheFieldHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     ControlBytes, ReasonStaysOneLine,
-    ::testing::Values(QuotedDamage{"RouteIndexWithLineFeeds", Table::TrainRoutes, data::TrainRoutesLayout::stopIndex, "\xFF\n\xFF\xFF\n\xDD"},
-                      QuotedDamage{"DateWithCarriageReturn", Table::Trains, data::TrainsLayout::validFrom, "2026\r\n01"},
-                      QuotedDamage{"StopSequenceWithEscape", Table::Stops, data::StopsLayout::stopSeq, "\x1b["},
-                      QuotedDamage{"CycleWithBell", Table::Trains, data::TrainsLayout::cycleDays, "\a\a"},
-                      QuotedDamage{"RuleKindLineFeed", Table::RunningDayRules, data::RunningDayRulesLayout::kind, "\n"},
-                      QuotedDamage{"InitialsWithTab", Table::StationInitials, data::StationInitialsLayout::initials, "\t\x7F"}),
+    ::testing::Values(
+        QuotedDamage{"RouteIndexWithLineFeeds", Table::TrainRoutes, data::TrainRoutesLayout::stopIndex,
+                     "\xFF\n\xFF\xFF\n\xDD"},
+        QuotedDamage{"DateWithCarriageReturn", Table::Trains, data::TrainsLayout::validFrom, "2026\r\n01"},
+        QuotedDamage{"StopSequenceWithEscape", Table::Stops, data::StopsLayout::stopSeq, "\x1b["},
+        QuotedDamage{"CycleWithBell", Table::Trains, data::TrainsLayout::cycleDays, "\a\a"},
+        QuotedDamage{"RuleKindLineFeed", Table::RunningDayRules, data::RunningDayRulesLayout::kind, "\n"},
+        QuotedDamage{"InitialsWithTab", Table::StationInitials, data::StationInitialsLayout::initials, "\t\x7F"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

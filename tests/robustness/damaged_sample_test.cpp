@@ -61,7 +61,8 @@ TEST_F(DamagedSample, AllFaresOfATrainWhoseRouteRunsOnListOnlyItsOwnStops) {
         std::vector<std::string> rows;
         for (int item = 0; item < s.resultTable.rowCount(); ++item) {
             std::string line;
-            for (int c = 0; c < s.resultTable.columnCount(); ++c) line += std::string(s.resultTable.text(item, c)) + "|";
+            for (int c = 0; c < s.resultTable.columnCount(); ++c)
+                line += std::string(s.resultTable.text(item, c)) + "|";
             rows.push_back(text::toUtf8(line));
         }
         return rows;
@@ -76,7 +77,8 @@ TEST_F(DamagedSample, AllFaresOfATrainWhoseRouteRunsOnListOnlyItsOwnStops) {
     patchField(image, data::Table::Trains, 0, data::TrainsLayout::routeLast,
                std::string(data::TrainsLayout::routeLast.width - lastEntry.size(), '0') + lastEntry);
     const std::vector<std::string> damaged = listAllFares(image);
-    ASSERT_EQ(damaged.size(), clean.size()) << "first extra row: " << (damaged.size() > clean.size() ? damaged[clean.size()] : "");
+    ASSERT_EQ(damaged.size(), clean.size())
+        << "first extra row: " << (damaged.size() > clean.size() ? damaged[clean.size()] : "");
     EXPECT_EQ(damaged, clean);
 }
 
@@ -85,7 +87,8 @@ TEST_F(DamagedSample, AllFaresOfATrainWhoseRouteRunsOnListOnlyItsOwnStops) {
 TEST_F(DamagedSample, EveryOperationOfTheProgramChangesTheImage) {
     for (unsigned op = 0; op < 8; ++op) {
         // date byte, seal byte (none), operation, then enough operands for any operation
-        const std::string program{'\x80', '\x00', static_cast<char>(op), '\x00', '\x07', '\x00', '\x03', '\x04', '\x05', '\x01', '\x02'};
+        const std::string program{'\x80', '\x00', static_cast<char>(op), '\x00', '\x07', '\x00', '\x03', '\x04', '\x05',
+                                  '\x01', '\x02'};
         const fuzz::DamagedFile damaged = fuzz::damageImage(sampleImage(), program);
         EXPECT_NE(damaged.image, sampleImage()) << "operation " << op;
         EXPECT_FALSE(damaged.picks.stations.empty());

@@ -67,11 +67,12 @@ const std::vector<Typed>& typedTexts() {
 const std::set<std::string>& systemMessages() {
     static const std::set<std::string> m = [] {
         std::set<std::string> s;
-        for (const char* t : {"无此发站！", "无此到站！", "发站或到站信息为空，请输入要查询的发站或到站",
-                              "车次信息为空，请输入要查询的车次", "站名含有无法识别的字符，请重新输入",
-                              "车次含有无法识别的字符，请重新输入", "车站信息为空，请输入要查询的车站",
-                              "车次信息输入有误，请核对后重新输入要查询的车次", "无此车次，请核对后重新输入要查询的车次",
-                              "无此车次！", "输入发站,可显示该发站此车次至各站票价信息,如为空,默认为始发站."})
+        for (const char* t :
+             {"无此发站！", "无此到站！", "发站或到站信息为空，请输入要查询的发站或到站",
+              "车次信息为空，请输入要查询的车次", "站名含有无法识别的字符，请重新输入",
+              "车次含有无法识别的字符，请重新输入", "车站信息为空，请输入要查询的车站",
+              "车次信息输入有误，请核对后重新输入要查询的车次", "无此车次，请核对后重新输入要查询的车次", "无此车次！",
+              "输入发站,可显示该发站此车次至各站票价信息,如为空,默认为始发站."})
             s.insert(text::gb(t));
         return s;
     }();
@@ -101,8 +102,9 @@ protected:
         const bool taken = s().setInput(which, utf8);
         if (!taken) {
             EXPECT_EQ(prompter.messages.size(), before + 1);
-            EXPECT_EQ(prompter.messages.back().text, which == Input::TrainNumber ? text::gb("车次含有无法识别的字符，请重新输入")
-                                                                               : text::gb("站名含有无法识别的字符，请重新输入"));
+            EXPECT_EQ(prompter.messages.back().text, which == Input::TrainNumber
+                                                         ? text::gb("车次含有无法识别的字符，请重新输入")
+                                                         : text::gb("站名含有无法识别的字符，请重新输入"));
         }
         return taken;
     }

@@ -13,9 +13,7 @@ protected:
     void SetUp() override { failTestOnCheck(); }
 };
 
-TEST_P(SkinThemeReplay, ReadsCleanly) {
-    fuzz::skinThemeTarget(readBytes(GetParam()), MOCHENG_THEME_DIR);
-}
+TEST_P(SkinThemeReplay, ReadsCleanly) { fuzz::skinThemeTarget(readBytes(GetParam()), MOCHENG_THEME_DIR); }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SkinThemeReplay, ::testing::ValuesIn(crashFixtures("skin_theme")),
                          [](const auto& info) { return fixtureTestName(info.param); });

@@ -15,7 +15,8 @@ namespace {
 std::vector<std::filesystem::path> inputs() {
     std::vector<std::filesystem::path> all = crashFixtures("update_reply");
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(MOCHENG_FUZZ_CORPUS) / "update_reply", ec))
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(MOCHENG_FUZZ_CORPUS) / "update_reply", ec))
         if (e.is_regular_file()) all.push_back(e.path());
     return all;
 }

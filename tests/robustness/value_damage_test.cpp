@@ -37,7 +37,8 @@ std::vector<int> aRouteWithTariffKm(const data::TimetableDb& db) {
         std::vector<int> stops;
         for (int e = data::numberField(train, data::TrainsLayout::routeFirst);
              e <= data::numberField(train, data::TrainsLayout::routeLast) && stops.size() < 3; ++e)
-            stops.push_back(data::numberField(db.readRecord(Table::TrainRoutes, e), data::TrainRoutesLayout::stopIndex));
+            stops.push_back(
+                data::numberField(db.readRecord(Table::TrainRoutes, e), data::TrainRoutesLayout::stopIndex));
         bool tariff = stops.size() == 3;
         for (int s : stops)
             tariff = tariff && data::field(db.readRecord(Table::Stops, s), data::StopsLayout::tariffKmIndex) != "99999";
@@ -152,9 +153,8 @@ TEST_P(ValueDamageTest, IsRefusedWhenItsBlockIsFirstRead) {
     EXPECT_EQ(db.readRecord(place.table, place.record), "");
     const data::LoadError e = db.damage();
     EXPECT_EQ(e.kind, data::LoadError::Kind::Damaged);
-    EXPECT_EQ(e.message,
-              "the data file is damaged: table " + std::string(data::kTableName[static_cast<int>(place.table)]) +
-                  " does not match its seal");
+    EXPECT_EQ(e.message, "the data file is damaged: table " +
+                             std::string(data::kTableName[static_cast<int>(place.table)]) + " does not match its seal");
 
     std::string v1(data::withoutSeal(sealedSampleImage()));
     data::appendSeal(v1, 1);

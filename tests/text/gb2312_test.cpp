@@ -25,18 +25,17 @@ TEST_P(Gb2312RoundTrip, EncodesToTheDataFileBytesAndBack) {
     EXPECT_EQ(toUtf8(*encoded), GetParam().utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, Gb2312RoundTrip,
-    ::testing::Values(RoundTrip{"Station", "北京西", "\xB1\xB1\xBE\xA9\xCE\xF7"},
-                      RoundTrip{"Ascii", "G1/K54", "G1/K54"},
-                      // The full-width blank that may end a station name, and the full-width dash
-                      // of a class the train does not carry.
-                      RoundTrip{"FullWidthBlank", "拉萨　", "\xC0\xAD\xC8\xF8\xA1\xA1"},
-                      RoundTrip{"FullWidthDash", "－", "\xA3\xAD"},
-                      // GBK-only: 鄌郚 is a real station whose characters are outside GB2312.
-                      RoundTrip{"GbkOnly", "鄌郚", "\xE0\x6F\xE0\x4E"},
-                      RoundTrip{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, Gb2312RoundTrip,
+                         ::testing::Values(RoundTrip{"Station", "北京西", "\xB1\xB1\xBE\xA9\xCE\xF7"},
+                                           RoundTrip{"Ascii", "G1/K54", "G1/K54"},
+                                           // The full-width blank that may end a station name, and the full-width dash
+                                           // of a class the train does not carry.
+                                           RoundTrip{"FullWidthBlank", "拉萨　", "\xC0\xAD\xC8\xF8\xA1\xA1"},
+                                           RoundTrip{"FullWidthDash", "－", "\xA3\xAD"},
+                                           // GBK-only: 鄌郚 is a real station whose characters are outside GB2312.
+                                           RoundTrip{"GbkOnly", "鄌郚", "\xE0\x6F\xE0\x4E"},
+                                           RoundTrip{"Empty", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Gb2312Decode, BadBytesBecomeReplacementCharactersAndTheRestSurvives) {
     struct Case {
@@ -46,17 +45,23 @@ TEST(Gb2312Decode, BadBytesBecomeReplacementCharactersAndTheRestSurvives) {
     };
     const Case cases[] = {
         {"lone lead byte at the end", "\xB1\xB1\xB1", "北\xEF\xBF\xBD"},
-        {"byte that starts nothing", "A\xFF" "B", "A\xEF\xBF\xBD" "B"},
+        {"byte that starts nothing",
+         "A\xFF"
+         "B",
+         "A\xEF\xBF\xBD"
+         "B"},
         {"lead byte before a blank", "\x81 B", "\xEF\xBF\xBD B"},
     };
     for (const auto& c : cases) EXPECT_EQ(toUtf8(c.gb), c.utf8) << c.name;
 }
 
 TEST(Gb2312Encode, RefusesWhatHasNoTwoByteForm) {
-    EXPECT_FALSE(fromUtf8("\xF0\x9F\x98\x80").has_value());      // an emoji
-    EXPECT_FALSE(fromUtf8("\xF0\xA0\xAE\xB7" "站").has_value()); // 𠮷, CJK extension B
-    EXPECT_FALSE(fromUtf8("\xE2\x82").has_value());              // cut UTF-8
-    EXPECT_FALSE(fromUtf8("\xFF").has_value());                  // not UTF-8 at all
+    EXPECT_FALSE(fromUtf8("\xF0\x9F\x98\x80").has_value()); // an emoji
+    EXPECT_FALSE(fromUtf8("\xF0\xA0\xAE\xB7"
+                          "站")
+                     .has_value());                 // 𠮷, CJK extension B
+    EXPECT_FALSE(fromUtf8("\xE2\x82").has_value()); // cut UTF-8
+    EXPECT_FALSE(fromUtf8("\xFF").has_value());     // not UTF-8 at all
 }
 
 // The converters are kept and reused: a conversion that stopped at a bad or cut sequence
@@ -83,8 +88,7 @@ TEST(Gb2312Reuse, ThreadsConvertAtTheSameTime) {
             for (int i = 0; i < 20000; ++i) {
                 const std::string& name = names[(t + i) % 5];
                 const auto encoded = fromUtf8(name);
-                if (!encoded || toUtf8(*encoded) != name || toUtf8("\xB1\xB1\xFF") != "北\xEF\xBF\xBD")
-                    ++wrong[t];
+                if (!encoded || toUtf8(*encoded) != name || toUtf8("\xB1\xB1\xFF") != "北\xEF\xBF\xBD") ++wrong[t];
             }
         });
     }
@@ -107,13 +111,13 @@ TEST(Gb2312DecodeTable, AgreesWithIconvOnEveryTwoByteCodeAndAroundWhatItLeavesTo
         texts.push_back(row);
     }
     for (const char* mixed : {
-             "\xB1\xB1\x81\x30\x81\x30\xBE\xA9",     // four bytes (U+0080) between two characters
-             "\x95\x32\x82\x36\xB1\xB1",             // four bytes outside the BMP first
-             "\xB1\xB1\xFF\xBE\xA9",                  // a bad byte, then the table again
-             "\xB1\xB1\x80\xB1\x80\xBE\xA9",          // 0x80, which leads nothing
-             "\xB1\xB1\xA2\x40\xBE\xA9x",            // a code with no character between two
-             "G1\xB1\xB1\xBE",                          // a character cut at the end
-             "\xB1\x30\xB1\xB1",                       // a lead byte before ASCII
+             "\xB1\xB1\x81\x30\x81\x30\xBE\xA9", // four bytes (U+0080) between two characters
+             "\x95\x32\x82\x36\xB1\xB1",         // four bytes outside the BMP first
+             "\xB1\xB1\xFF\xBE\xA9",             // a bad byte, then the table again
+             "\xB1\xB1\x80\xB1\x80\xBE\xA9",     // 0x80, which leads nothing
+             "\xB1\xB1\xA2\x40\xBE\xA9x",        // a code with no character between two
+             "G1\xB1\xB1\xBE",                   // a character cut at the end
+             "\xB1\x30\xB1\xB1",                 // a lead byte before ASCII
          })
         texts.emplace_back(mixed);
     std::vector<std::string> byTable(texts.size()), appended(texts.size());

@@ -34,13 +34,20 @@ TEST(TerminalText, DataTextsShowTheirControlsEscaped) {
         {"an escape sequence", gb("北京") + "\x1b[2J", "北京\\x1b[2J"},
         {"bell, tab, line break, nul", std::string("a\a\t\nb\0", 6), "a\\x07\\x09\\x0ab\\x00"},
         {"delete", "K1\x7f", "K1\\x7f"},
-        {"C1 as GB18030 four bytes", "\x81\x30\x81\x30" "x\x81\x30\x83\x37" "y\x81\x30\x84\x31",
+        {"C1 as GB18030 four bytes",
+         "\x81\x30\x81\x30"
+         "x\x81\x30\x83\x37"
+         "y\x81\x30\x84\x31",
          "\\u0080x\\u009by\\u009f"},
         {"the first four-byte character after C1", "\x81\x30\x84\x32", "\xC2\xA0"},
         {"a lead byte before a control", "\x81\x1b[1m", "\xEF\xBF\xBD\\x1b[1m"},
-        {"a cut four-byte sequence", "\x81\x30\x1b", "\xEF\xBF\xBD" "0\\x1b"},
+        {"a cut four-byte sequence", "\x81\x30\x1b",
+         "\xEF\xBF\xBD"
+         "0\\x1b"},
         // An unassigned four-byte sequence falls apart so that its last bytes begin a C1.
-        {"C1 behind a bad sequence", "\xFA\x30\x81\x30\x84\x31", "\xEF\xBF\xBD" "0\\u009f"},
+        {"C1 behind a bad sequence", "\xFA\x30\x81\x30\x84\x31",
+         "\xEF\xBF\xBD"
+         "0\\u009f"},
         {"backslash stays", "a\\x1b", "a\\x1b"},
     };
     for (const auto& c : cases) EXPECT_EQ(toShownUtf8(c.gb), c.shownUtf8) << c.name;
@@ -75,8 +82,15 @@ TEST(TerminalText, TypedWordsAndSourceCellsAreEscapedAndCut) {
     } cases[] = {
         {"plain", "北京西 K1", "北京西 K1"},
         {"escape sequence", "\x1b]0;title\x07", "\\x1b]0;title\\x07"},
-        {"C1 in UTF-8", "a\xC2\x9B" "31m", "a\\u009b31m"},
-        {"no-break space stays", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+        {"C1 in UTF-8",
+         "a\xC2\x9B"
+         "31m",
+         "a\\u009b31m"},
+        {"no-break space stays",
+         "a\xC2\xA0"
+         "b",
+         "a\xC2\xA0"
+         "b"},
         {"bytes that are not UTF-8", "a\xFF\xC2", "a\\xff\\xc2"},
     };
     for (const auto& c : cases) EXPECT_EQ(escapeControlsUtf8(c.utf8), c.escaped) << c.name;

@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 class DataTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mocheng_data_tool_" + std::to_string(::getpid()) + "_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            fs::temp_directory_path() / ("mocheng_data_tool_" + std::to_string(::getpid()) + "_" +
+                                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = (dir / "kelu.dll").string();
@@ -131,8 +131,8 @@ TEST_F(DataTool, WrongArgumentsAreAUsageError) {
 
 // The installed program itself, once.
 TEST_F(DataTool, TheProgramBuildsAndChecks) {
-    const std::string command = std::string("\"") + MOCHENG_DATA_TOOL + "\" build \"" + MOCHENG_FIXTURE_DIR +
-                                "\" \"" + file + "\" >/dev/null && \"" + MOCHENG_DATA_TOOL + "\" check \"" + file +
+    const std::string command = std::string("\"") + MOCHENG_DATA_TOOL + "\" build \"" + MOCHENG_FIXTURE_DIR + "\" \"" +
+                                file + "\" >/dev/null && \"" + MOCHENG_DATA_TOOL + "\" check \"" + file +
                                 "\" >/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -52,17 +52,19 @@ TEST_F(FixtureTables, EveryStationIsFoundAndOwnsExactlyItsStops) {
 
 TEST_F(FixtureTables, InitialsAreGroupedByFirstLetterInAlphabeticalOrder) {
     ASSERT_EQ(db->recordCount(Table::InitialLetters), 27);
-    EXPECT_EQ(rec(Table::InitialLetters, 0), "99999999"); // no station begins with A
+    EXPECT_EQ(rec(Table::InitialLetters, 0), "99999999");  // no station begins with A
     EXPECT_EQ(rec(Table::InitialLetters, 26), "99999999"); // '['
     const auto group = rec(Table::InitialLetters, 'T' - 'A');
     const int first = data::numberField(group, data::InitialLettersLayout::firstInitial);
     const int last = data::numberField(group, data::InitialLettersLayout::lastInitial);
     ASSERT_EQ(last - first, 1);
     EXPECT_EQ(rec(Table::StationInitials, first).substr(0, 5), "TJN  ");
-    EXPECT_EQ(data::stationNameOf(*db, field(rec(Table::StationInitials, first), data::StationInitialsLayout::stationIndex)),
-              gb("天津南"));
-    EXPECT_EQ(data::stationNameOf(*db, field(rec(Table::StationInitials, last), data::StationInitialsLayout::stationIndex)),
-              gb("鄌郚"));
+    EXPECT_EQ(
+        data::stationNameOf(*db, field(rec(Table::StationInitials, first), data::StationInitialsLayout::stationIndex)),
+        gb("天津南"));
+    EXPECT_EQ(
+        data::stationNameOf(*db, field(rec(Table::StationInitials, last), data::StationInitialsLayout::stationIndex)),
+        gb("鄌郚"));
 }
 
 TEST_F(FixtureTables, ATrainChangingNumberIsListedUnderEachNumber) {
@@ -201,8 +203,8 @@ TEST(TrainNumberIndexes, SortAsTheNumberQuerySearchesThem) {
     for (int i = 0; i < db.recordCount(Table::TrainNumbersByDigits); ++i)
         digits.emplace_back(db.readRecord(Table::TrainNumbersByDigits, i));
     // By digit part, then letter; equal numbers in train order (K1461B is the second).
-    EXPECT_EQ(digits, (std::vector<std::string>{"K13  00003", "T13  00002", "Z13  00005", "K14  00005",
-                                                 "K146100000", "K146100004"}));
+    EXPECT_EQ(digits, (std::vector<std::string>{"K13  00003", "T13  00002", "Z13  00005", "K14  00005", "K146100000",
+                                                "K146100004"}));
     EXPECT_EQ(db.readRecord(Table::TrainNumbers, 0), "1302100006");
     EXPECT_EQ(db.readRecord(Table::TrainNumbers, 1), "1461 00001");
     EXPECT_EQ(db.readRecord(Table::TrainNumberRanges, 1), "00000000010000000005");

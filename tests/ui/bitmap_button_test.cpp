@@ -22,10 +22,7 @@ struct ImageCase {
     Choice expected;
 };
 
-void PrintTo(const ImageCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
 
 class BitmapButtonImage : public ::testing::TestWithParam<ImageCase> {};
 
@@ -111,8 +108,7 @@ TEST(BitmapButtonSetters, BitmapThatDoesNotLoadReleasesAll)
 
 void sendMove(QWidget& w, QPoint at, Qt::MouseButtons buttons)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), w.mapToGlobal(QPointF(at)), Qt::NoButton, buttons,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), w.mapToGlobal(QPointF(at)), Qt::NoButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(&w, &move);
 }
 
@@ -133,10 +129,7 @@ TEST(BitmapButtonHover, TurnsOnByMovesWithoutAHeldButtonAndOffOnLeaveOrFocusLoss
     EXPECT_FALSE(button.isHovered());
 }
 
-QColor pixelOf(QWidget& w, QPoint at)
-{
-    return w.grab().toImage().pixelColor(at);
-}
+QColor pixelOf(QWidget& w, QPoint at) { return w.grab().toImage().pixelColor(at); }
 
 TEST(BitmapButtonPainting, ShowsTheImageOfTheStateAtTheTopLeft)
 {
@@ -171,9 +164,7 @@ TEST(BitmapButtonPainting, NumberedBitmapsShowInEveryStateAsTheDecodedImagesDo)
     given.setImages(loadBitmap(213), loadBitmap(214), loadBitmap(217));
     for (BitmapButton* b : {&lazy, &given}) b->resize(b->sizeHint());
     ASSERT_EQ(lazy.size(), loadBitmap(213).size());
-    const auto same = [&](const char* state) {
-        EXPECT_EQ(lazy.grab().toImage(), given.grab().toImage()) << state;
-    };
+    const auto same = [&](const char* state) { EXPECT_EQ(lazy.grab().toImage(), given.grab().toImage()) << state; };
     same("normal");
     for (BitmapButton* b : {&lazy, &given}) sendMove(*b, {5, 5}, Qt::NoButton);
     same("over");

@@ -42,7 +42,8 @@ TEST(TrainDetailWindow, ShowsTheStopsInRouteOrderWithThePrintButtonOff)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("车次:K8211历时04:10时速94km/h全程393km"));
     ResultListView& list = dialog.list();
     QStringList titles;
-    for (int c = 0; c < list.model()->columnCount(); ++c) titles << list.model()->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < list.model()->columnCount(); ++c)
+        titles << list.model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titles, (QStringList{"车次", "站序", "车站", "里程", "到时", "发时", "天数", "时速"}));
     EXPECT_EQ(list.rowHeight(), 18);
     EXPECT_EQ(list.model()->index(2, 0).data().toString(), QStringLiteral(" K8212"));

@@ -22,9 +22,8 @@ TEST(GradientButtonBands, ComponentsFallByThirdsQuartersAndFifths)
 {
     // Band 63: p = 255 − 21, q = 255 − 15, r = 255 − 12.
     const BandCase cases[] = {
-        {0, false, false, {255, 255, 255}},  {0, true, true, {255, 255, 255}},
-        {63, false, false, {234, 234, 243}}, {63, false, true, {234, 234, 240}},
-        {63, true, false, {240, 240, 243}},  {63, true, true, {240, 240, 234}},
+        {0, false, false, {255, 255, 255}},  {0, true, true, {255, 255, 255}},   {63, false, false, {234, 234, 243}},
+        {63, false, true, {234, 234, 240}},  {63, true, false, {240, 240, 243}}, {63, true, true, {240, 240, 234}},
         {30, false, false, {245, 245, 249}},
     };
     for (const BandCase& c : cases)
@@ -74,7 +73,8 @@ TEST(GradientButtonPainting, GradientTopToBottomAndOrangeEdgeOnHover)
     ASSERT_TRUE(button.isHovered());
     QImage hovered = button.grab().toImage();
     EXPECT_EQ(hovered.pixelColor(2, 12), QColor(250, 196, 88)) << "left edge pen";
-    EXPECT_EQ(hovered.pixelColor(40, 12).red(), GradientButton::bandColour(GradientButton::bandOfRow(10, 20), true, false).red());
+    EXPECT_EQ(hovered.pixelColor(40, 12).red(),
+              GradientButton::bandColour(GradientButton::bandOfRow(10, 20), true, false).red());
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&button, &leave);

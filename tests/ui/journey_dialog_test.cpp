@@ -70,8 +70,7 @@ TEST_P(JourneyOpening, ListsTheJourneysOfThePagesStationsAndDate)
     ASSERT_FALSE(planned.empty());
     EXPECT_EQ(shown().count, static_cast<int>(planned.size()));
     ASSERT_FALSE(shown().top.empty());
-    EXPECT_EQ(shown().top[0].mid(0, 5),
-              (QStringList{"07:51", "07:09 +1", "23:18", "1次", "G5 → G1371"}));
+    EXPECT_EQ(shown().top[0].mid(0, 5), (QStringList{"07:51", "07:09 +1", "23:18", "1次", "G5 → G1371"}));
     // Its legs with the wait between them.
     ASSERT_EQ(shown().first.size(), 3u);
     EXPECT_EQ(shown().first[0][4], "G5");

@@ -43,24 +43,23 @@ TEST_P(PrintLayout, LaysOutLinesAndPagesByItsArithmetic)
     EXPECT_EQ(l.pageCount, c.pageCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PrintLayout,
-    ::testing::Values(
-        // 4100 / 100 = 41 lines, 40 items on a page.
-        LayoutCase{"FullPage", {60, 5400, 6600, 4800}, 40, 100, 600, 41, 1},
-        LayoutCase{"OneItemMore", {60, 5400, 6600, 4800}, 41, 100, 600, 41, 2},
-        LayoutCase{"Empty", {60, 5400, 6600, 4800}, 0, 100, 600, 41, 0},
-        LayoutCase{"RemainderLinesDropped", {60, 5400, 6600, 4899}, 81, 100, 600, 41, 3},
-        // Shorter than seven lines: still one item a page, no division by zero.
-        LayoutCase{"TinyPage", {60, 500, 700, 300}, 3, 100, 100, 2, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, PrintLayout,
+                         ::testing::Values(
+                             // 4100 / 100 = 41 lines, 40 items on a page.
+                             LayoutCase{"FullPage", {60, 5400, 6600, 4800}, 40, 100, 600, 41, 1},
+                             LayoutCase{"OneItemMore", {60, 5400, 6600, 4800}, 41, 100, 600, 41, 2},
+                             LayoutCase{"Empty", {60, 5400, 6600, 4800}, 0, 100, 600, 41, 0},
+                             LayoutCase{"RemainderLinesDropped", {60, 5400, 6600, 4899}, 81, 100, 600, 41, 3},
+                             // Shorter than seven lines: still one item a page, no division by zero.
+                             LayoutCase{"TinyPage", {60, 500, 700, 300}, 3, 100, 100, 2, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintLayoutColumns, EachShareOfThe822UnitsIsTruncatedOnItsOwn)
 {
     const ListPrintLayout l = layoutListPrint({60, 5400, 6600, 4800}, 1);
     EXPECT_EQ(l.columnLeft[0], 600);
-    EXPECT_EQ(l.columnLeft[1], 600 + 407);        // 62 × 5400 / 822 = 407.3
-    EXPECT_EQ(l.columnLeft[2], 600 + 407 + 578);  // 88 × 5400 / 822 = 578.1
+    EXPECT_EQ(l.columnLeft[1], 600 + 407);       // 62 × 5400 / 822 = 407.3
+    EXPECT_EQ(l.columnLeft[2], 600 + 407 + 578); // 88 × 5400 / 822 = 578.1
     int sum = 0;
     for (int u : printColumnUnits()) sum += u;
     EXPECT_EQ(sum, 822);
@@ -116,8 +115,8 @@ class PdfPrint : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
             GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) not installed";
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("list.pdf"));
@@ -151,8 +150,7 @@ protected:
     }
     QString text() const
     {
-        return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
-            .simplified();
+        return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}).simplified();
     }
 
     QTemporaryDir dir;
@@ -179,7 +177,8 @@ TEST_F(PdfPrint, ChineseTitlesAndCellsArePrintedAsText)
 {
     ASSERT_EQ(printToPdf(listOf(3), path), 1);
     const QString t = text();
-    for (const char* word : {"陌程列车时刻表", "车次", "始发-终到", "硬卧上/中/下", "软卧上/下", "北京南", "上海虹桥", "－"})
+    for (const char* word :
+         {"陌程列车时刻表", "车次", "始发-终到", "硬卧上/中/下", "软卧上/下", "北京南", "上海虹桥", "－"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(word))) << word;
 }
 

@@ -50,8 +50,7 @@ QString writeDataFile(const QTemporaryDir& dir, qint32 version)
 
 class MainFrame : public ::testing::Test {
 protected:
-    MainFrame()
-        : app(writeDataFile(dir, 20261218))
+    MainFrame() : app(writeDataFile(dir, 20261218))
     {
         WebAddresses web;
         web.site = QStringLiteral("http://127.0.0.1:9/mc"); // the discard port: nothing answers
@@ -173,12 +172,9 @@ TEST_F(MainFrame, DragsOnlyFromTheTopStripOutsideButtons)
         bool moves;
     };
     const Case cases[] = {
-        {{500, 10}, true},  // banner
-        {{100, 10}, true},  // on the title line, which is disabled
-        {{500, 25}, true},
-        {{500, 26}, false},
-        {{500, 60}, false},
-        {{985, 10}, false}, // the minimise button
+        {{500, 10}, true}, // banner
+        {{100, 10}, true}, // on the title line, which is disabled
+        {{500, 25}, true}, {{500, 26}, false}, {{500, 60}, false}, {{985, 10}, false}, // the minimise button
     };
     for (const Case& c : cases) {
         const int before = window->moves;

@@ -4,9 +4,9 @@
 // as an input method commits it, message boxes answered by a recording Prompter, and
 // modal windows handled from inside their own event loop.
 
-#include "ui/query_core.h"
 #include "text/gb2312.h"
 #include "ui/controls/result_list_view.h"
+#include "ui/query_core.h"
 #include "ui/query_page.h"
 #include "ui/query_page_ids.h"
 #include "ui/station_combo.h"
@@ -152,7 +152,8 @@ protected:
     {
         std::vector<std::string> out;
         const query::ResultTable& t = session().resultTable;
-        for (int i = 0; i < t.rowCount(); ++i) out.push_back(QString::fromStdString(utf8(t.text(i, c))).trimmed().toStdString());
+        for (int i = 0; i < t.rowCount(); ++i)
+            out.push_back(QString::fromStdString(utf8(t.text(i, c))).trimmed().toStdString());
         return out;
     }
     std::vector<std::string> messages() const

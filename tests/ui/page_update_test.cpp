@@ -7,8 +7,8 @@
 #include <QFile>
 
 #include "local_http_server.h"
-#include "update/net/update_controller.h"
 #include "ui/web_view.h"
+#include "update/net/update_controller.h"
 
 namespace mocheng::ui::testing {
 namespace {
@@ -72,7 +72,8 @@ TEST_F(OnlinePage, AfterYesToAnUpdaterThatFailsTheProgramEndsAndTheWayOutFetches
     site.serve(QStringLiteral("/down/setup/rjxz.exe"), "#!/bin/sh\n");
     site.serve(QStringLiteral("/down/rjxz.exe"), "#!/bin/sh\n");
     site.serve(QStringLiteral("/down/version_cz.exe"),
-               QByteArray(kNewerRelease) + "[URL]\nRJURL=" + site.url(QStringLiteral("/down/setup/index.htm")).toEncoded() + "\n");
+               QByteArray(kNewerRelease) +
+                   "[URL]\nRJURL=" + site.url(QStringLiteral("/down/setup/index.htm")).toEncoded() + "\n");
     QFile marker(dir.filePath(QStringLiteral("c.txt"))); // edition C updates itself
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();

@@ -5,19 +5,19 @@
 #include "data/record_layout.h"
 #include "data/seal.h"
 #include "data/timetable_db.h"
+#include "text/gb2312.h"
 #include "ui/program_options.h"
 #include "ui/query_page.h"
 #include "ui/query_page_ids.h"
 #include "ui/timetable_app.h"
-#include "text/gb2312.h"
 #include "ui/web_view.h"
 #include "update/net/update_settings.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OptionsCase{"Nothing", {}, {}, false, false, false, {}},
         OptionsCase{"DataFile", {"--data", "/srv/kelu.dll"}, "/srv/kelu.dll", false, false, false, {}},
-        OptionsCase{"DataFileJoined", {"--data=/srv/my trains/kelu.dll"}, "/srv/my trains/kelu.dll", false, false, false, {}},
+        OptionsCase{
+            "DataFileJoined", {"--data=/srv/my trains/kelu.dll"}, "/srv/my trains/kelu.dll", false, false, false, {}},
         OptionsCase{"QuitAfterStart", {"--quit-after-start", "--data", "k.dll"}, "k.dll", true, false, false, {}},
         OptionsCase{"Check", {"--check", "--data", "k.dll"}, "k.dll", false, false, false, {}, true},
         OptionsCase{"HelpAndVersion", {"-h", "--version"}, {}, false, true, true, {}},
@@ -74,10 +75,7 @@ TEST(ProgramVersion, NamesTheProductAndTheVersionHelp2manReads)
     EXPECT_TRUE(programUsageText().startsWith(QStringLiteral("usage: mocheng ")));
 }
 
-std::filesystem::path fsPath(const QString& p)
-{
-    return std::filesystem::path(p.toStdU16String());
-}
+std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdU16String()); }
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

@@ -11,9 +11,9 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPrintPreviewWidget>
@@ -74,16 +74,41 @@ TEST_F(PageTest, StationQueryOnInitialsAndQueriesThatCannotRun)
         int listed;
         QString fromShown, toShown; // the boxes afterwards
     } cases[] = {
-        {"initials", QStringLiteral("bjx"), QStringLiteral("GZN"), {}, 4, QStringLiteral("北京西"),
+        {"initials",
+         QStringLiteral("bjx"),
+         QStringLiteral("GZN"),
+         {},
+         4,
+         QStringLiteral("北京西"),
          QStringLiteral("广州南")},
-        {"initials and a name", QStringLiteral("北京"), QStringLiteral("shhq"), {}, 9, QStringLiteral("北京"),
+        {"initials and a name",
+         QStringLiteral("北京"),
+         QStringLiteral("shhq"),
+         {},
+         9,
+         QStringLiteral("北京"),
          QStringLiteral("上海虹桥")},
-        {"no station for the letters", QStringLiteral("xq"), QStringLiteral("上海"), {}, 0, QStringLiteral("xq"),
+        {"no station for the letters",
+         QStringLiteral("xq"),
+         QStringLiteral("上海"),
+         {},
+         0,
+         QStringLiteral("xq"),
          QStringLiteral("上海")},
-        {"one character", QStringLiteral("北"), QStringLiteral("上海"), {}, 0, QStringLiteral("北"),
+        {"one character",
+         QStringLiteral("北"),
+         QStringLiteral("上海"),
+         {},
+         0,
+         QStringLiteral("北"),
          QStringLiteral("上海")},
-        {"no such arrival", QStringLiteral("北京"), QStringLiteral("上海西站"), {"无此到站！"}, 0,
-         QStringLiteral("北京"), QStringLiteral("上海西站")},
+        {"no such arrival",
+         QStringLiteral("北京"),
+         QStringLiteral("上海西站"),
+         {"无此到站！"},
+         0,
+         QStringLiteral("北京"),
+         QStringLiteral("上海西站")},
     };
     for (const auto& c : cases) {
         QApplication::setActiveWindow(page.get());
@@ -96,8 +121,10 @@ TEST_F(PageTest, StationQueryOnInitialsAndQueriesThatCannotRun)
         for (auto [id, text] : {std::pair{page::kDepartureBox, c.from}, std::pair{page::kArrivalBox, c.to}}) {
             box(id).lineEdit()->clear();
             focus(id);
-            if (text.front().unicode() < 0x80) typeKeys(text);
-            else commitText(*box(id).lineEdit(), text);
+            if (text.front().unicode() < 0x80)
+                typeKeys(text);
+            else
+                commitText(*box(id).lineEdit(), text);
             box(id).closeDropDown(); // as a click into the next box closes it
         }
         click(page::kStationQuery);
@@ -148,11 +175,16 @@ TEST_F(PageTest, EachFilterCheckboxSetsItsOwnFilter)
     const struct {
         int id;
         Filter filter;
-    } boxes[] = {{page::kOriginOnly, Filter::OriginOnly},     {page::kTerminalOnly, Filter::TerminalOnly},
-                 {page::kOrdinary, Filter::Ordinary},         {page::kRunningOnly, Filter::RunningOnly},
-                 {page::kExactNames, Filter::ExactNames},     {page::kUp, Filter::Up},
-                 {page::kDown, Filter::Down},                 {page::kRemoveDuplicates, Filter::RemoveDuplicates},
-                 {page::kMultipleUnit, Filter::MultipleUnit}, {page::kHighSpeed, Filter::HighSpeed}};
+    } boxes[] = {{page::kOriginOnly, Filter::OriginOnly},
+                 {page::kTerminalOnly, Filter::TerminalOnly},
+                 {page::kOrdinary, Filter::Ordinary},
+                 {page::kRunningOnly, Filter::RunningOnly},
+                 {page::kExactNames, Filter::ExactNames},
+                 {page::kUp, Filter::Up},
+                 {page::kDown, Filter::Down},
+                 {page::kRemoveDuplicates, Filter::RemoveDuplicates},
+                 {page::kMultipleUnit, Filter::MultipleUnit},
+                 {page::kHighSpeed, Filter::HighSpeed}};
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.id);
         const query::FilterSettings before = session().filters;

@@ -160,7 +160,8 @@ TEST(AboutDialog, ShowsTheUsageNotesAndOpensOnlyWebAddresses)
     // The product is called by one name throughout.
     EXPECT_TRUE(usage->toPlainText().contains(QStringLiteral("\n\n陌程时刻表独有的特色：\n")));
     EXPECT_TRUE(usage->toPlainText().contains(QStringLiteral("\n\n陌程时刻表的目标：做最专业的铁路时刻表!\n")));
-    EXPECT_TRUE(AboutDialog::usageText().endsWith(QStringLiteral("\r\n力争成为同类软件中票价计算最准确的，数据更新最及时的时刻表软件。")));
+    EXPECT_TRUE(AboutDialog::usageText().endsWith(
+        QStringLiteral("\r\n力争成为同类软件中票价计算最准确的，数据更新最及时的时刻表软件。")));
 
     for (int id : {AboutDialog::kHomeButton, AboutDialog::kForumButton, AboutDialog::kSponsorButton})
         about.findChild<QAbstractButton*>(QString::number(id))->click();

@@ -174,8 +174,8 @@ protected:
         dir.standardPieces();
         dir.image("close.bmp", {66, 20});
         dir.image("min.bmp", {66, 20});
-        dir.ini((std::string(kPieceKeys)
-                 + "ButtonCount=2\n[Button0]\nAction=0\nXCoord=30\nYCoord=5\n[Button1]\nAction=2\nXCoord=78\nYCoord=4\n")
+        dir.ini((std::string(kPieceKeys) +
+                 "ButtonCount=2\n[Button0]\nAction=0\nXCoord=30\nYCoord=5\n[Button1]\nAction=2\nXCoord=78\nYCoord=4\n")
                     .c_str());
         auto t = SkinTheme::load(dir.path(), QStringLiteral("theme2.ini"));
         ASSERT_TRUE(t.has_value());

@@ -6,10 +6,13 @@
 // installed; the timetable graph is that list's; the train detail is T109 from 济南 to
 // 南京; the transfer dialog offers the stations between 北京 and 杭州.
 
+#include "journey/journey_rows.h"
+#include "text/gb2312.h"
 #include "ui/about_dialog.h"
 #include "ui/controls/result_list_view.h"
 #include "ui/controls/skin_frame.h"
 #include "ui/diagram_view.h"
+#include "ui/journey_dialog.h"
 #include "ui/main_frame_dialog.h"
 #include "ui/main_frame_ids.h"
 #include "ui/print/print_actions.h"
@@ -18,23 +21,20 @@
 #include "ui/query_page_ids.h"
 #include "ui/station_combo.h"
 #include "ui/timetable_app.h"
-#include "journey/journey_rows.h"
-#include "text/gb2312.h"
-#include "ui/journey_dialog.h"
 #include "ui/train_detail_dialog.h"
 #include "ui/transfer_station_dialog.h"
 #include "ui/translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTimer>
-#include <QTreeWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -127,8 +127,8 @@ int main(int argc, char* argv[])
         ok = QProcess::execute(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                           QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                          out.filePath(QStringLiteral("printed_page"))}) == 0
-             && ok;
+                                          out.filePath(QStringLiteral("printed_page"))}) == 0 &&
+             ok;
     }
     QFile::remove(pdf);
 
@@ -170,8 +170,10 @@ int main(int argc, char* argv[])
     {
         const auto from = mocheng::journey::stationsNamed(page.db(), mocheng::text::gb("天津"), false);
         const auto to = mocheng::journey::stationsNamed(page.db(), mocheng::text::gb("杭州"), false);
-        JourneyDialog dialog(page.db(), session.travelDate, from, to, QStringLiteral("天津 → 杭州  2026-12-20"), &mainWindow);
-        for (int i = 0; i < 2 && i < dialog.tree().topLevelItemCount(); ++i) dialog.tree().topLevelItem(i)->setExpanded(true);
+        JourneyDialog dialog(page.db(), session.travelDate, from, to, QStringLiteral("天津 → 杭州  2026-12-20"),
+                             &mainWindow);
+        for (int i = 0; i < 2 && i < dialog.tree().topLevelItemCount(); ++i)
+            dialog.tree().topLevelItem(i)->setExpanded(true);
         dialog.tree().setCurrentItem(dialog.tree().topLevelItem(0)->child(0));
         dialog.resize(760, 420);
         dialog.show();

@@ -19,10 +19,7 @@ struct VersionCase {
     const char* aboutTitle;
 };
 
-void PrintTo(const VersionCase& c, std::ostream* os)
-{
-    *os << c.programVersion << "/" << c.dataVersion;
-}
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.programVersion << "/" << c.dataVersion; }
 
 class VersionTexts : public ::testing::TestWithParam<VersionCase> {};
 
@@ -48,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AnnouncementUrl, JoinsTheDirectoryAndThePageOnce)
 {
-    EXPECT_EQ(announcementUrl(QStringLiteral("/opt/mocheng")).toString(), QStringLiteral("file:///opt/mocheng/ggxs.htm"));
+    EXPECT_EQ(announcementUrl(QStringLiteral("/opt/mocheng")).toString(),
+              QStringLiteral("file:///opt/mocheng/ggxs.htm"));
     // A root already ends with its separator.
     EXPECT_EQ(announcementUrl(QStringLiteral("/")).toString(), QStringLiteral("file:///ggxs.htm"));
     // Blanks and '#' in a directory name stay part of the path.
@@ -72,7 +70,8 @@ TEST(WebAddresses, ReadFromTheSettingsFileAndJoinPages)
     const WebAddresses web = WebAddresses::load(settings);
     EXPECT_EQ(web.forum, QStringLiteral("http://trains.example/bbs"));
     EXPECT_TRUE(web.home.isEmpty());
-    EXPECT_EQ(web.sitePage(QStringLiteral("jpyd2.htm")).toString(), QStringLiteral("http://trains.example/mc/jpyd2.htm"));
+    EXPECT_EQ(web.sitePage(QStringLiteral("jpyd2.htm")).toString(),
+              QStringLiteral("http://trains.example/mc/jpyd2.htm"));
 
     WebAddresses slash;
     slash.site = QStringLiteral("http://trains.example/mc/");
@@ -91,7 +90,8 @@ TEST(WebAddresses, PagesLieOnTheUpdatesMainSiteUnlessASiteIsSet)
     }
     QSettings settings(path, QSettings::IniFormat);
     const WebAddresses web = WebAddresses::load(settings);
-    EXPECT_EQ(web.sitePage(QStringLiteral("wap.htm")).toString(), QStringLiteral("http://www.example.com:8080/wap.htm"));
+    EXPECT_EQ(web.sitePage(QStringLiteral("wap.htm")).toString(),
+              QStringLiteral("http://www.example.com:8080/wap.htm"));
     EXPECT_EQ(web.timeoutMs, 4000);
 
     QSettings none(dir.filePath(QStringLiteral("empty.ini")), QSettings::IniFormat);
@@ -105,10 +105,7 @@ struct HtmlCase {
     const char* expected; // UTF-8
 };
 
-void PrintTo(const HtmlCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const HtmlCase& c, std::ostream* os) { *os << c.name; }
 
 class HtmlDecoding : public ::testing::TestWithParam<HtmlCase> {};
 
@@ -124,13 +121,18 @@ const QByteArray kGbName("\xB1\xB1\xBE\xA9\xCE\xF7");
 INSTANTIATE_TEST_SUITE_P(
     Pages, HtmlDecoding,
     ::testing::Values(
-        HtmlCase{"MetaGb2312", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">" + kGbName, {},
+        HtmlCase{"MetaGb2312",
+                 "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">" + kGbName,
+                 {},
                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">北京西"},
         HtmlCase{"HeaderGbk", "<p>" + kGbName, "text/html; charset=GBK", "<p>北京西"},
         HtmlCase{"Html5MetaQuoted", "<meta charset='gb18030'>" + kGbName, {}, "<meta charset='gb18030'>北京西"},
         HtmlCase{"Utf8Undeclared", QByteArray("<p>\xE5\x8C\x97\xE4\xBA\xAC"), {}, "<p>北京"},
         HtmlCase{"Utf8Bom", QByteArray("\xEF\xBB\xBF<p>\xE5\x8C\x97"), {}, "<p>北"},
-        HtmlCase{"BadGbBytesBecomeReplacement", QByteArray("<meta charset=gb2312>\xB1"), {}, "<meta charset=gb2312>\xEF\xBF\xBD"}),
+        HtmlCase{"BadGbBytesBecomeReplacement",
+                 QByteArray("<meta charset=gb2312>\xB1"),
+                 {},
+                 "<meta charset=gb2312>\xEF\xBF\xBD"}),
     [](const ::testing::TestParamInfo<HtmlCase>& info) { return std::string(info.param.name); });
 
 TEST(HtmlDecoding, HeaderCharsetWinsOverTheMetaTag)

@@ -22,8 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 namespace mocheng::ui {
 namespace {
@@ -45,10 +45,7 @@ void PrintTo(const QtText& t, std::ostream* os) { *os << t.name; }
 
 class QtOwnTexts : public ::testing::TestWithParam<QtText> {};
 
-TEST_P(QtOwnTexts, AreChinese)
-{
-    EXPECT_EQ(GetParam().shown().toStdString(), GetParam().expected);
-}
+TEST_P(QtOwnTexts, AreChinese) { EXPECT_EQ(GetParam().shown().toStdString(), GetParam().expected); }
 
 QString messageBoxButton(QMessageBox::StandardButton which)
 {

@@ -20,8 +20,7 @@ namespace {
 // Answers every request with `response`, or never answers when it is empty.
 class TinyHttpServer : public QObject {
 public:
-    explicit TinyHttpServer(QByteArray response)
-        : response_(std::move(response))
+    explicit TinyHttpServer(QByteArray response) : response_(std::move(response))
     {
         EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
         connect(&server_, &QTcpServer::newConnection, this, [this] {
@@ -49,8 +48,8 @@ private:
 
 QByteArray httpResponse(const QByteArray& body, const QByteArray& contentType)
 {
-    return "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size())
-           + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
 TEST(WebViewLocal, ShowsTheShippedAnnouncement)

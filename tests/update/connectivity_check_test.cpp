@@ -48,9 +48,20 @@ TEST_P(Connectivity, WorkerSetsTheFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Connectivity,
-    ::testing::Values(ConnectivityCase{"SiteAnswers", [](LocalHttpServer& s) { s.serve("/", "<html/>"); return s.url("/"); }, true},
-                      ConnectivityCase{"NothingListening", [](LocalHttpServer&) { return test::closedPortUrl("/"); }, false},
-                      ConnectivityCase{"SiteStalls", [](LocalHttpServer& s) { s.stall("/"); return s.url("/"); }, false},
+    ::testing::Values(ConnectivityCase{"SiteAnswers",
+                                       [](LocalHttpServer& s) {
+                                           s.serve("/", "<html/>");
+                                           return s.url("/");
+                                       },
+                                       true},
+                      ConnectivityCase{"NothingListening", [](LocalHttpServer&) { return test::closedPortUrl("/"); },
+                                       false},
+                      ConnectivityCase{"SiteStalls",
+                                       [](LocalHttpServer& s) {
+                                           s.stall("/");
+                                           return s.url("/");
+                                       },
+                                       false},
                       ConnectivityCase{"NoAddressSet", [](LocalHttpServer&) { return QUrl(); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -45,16 +45,39 @@ TEST_P(ProbeUrl, TellsWhetherTheAddressAnswers) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProbeUrl,
     ::testing::Values(
-        ProbeCase{"Served", [](LocalHttpServer& s) { s.serve("/down/version_a.exe", bigBody()); return s.url("/down/version_a.exe"); }, true},
-        ProbeCase{"EmptyBody", [](LocalHttpServer& s) { s.serve("/", ""); return s.url("/"); }, true},
-        ProbeCase{"Redirected", [](LocalHttpServer& s) {
-                      s.setRoute("/old", {302, "", LocalHttpServer::Mode::Respond, s.url("/new").toString().toLatin1()});
-                      s.serve("/new", "here");
-                      return s.url("/old");
-                  }, true},
+        ProbeCase{"Served",
+                  [](LocalHttpServer& s) {
+                      s.serve("/down/version_a.exe", bigBody());
+                      return s.url("/down/version_a.exe");
+                  },
+                  true},
+        ProbeCase{"EmptyBody",
+                  [](LocalHttpServer& s) {
+                      s.serve("/", "");
+                      return s.url("/");
+                  },
+                  true},
+        ProbeCase{
+            "Redirected",
+            [](LocalHttpServer& s) {
+                s.setRoute("/old", {302, "", LocalHttpServer::Mode::Respond, s.url("/new").toString().toLatin1()});
+                s.serve("/new", "here");
+                return s.url("/old");
+            },
+            true},
         ProbeCase{"NotFound", [](LocalHttpServer& s) { return s.url("/missing"); }, false},
-        ProbeCase{"ServerError", [](LocalHttpServer& s) { s.setRoute("/", {500, "oops"}); return s.url("/"); }, false},
-        ProbeCase{"StalledServer", [](LocalHttpServer& s) { s.stall("/"); return s.url("/"); }, false},
+        ProbeCase{"ServerError",
+                  [](LocalHttpServer& s) {
+                      s.setRoute("/", {500, "oops"});
+                      return s.url("/");
+                  },
+                  false},
+        ProbeCase{"StalledServer",
+                  [](LocalHttpServer& s) {
+                      s.stall("/");
+                      return s.url("/");
+                  },
+                  false},
         ProbeCase{"NothingListening", [](LocalHttpServer&) { return test::closedPortUrl("/"); }, false},
         ProbeCase{"FileScheme", [](LocalHttpServer&) { return QUrl("file:///etc/hostname"); }, false},
         ProbeCase{"Empty", [](LocalHttpServer&) { return QUrl(); }, false}),
@@ -110,7 +133,8 @@ TEST_F(DownloadFile, FailureLeavesTheExistingFileAsItWas) {
         {"closed in the body", server_.url("/cut"), {}},
         {"nothing listening", test::closedPortUrl("/x"), {}},
         {"larger than allowed", server_.url("/big"), [](DownloadOptions& o) { o.maxBytes = 1000; }},
-        {"cancelled", server_.url("/big"), [](DownloadOptions& o) { o.progress = [](qint64, qint64) { return false; }; }},
+        {"cancelled", server_.url("/big"),
+         [](DownloadOptions& o) { o.progress = [](qint64, qint64) { return false; }; }},
         {"not http", QUrl("file:///etc/hostname"), {}},
     };
     for (const auto& c : cases) {

@@ -42,7 +42,8 @@ private:
         request.path = QString::fromLatin1(requestLine.value(1));
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
-            if (colon > 0) request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            if (colon > 0)
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
         }
         const Route route = owner_.routeFor(request.path);
         owner_.record(request);
@@ -93,7 +94,8 @@ LocalHttpServer::LocalHttpServer() : thread_(std::make_unique<QThread>()) {
     worker_->moveToThread(thread_.get());
     QObject::connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
     thread_->start();
-    QMetaObject::invokeMethod(worker_, [this] { return worker_->listen(); }, Qt::BlockingQueuedConnection, &port_);
+    QMetaObject::invokeMethod(
+        worker_, [this] { return worker_->listen(); }, Qt::BlockingQueuedConnection, &port_);
     if (port_ == 0) throw std::runtime_error("test server cannot listen on 127.0.0.1");
 }
 

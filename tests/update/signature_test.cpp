@@ -62,7 +62,8 @@ protected:
         write(sig(), signer_.sign(content_));
     }
 
-    template <class Range> static void write(const fs::path& p, const Range& data) {
+    template <class Range>
+    static void write(const fs::path& p, const Range& data) {
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(std::data(data)), std::size(data));
     }
     fs::path file() const { return dir_.path() / "rjxz.exe"; }

@@ -55,7 +55,13 @@ private:
 
 class UpdateControllerTest : public ::testing::Test {
 protected:
-    enum class Signature { Good, None, OtherKey, OtherContent, Padded };
+    enum class Signature {
+        Good,
+        None,
+        OtherKey,
+        OtherContent,
+        Padded
+    };
 
     void SetUp() override {
         ASSERT_TRUE(work_.isValid() && cacheRoot_.isValid());

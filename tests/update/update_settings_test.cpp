@@ -71,7 +71,9 @@ TEST_F(ReadSettings, AddressesGiveTheFixedPaths) {
 
 TEST_F(ReadSettings, PublicKeySettingReplacesTheBuiltInOneAndABadOneRefusesAll) {
     const QByteArray key(32, '\x07');
-    EXPECT_EQ(read([&](QSettings& q) { q.setValue("Update/PublicKey", QString::fromLatin1(key.toBase64())); }).publicKey, key);
+    EXPECT_EQ(
+        read([&](QSettings& q) { q.setValue("Update/PublicKey", QString::fromLatin1(key.toBase64())); }).publicKey,
+        key);
     EXPECT_TRUE(read([](QSettings& q) { q.setValue("Update/PublicKey", "not base64!"); }).publicKey.isEmpty());
     EXPECT_TRUE(read([](QSettings& q) { q.setValue("Update/PublicKey", "AAAA"); }).publicKey.isEmpty());
 }
@@ -85,7 +87,7 @@ TEST_F(ReadSettings, DeadlineIsReadInSecondsWithADefaultForUnusableValues) {
     const struct {
         const char* value; // nullptr: not set
         long long ms;
-    } cases[] = {{nullptr, 300000}, {"90", 90000}, {"0.5", 500}, {"0", 300000},
+    } cases[] = {{nullptr, 300000}, {"90", 90000},    {"0.5", 500},   {"0", 300000},
                  {"-1", 300000},    {"soon", 300000}, {"1e9", 300000}};
     for (const auto& c : cases) {
         const UpdateSettings s = read([&](QSettings& q) {

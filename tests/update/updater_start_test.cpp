@@ -15,7 +15,8 @@ const std::string kFailed = "inform: 升级程序下载失败或未通过真实�
 class UpdaterStartTest : public UpdateControllerTest {
 protected:
     // Edition A, a newer program announced on the secondary server with these addresses.
-    UpdateController& agreeToUpgrade(const QUrl& url1, const QUrl& url2, std::unique_ptr<ProcessLauncher> launcher = {}) {
+    UpdateController& agreeToUpgrade(const QUrl& url1, const QUrl& url2,
+                                     std::unique_ptr<ProcessLauncher> launcher = {}) {
         marker("a.txt");
         secondary_.serve("/down/version_az.exe", announcement(332, 20261218, url1, url2));
         UpdateController& controller = goOnline(make(settings(), std::move(launcher)));
@@ -29,7 +30,8 @@ protected:
 TEST_F(UpdaterStartTest, SecondAddressIsUsedWhenTheFirstCannotBeReached) {
     secondary_.serve("/mirror/setup.htm", "page");
     publishUpdater(secondary_, "/mirror/rjxz.exe", kUpdater);
-    UpdateController& controller = agreeToUpgrade(closedPortUrl("/first/setup.htm"), secondary_.url("/mirror/setup.htm"));
+    UpdateController& controller =
+        agreeToUpgrade(closedPortUrl("/first/setup.htm"), secondary_.url("/mirror/setup.htm"));
     controller.versionCheck();
 
     ASSERT_EQ(starts_.size(), 1u);
@@ -81,8 +83,10 @@ TEST_F(UpdaterStartTest, UpdaterThatFailsTheCheckIsDeletedAndNeverStarted) {
     for (const auto& c : cases) {
         starts_.clear();
         prompter_.messages.clear();
-        if (c.served) publishUpdater(site_, "/down/rjxz.exe", kUpdater, c.signature);
-        else site_.setRoute("/down/rjxz.exe", {404, ""});
+        if (c.served)
+            publishUpdater(site_, "/down/rjxz.exe", kUpdater, c.signature);
+        else
+            site_.setRoute("/down/rjxz.exe", {404, ""});
         UpdateController& controller = agreeToUpgrade(site_.url("/down/setup.htm"), {});
         controller.versionCheck();
         EXPECT_TRUE(starts_.empty()) << c.name;
@@ -135,7 +139,7 @@ TEST_F(UpdaterStartTest, RefusedUpdaterIsReportedAndTheWayOutFetchesAndStartsNot
     EXPECT_EQ(messages()[1], kFailed);
     EXPECT_EQ(ended_->size(), 1);
 
-    controller.shutDown(); // the window closes as the program ends
+    controller.shutDown();     // the window closes as the program ends
     controller.versionCheck(); // and nothing runs after that
     controller.silentVersionCheck();
     EXPECT_TRUE(starts_.empty());

@@ -8,8 +8,9 @@ namespace {
 using Strings = std::vector<std::string>;
 
 TEST_F(UpdateControllerTest, OfflineSaysWhyAndTheSilentCheckStaysQuiet) {
-    const std::string noAddress = "inform: 未设置升级地址，无法在线升级。请在设置文件 " + settingsFile_.toStdString() +
-                                  " 的[Network]一节中以MainSite=填写网站地址。查询、筛选、导出和打印不需要网络，照常可用。";
+    const std::string noAddress =
+        "inform: 未设置升级地址，无法在线升级。请在设置文件 " + settingsFile_.toStdString() +
+        " 的[Network]一节中以MainSite=填写网站地址。查询、筛选、导出和打印不需要网络，照常可用。";
     const struct {
         const char* name;
         QString mainSite;

@@ -17,7 +17,7 @@ inline constexpr const char* kModuleEntry = "mocheng_save_diagram";
 struct DiagramFileRequest {
     int abi = kModuleAbi;
     const Diagram* diagram = nullptr;
-    std::string_view path; // UTF-8; .svg or .png
+    std::string_view path;        // UTF-8; .svg or .png
     std::string* error = nullptr; // why no file was written
 };
 

@@ -26,8 +26,8 @@ QString fromGb(std::string_view gb) { return QString::fromStdString(text::toUtf8
 
 QFont diagramFont(int pixels, bool bold = false) {
     QFont font;
-    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Liberation Sans")});
+    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("宋体"),
+                      QStringLiteral("SimSun"), QStringLiteral("Liberation Sans")});
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
@@ -62,8 +62,10 @@ QPainterPath runPath(const Scale& s, const std::vector<StopMark>& stops) {
     QPainterPath path;
     for (std::size_t i = 0; i < stops.size(); ++i) {
         const QPointF a = point(s, stops[i].arrive, stops[i].km);
-        if (i == 0) path.moveTo(a);
-        else path.lineTo(a);
+        if (i == 0)
+            path.moveTo(a);
+        else
+            path.lineTo(a);
         if (stops[i].depart != stops[i].arrive) path.lineTo(point(s, stops[i].depart, stops[i].km));
     }
     return path;
@@ -170,9 +172,12 @@ void paintRuns(QPainter& p, const Diagram& d, const Scale& s, const std::set<std
             for (std::size_t i = 0; i < run.stops.size(); ++i) {
                 const StopMark& stop = run.stops[i];
                 QString label;
-                if (i == 0) label = QStringLiteral("始发");
-                else if (i + 1 == run.stops.size()) label = QStringLiteral("终到");
-                else label = QStringLiteral("停%1分").arg(stop.dwell());
+                if (i == 0)
+                    label = QStringLiteral("始发");
+                else if (i + 1 == run.stops.size())
+                    label = QStringLiteral("终到");
+                else
+                    label = QStringLiteral("停%1分").arg(stop.dwell());
                 // A stop the axis has no room to name is named beside its mark.
                 if (!named.count(stop.station)) label = fromGb(stop.station) + QLatin1Char(' ') + label;
                 const QPointF at = point(s, stop.depart, stop.km);
@@ -226,7 +231,8 @@ QColor classColour(ClassKind kind) {
 
 QSize preferredSize(const Diagram& d) {
     const double hours = static_cast<double>(d.timeLast - d.timeFirst) / 60.0;
-    const int width = static_cast<int>(std::clamp(hours * kPixelsPerHourMin, 560.0, 2400.0) + kLeftMargin + kRightMargin);
+    const int width =
+        static_cast<int>(std::clamp(hours * kPixelsPerHourMin, 560.0, 2400.0) + kLeftMargin + kRightMargin);
     const double rows = static_cast<double>(std::max<std::size_t>(d.stations.size(), 6));
     const int height = static_cast<int>(std::clamp(rows * 30.0, 300.0, 1400.0) + kTopMargin + kBottomMargin);
     return {width, height};

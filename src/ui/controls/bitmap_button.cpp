@@ -9,11 +9,7 @@
 
 namespace mocheng::ui {
 
-BitmapButton::BitmapButton(QWidget* parent)
-    : QAbstractButton(parent)
-{
-    setMouseTracking(true);
-}
+BitmapButton::BitmapButton(QWidget* parent) : QAbstractButton(parent) { setMouseTracking(true); }
 
 bool BitmapButton::setBitmaps(int normal, int pressed, int over, int disabled)
 {
@@ -49,8 +45,7 @@ bool BitmapButton::setImages(const QPixmap& normal, const QPixmap& pressed, cons
     return true;
 }
 
-void BitmapButton::setTextColours(const QColor& normal, const QColor& pressed, const QColor& over,
-                                  bool repaint)
+void BitmapButton::setTextColours(const QColor& normal, const QColor& pressed, const QColor& over, bool repaint)
 {
     normalColour_ = normal;
     pressedColour_ = pressed;
@@ -136,8 +131,10 @@ QPoint BitmapButton::textOrigin(QSize button, QSize text, int alignment, bool pr
 {
     const int freeWidth = button.width() - text.width();
     int left = freeWidth / 2;
-    if (alignment == 0) left = freeWidth / 5;
-    else if (alignment == 1) left = freeWidth * 4 / 5;
+    if (alignment == 0)
+        left = freeWidth / 5;
+    else if (alignment == 1)
+        left = freeWidth * 4 / 5;
     const int top = (button.height() - text.height()) / 2 - 1;
     QPoint origin(left, top);
     if (pressed) origin += kPressedOffset;
@@ -149,8 +146,7 @@ void BitmapButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const bool disabled = !isEnabled();
     const bool pressed = isDown();
-    const std::array<bool, 4> present = {hasImage(Normal), hasImage(Pressed), hasImage(Over),
-                                         hasImage(Disabled)};
+    const std::array<bool, 4> present = {hasImage(Normal), hasImage(Pressed), hasImage(Over), hasImage(Disabled)};
     drawImage(painter, chooseImage(disabled, pressed, hover_, present));
     if (drawText_ && !text().isEmpty()) drawLabel(painter, pressed);
 }

@@ -14,7 +14,12 @@ namespace mocheng::ui {
 class BitmapButton : public QAbstractButton {
     Q_OBJECT
 public:
-    enum ImageIndex { Normal = 0, Pressed = 1, Over = 2, Disabled = 3 };
+    enum ImageIndex {
+        Normal = 0,
+        Pressed = 1,
+        Over = 2,
+        Disabled = 3
+    };
 
     explicit BitmapButton(QWidget* parent = nullptr);
 
@@ -25,8 +30,7 @@ public:
                    const QPixmap& disabled = {});
     bool hasImage(ImageIndex index) const { return !images_[index].isNull() || pending_[index] != 0; }
 
-    void setTextColours(const QColor& normal, const QColor& pressed, const QColor& over,
-                        bool repaint = true);
+    void setTextColours(const QColor& normal, const QColor& pressed, const QColor& over, bool repaint = true);
     // 0: text box after one fifth of the free width, 1: four fifths, 2: centred.
     bool setAlignment(int alignment);
     int alignment() const { return alignment_; }
@@ -50,8 +54,7 @@ public:
         bool shifted = false;
         bool disabledLook = false;
     };
-    static ImageChoice chooseImage(bool disabled, bool pressed, bool over,
-                                   const std::array<bool, 4>& present);
+    static ImageChoice chooseImage(bool disabled, bool pressed, bool over, const std::array<bool, 4>& present);
     // Top-left corner of the text box of size `text` in a button of size `button`.
     static QPoint textOrigin(QSize button, QSize text, int alignment, bool pressed);
 

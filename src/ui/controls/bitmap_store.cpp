@@ -19,10 +19,7 @@ namespace mocheng::ui {
 
 namespace {
 
-QString bitmapPath(int number)
-{
-    return QStringLiteral(":/images/bmp%1.png").arg(number);
-}
+QString bitmapPath(int number) { return QStringLiteral(":/images/bmp%1.png").arg(number); }
 
 } // namespace
 
@@ -31,8 +28,7 @@ QPixmap loadBitmap(int number)
     initProgramResources();
     const QString path = bitmapPath(number);
     QPixmap pixmap;
-    if (!QPixmapCache::find(path, &pixmap) && pixmap.load(path))
-        QPixmapCache::insert(path, pixmap);
+    if (!QPixmapCache::find(path, &pixmap) && pixmap.load(path)) QPixmapCache::insert(path, pixmap);
     return pixmap;
 }
 

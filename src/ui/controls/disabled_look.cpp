@@ -16,8 +16,7 @@ QImage inkMask(const QPixmap& image)
     for (int y = 0; y < onWhite.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(mask.scanLine(y));
-        for (int x = 0; x < onWhite.width(); ++x)
-            out[x] = (in[x] & 0xFFFFFF) == 0xFFFFFF ? 0u : 0xFF000000u;
+        for (int x = 0; x < onWhite.width(); ++x) out[x] = (in[x] & 0xFFFFFF) == 0xFFFFFF ? 0u : 0xFF000000u;
     }
     return mask;
 }

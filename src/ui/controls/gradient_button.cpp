@@ -12,16 +12,9 @@ constexpr int kEdge = 2; // the platform's 3-D edge width and height
 
 } // namespace
 
-GradientButton::GradientButton(QWidget* parent)
-    : QPushButton(parent)
-{
-}
+GradientButton::GradientButton(QWidget* parent) : QPushButton(parent) {}
 
-GradientButton::GradientButton(const QString& text, QWidget* parent)
-    : GradientButton(parent)
-{
-    setText(text);
-}
+GradientButton::GradientButton(const QString& text, QWidget* parent) : GradientButton(parent) { setText(text); }
 
 int GradientButton::bandOfRow(int y, int height)
 {
@@ -41,10 +34,12 @@ QColor GradientButton::bandColour(int band, bool hover, bool pressedLook)
 std::array<GradientButton::EdgePen, 4> GradientButton::edgePens(bool hover, bool focused)
 {
     if (focused && !hover)
-        return {{{QColor(153, 198, 252), 3}, {QColor(162, 189, 252), 3},
-                 {QColor(162, 201, 255), 2}, {QColor(162, 201, 255), 2}}};
-    return {{{QColor(250, 196, 88), 3}, {QColor(251, 202, 106), 3},
-             {QColor(252, 210, 121), 2}, {QColor(229, 151, 0), 2}}};
+        return {{{QColor(153, 198, 252), 3},
+                 {QColor(162, 189, 252), 3},
+                 {QColor(162, 201, 255), 2},
+                 {QColor(162, 201, 255), 2}}};
+    return {
+        {{QColor(250, 196, 88), 3}, {QColor(251, 202, 106), 3}, {QColor(252, 210, 121), 2}, {QColor(229, 151, 0), 2}}};
 }
 
 void GradientButton::paintEvent(QPaintEvent*)

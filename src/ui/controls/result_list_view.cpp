@@ -63,8 +63,7 @@ public:
 } // namespace
 
 ResultListView::ResultListView(query::ResultTable& table, QWidget* parent)
-    : QTableView(parent)
-    , model_(new ResultTableModel(table, this))
+    : QTableView(parent), model_(new ResultTableModel(table, this))
 {
     setModel(model_);
     setItemDelegate(new CellDelegate(this));

@@ -10,21 +10,14 @@ QColor toQColor(query::Colour colour)
     return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
 }
 
-query::Colour fromQColor(const QColor& colour)
-{
-    return query::rgb(colour.red(), colour.green(), colour.blue());
-}
+query::Colour fromQColor(const QColor& colour) { return query::rgb(colour.red(), colour.green(), colour.blue()); }
 
 ResultTableModel::ResultTableModel(query::ResultTable& table, QObject* parent)
-    : QAbstractTableModel(parent)
-    , table_(table)
+    : QAbstractTableModel(parent), table_(table)
 {
 }
 
-int ResultTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : table_.rowCount();
-}
+int ResultTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_.rowCount(); }
 
 int ResultTableModel::columnCount(const QModelIndex& parent) const
 {
@@ -38,16 +31,11 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return fromGb(table_.text(item, column));
-    case Qt::ForegroundRole:
-        return toQColor(table_.textColour(item, column));
-    case Qt::BackgroundRole:
-        return toQColor(table_.backColour(item, column));
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    default:
-        return {};
+    case Qt::ToolTipRole: return fromGb(table_.text(item, column));
+    case Qt::ForegroundRole: return toQColor(table_.textColour(item, column));
+    case Qt::BackgroundRole: return toQColor(table_.backColour(item, column));
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    default: return {};
     }
 }
 

@@ -14,10 +14,7 @@ namespace mocheng::ui {
 
 namespace {
 
-bool isSizingZone(SkinZone z)
-{
-    return z >= SkinZone::Left && z <= SkinZone::BottomRight;
-}
+bool isSizingZone(SkinZone z) { return z >= SkinZone::Left && z <= SkinZone::BottomRight; }
 
 Qt::Edges edgesOf(SkinZone z)
 {
@@ -36,10 +33,7 @@ Qt::Edges edgesOf(SkinZone z)
 
 } // namespace
 
-SkinFrame::SkinFrame(QObject* parent)
-    : QObject(parent)
-{
-}
+SkinFrame::SkinFrame(QObject* parent) : QObject(parent) {}
 
 // The frame is often a child of its window and dies inside the window's destructor,
 // when restoring flags would touch a half-destroyed widget; Qt drops the event filter
@@ -72,14 +66,13 @@ void SkinFrame::attach(QWidget* window)
 
     oldFlags_ = flags;
     const bool visible = window->isVisible();
-    window->setWindowFlags((flags | Qt::FramelessWindowHint)
-                           & ~(Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                               | Qt::WindowMaximizeButtonHint));
+    window->setWindowFlags((flags | Qt::FramelessWindowHint) &
+                           ~(Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     oldMargins_ = window->contentsMargins();
     window->setContentsMargins(oldMargins_ + theme_->clientMargins());
     if (state_.resizable) {
-        const QSize frameMinimum(theme_->leftWidth + theme_->rightWidth + theme_->topSplits.first
-                                     + (theme_->top.width() - theme_->topSplits.second),
+        const QSize frameMinimum(theme_->leftWidth + theme_->rightWidth + theme_->topSplits.first +
+                                     (theme_->top.width() - theme_->topSplits.second),
                                  theme_->captionHeight + theme_->bottomHeight);
         window->setMinimumSize(window->minimumSize().expandedTo(frameMinimum));
     }
@@ -132,10 +125,7 @@ void SkinFrame::updateOutline()
     window_->setMask(skinOutline(*theme_, renderSkinFrame(*theme_, window_->size(), paintState())));
 }
 
-SkinZone SkinFrame::zoneAt(QPoint position) const
-{
-    return skinHitTest(*theme_, window_->size(), position, state_);
-}
+SkinZone SkinFrame::zoneAt(QPoint position) const { return skinHitTest(*theme_, window_->size(), position, state_); }
 
 void SkinFrame::setHover(SkinZone zone)
 {
@@ -155,9 +145,7 @@ bool SkinFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != window_ || !theme_) return false;
     switch (event->type()) {
-    case QEvent::Paint:
-        paintFrame();
-        return false;
+    case QEvent::Paint: paintFrame(); return false;
     case QEvent::Resize:
         updateOutline();
         window_->update();
@@ -168,30 +156,17 @@ bool SkinFrame::eventFilter(QObject* watched, QEvent* event)
         window_->update();
         return false;
     case QEvent::WindowTitleChange:
-    case QEvent::WindowIconChange:
-        window_->update();
-        return false;
-    case QEvent::MouseMove:
-        mouseMove(static_cast<QMouseEvent*>(event));
-        return hover_ != SkinZone::Client;
-    case QEvent::MouseButtonPress:
-        return mousePress(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseButtonRelease:
-        return mouseRelease(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseButtonDblClick:
-        return mouseDoubleClick(static_cast<QMouseEvent*>(event));
-    case QEvent::Leave:
-        setHover(SkinZone::None);
-        return false;
-    default:
-        return false;
+    case QEvent::WindowIconChange: window_->update(); return false;
+    case QEvent::MouseMove: mouseMove(static_cast<QMouseEvent*>(event)); return hover_ != SkinZone::Client;
+    case QEvent::MouseButtonPress: return mousePress(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease: return mouseRelease(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonDblClick: return mouseDoubleClick(static_cast<QMouseEvent*>(event));
+    case QEvent::Leave: setHover(SkinZone::None); return false;
+    default: return false;
     }
 }
 
-void SkinFrame::mouseMove(QMouseEvent* event)
-{
-    setHover(zoneAt(event->position().toPoint()));
-}
+void SkinFrame::mouseMove(QMouseEvent* event) { setHover(zoneAt(event->position().toPoint())); }
 
 bool SkinFrame::mousePress(QMouseEvent* event)
 {
@@ -229,8 +204,10 @@ bool SkinFrame::mouseRelease(QMouseEvent* event)
         minimize();
         clearCodes();
     } else if (zone == SkinZone::MaximizeButton) {
-        if (sizeState_ == SizeState::Maximized) restore();
-        else maximize();
+        if (sizeState_ == SizeState::Maximized)
+            restore();
+        else
+            maximize();
         clearCodes();
     }
     return true;
@@ -241,8 +218,10 @@ bool SkinFrame::mouseDoubleClick(QMouseEvent* event)
     const SkinZone zone = zoneAt(event->position().toPoint());
     if (zone == SkinZone::Client) return false;
     if (zone == SkinZone::Caption && state_.resizable) {
-        if (sizeState_ == SizeState::Maximized) restore();
-        else maximize();
+        if (sizeState_ == SizeState::Maximized)
+            restore();
+        else
+            maximize();
         clearCodes();
     }
     return true;

@@ -37,7 +37,11 @@ public:
     void detach();
     QWidget* window() const { return window_; }
 
-    enum class SizeState { Normal = 0, Maximized = 1, Minimized = 2 };
+    enum class SizeState {
+        Normal = 0,
+        Maximized = 1,
+        Minimized = 2
+    };
     SizeState sizeState() const { return sizeState_; }
     SkinZone hoverZone() const { return hover_; }
     SkinZone pressedZone() const { return pressed_; }

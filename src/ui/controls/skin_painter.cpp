@@ -44,8 +44,8 @@ int buttonState(SkinZone zone, const SkinPaintState& state)
 
 } // namespace
 
-void drawThreeSegments(QPainter& painter, const QImage& piece, SkinSplits splits, QPoint origin,
-                       int length, bool horizontal)
+void drawThreeSegments(QPainter& painter, const QImage& piece, SkinSplits splits, QPoint origin, int length,
+                       bool horizontal)
 {
     const int pieceLength = horizontal ? piece.width() : piece.height();
     const int thickness = horizontal ? piece.height() : piece.width();
@@ -62,15 +62,13 @@ void drawThreeSegments(QPainter& painter, const QImage& piece, SkinSplits splits
     };
 
     painter.save();
-    painter.setClipRect(horizontal ? QRect(origin, QSize(length, thickness))
-                                   : QRect(origin, QSize(thickness, length)),
+    painter.setClipRect(horizontal ? QRect(origin, QSize(length, thickness)) : QRect(origin, QSize(thickness, length)),
                         Qt::IntersectClip);
     blit(0, 0, std::min(first, length));
     const int middle = second - first;
     const int middleEnd = length - lastLength;
     if (middle > 0)
-        for (int at = first; at < middleEnd; at += middle)
-            blit(at, first, std::min(middle, middleEnd - at));
+        for (int at = first; at < middleEnd; at += middle) blit(at, first, std::min(middle, middleEnd - at));
     blit(length - lastLength, second, lastLength);
     painter.restore();
 }
@@ -85,12 +83,10 @@ QImage renderSkinFrame(const SkinTheme& t, QSize size, const SkinPaintState& sta
     const int inner = w - t.leftWidth - t.rightWidth;
 
     drawThreeSegments(p, activeHalf(t.left, state.active, false), t.leftSplits, {0, 0}, h, false);
-    drawThreeSegments(p, activeHalf(t.right, state.active, false), t.rightSplits,
-                      {w - t.rightWidth, 0}, h, false);
-    drawThreeSegments(p, activeHalf(t.bottom, state.active, true), t.bottomSplits,
-                      {t.leftWidth, h - t.bottomHeight}, inner, true);
-    drawThreeSegments(p, activeHalf(t.top, state.active, true), t.topSplits, {t.leftWidth, 0}, inner,
-                      true);
+    drawThreeSegments(p, activeHalf(t.right, state.active, false), t.rightSplits, {w - t.rightWidth, 0}, h, false);
+    drawThreeSegments(p, activeHalf(t.bottom, state.active, true), t.bottomSplits, {t.leftWidth, h - t.bottomHeight},
+                      inner, true);
+    drawThreeSegments(p, activeHalf(t.top, state.active, true), t.topSplits, {t.leftWidth, 0}, inner, true);
 
     // Caption buttons; the title ends before the first of them.
     int titleRight = w;
@@ -105,11 +101,9 @@ QImage renderSkinFrame(const SkinTheme& t, QSize size, const SkinPaintState& sta
     drawButton(t.close, SkinZone::CloseButton);
     if (state.window.hasMinimize) drawButton(t.minimize, SkinZone::MinimizeButton);
     if (state.window.hasMaximize)
-        drawButton(state.window.maximized && t.restore.loaded() ? t.restore : t.maximize,
-                   SkinZone::MaximizeButton);
+        drawButton(state.window.maximized && t.restore.loaded() ? t.restore : t.maximize, SkinZone::MaximizeButton);
 
-    if (!state.icon.isNull())
-        p.drawPixmap(t.leftWidth, kSkinIconTop, state.icon.pixmap(kSkinIconSize, kSkinIconSize));
+    if (!state.icon.isNull()) p.drawPixmap(t.leftWidth, kSkinIconTop, state.icon.pixmap(kSkinIconSize, kSkinIconSize));
 
     QFont font = songtiFont(9, true);
     p.setFont(font);

@@ -29,7 +29,7 @@ QRegion skinOutline(const SkinTheme& theme, const QImage& frame);
 
 // Draws `piece` along a strip `length` long at `origin`: first segment, middle segment
 // repeated (the last copy cut to fit), last segment. `horizontal` splits along x.
-void drawThreeSegments(QPainter& painter, const QImage& piece, SkinSplits splits, QPoint origin,
-                       int length, bool horizontal);
+void drawThreeSegments(QPainter& painter, const QImage& piece, SkinSplits splits, QPoint origin, int length,
+                       bool horizontal);
 
 } // namespace mocheng::ui

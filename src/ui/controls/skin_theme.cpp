@@ -71,8 +71,7 @@ SkinSplits skinSplits(int length, int first, int fromEnd)
     return {first, second <= first ? first + 1 : static_cast<int>(second)};
 }
 
-std::optional<SkinTheme> SkinTheme::load(const QString& directory, const QString& fileName,
-                                         const QPalette& system)
+std::optional<SkinTheme> SkinTheme::load(const QString& directory, const QString& fileName, const QPalette& system)
 {
     const QDir dir(directory);
     QFile file(dir.filePath(fileName));
@@ -111,8 +110,8 @@ std::optional<SkinTheme> SkinTheme::load(const QString& directory, const QString
     auto integer = [&](std::string_view section, std::string_view key, int missing) {
         return ini.integer(section, key, missing);
     };
-    t.topSplits = skinSplits(t.top.width(), integer(kPersonality, "TopTopHeight", 0),
-                             integer(kPersonality, "TopBotHeight", 0));
+    t.topSplits =
+        skinSplits(t.top.width(), integer(kPersonality, "TopTopHeight", 0), integer(kPersonality, "TopBotHeight", 0));
     t.leftSplits = skinSplits(t.left.height(), integer(kPersonality, "LeftTopHeight", 0),
                               integer(kPersonality, "LeftBotHeight", 0));
     t.rightSplits = skinSplits(t.right.height(), integer(kPersonality, "RightTopHeight", 0),
@@ -131,12 +130,23 @@ std::optional<SkinTheme> SkinTheme::load(const QString& directory, const QString
         SkinCaptionButton* target = nullptr;
         const char* bitmap = nullptr;
         switch (integer(section, "Action", 0)) {
-        case 0: target = &t.close; bitmap = "close.bmp"; break;
-        case 1:
-            if (!t.maximize.loaded()) { target = &t.maximize; bitmap = "max.bmp"; }
-            else { target = &t.restore; bitmap = "restore.bmp"; }
+        case 0:
+            target = &t.close;
+            bitmap = "close.bmp";
             break;
-        case 2: target = &t.minimize; bitmap = "min.bmp"; break;
+        case 1:
+            if (!t.maximize.loaded()) {
+                target = &t.maximize;
+                bitmap = "max.bmp";
+            } else {
+                target = &t.restore;
+                bitmap = "restore.bmp";
+            }
+            break;
+        case 2:
+            target = &t.minimize;
+            bitmap = "min.bmp";
+            break;
         default: continue;
         }
         target->strip = loadImage(dir, QString::fromLatin1(bitmap));
@@ -187,8 +197,7 @@ SkinZone skinHitTest(const SkinTheme& t, QSize window, QPoint p, const SkinWindo
         const SkinCaptionButton& b = state.maximized && t.restore.loaded() ? t.restore : t.maximize;
         if (t.buttonRect(b, w).contains(p)) return SkinZone::MaximizeButton;
     }
-    if (QRect(t.leftWidth, kSkinIconTop, kSkinIconSize, kSkinIconSize).contains(p))
-        return SkinZone::SystemMenu;
+    if (QRect(t.leftWidth, kSkinIconTop, kSkinIconSize, kSkinIconSize).contains(p)) return SkinZone::SystemMenu;
     if (state.resizable && !state.maximized) {
         const bool left = x < t.leftWidth;
         const bool right = x >= w - t.rightWidth;
@@ -201,8 +210,7 @@ SkinZone skinHitTest(const SkinTheme& t, QSize window, QPoint p, const SkinWindo
         if (y >= h - t.bottomHeight) return SkinZone::Bottom;
         if (y < t.bottomHeight) return SkinZone::Top;
     }
-    if (x >= t.leftWidth && x < w - t.rightWidth && y >= kSkinIconTop && y < t.captionHeight)
-        return SkinZone::Caption;
+    if (x >= t.leftWidth && x < w - t.rightWidth && y >= kSkinIconTop && y < t.captionHeight) return SkinZone::Caption;
     return SkinZone::Client;
 }
 

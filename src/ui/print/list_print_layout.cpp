@@ -8,14 +8,14 @@ namespace mocheng::ui {
 
 const QString& printRuler()
 {
-    static const QString ruler = QStringLiteral(
-        "------------1---------------2-----------3-----------4-----------5-----------6-----------7---------8----------9---------");
+    static const QString ruler = QStringLiteral("------------1---------------2-----------3-----------4-----------5-----"
+                                                "------6-----------7---------8----------9---------");
     return ruler;
 }
 
 const std::array<int, kPrintedColumns>& printColumnUnits()
 {
-    static constexpr std::array<int, kPrintedColumns> units = {62, 88, 66, 60, 40, 60, 42, 36,
+    static constexpr std::array<int, kPrintedColumns> units = {62, 88, 66, 60, 40, 60,  42, 36,
                                                                42, 36, 36, 36, 36, 110, 72};
     return units;
 }
@@ -23,22 +23,16 @@ const std::array<int, kPrintedColumns>& printColumnUnits()
 const std::array<QString, kPrintedColumns>& printColumnTitles()
 {
     static const std::array<QString, kPrintedColumns> titles = {
-        QStringLiteral("车次"), QStringLiteral("始发-终到"), QStringLiteral("列车等级"), QStringLiteral("发站"),
-        QStringLiteral("发时"), QStringLiteral("到站"),      QStringLiteral("到时"),     QStringLiteral("里程"),
-        QStringLiteral("历时"), QStringLiteral("硬座"),      QStringLiteral("软座"),     QStringLiteral("二等"),
+        QStringLiteral("车次"), QStringLiteral("始发-终到"),    QStringLiteral("列车等级"), QStringLiteral("发站"),
+        QStringLiteral("发时"), QStringLiteral("到站"),         QStringLiteral("到时"),     QStringLiteral("里程"),
+        QStringLiteral("历时"), QStringLiteral("硬座"),         QStringLiteral("软座"),     QStringLiteral("二等"),
         QStringLiteral("一等"), QStringLiteral("硬卧上/中/下"), QStringLiteral("软卧上/下")};
     return titles;
 }
 
-int ListPrintLayout::tableTop() const
-{
-    return static_cast<int>(4.5 * lineHeight);
-}
+int ListPrintLayout::tableTop() const { return static_cast<int>(4.5 * lineHeight); }
 
-int ListPrintLayout::tableBottom() const
-{
-    return (linesPerPage + 5) * lineHeight + 20;
-}
+int ListPrintLayout::tableBottom() const { return (linesPerPage + 5) * lineHeight + 20; }
 
 ListPrintLayout layoutListPrint(const PrintMeasures& m, int itemCount)
 {
@@ -61,8 +55,8 @@ ListPrintLayout layoutListPrint(const PrintMeasures& m, int itemCount)
     return l;
 }
 
-PrintedPage layoutPrintedPage(const ListPrintLayout& l, const query::ResultTable& table, int page,
-                              bool printHeading, const std::function<int(const QString&)>& headingWidth)
+PrintedPage layoutPrintedPage(const ListPrintLayout& l, const query::ResultTable& table, int page, bool printHeading,
+                              const std::function<int(const QString&)>& headingWidth)
 {
     PrintedPage p;
     const int top = l.tableTop();

@@ -21,9 +21,9 @@ inline constexpr int kPrintedColumns = 15; // 车次 .. 软卧上/下; 备注 an
 
 // The measures beginPrint takes from the printer.
 struct PrintMeasures {
-    int textHeight = 0;  // height of the measuring font
-    int rulerWidth = 0;  // width of the 120-character ruler in it
-    int pageWidth = 0;   // printable area
+    int textHeight = 0; // height of the measuring font
+    int rulerWidth = 0; // width of the 120-character ruler in it
+    int pageWidth = 0;  // printable area
     int pageHeight = 0;
 };
 
@@ -51,7 +51,7 @@ const std::array<QString, kPrintedColumns>& printColumnTitles();
 ListPrintLayout layoutListPrint(const PrintMeasures& measures, int itemCount);
 
 struct PrintedText {
-    QPoint at;     // top-left of the text
+    QPoint at; // top-left of the text
     QString text;
     int clipWidth; // the text is cut at this width (its column), 0 = not cut
 };
@@ -59,10 +59,10 @@ struct PrintedText {
 // Everything on one page.
 struct PrintedPage {
     QRect frame;
-    std::vector<QLine> lines; // column lines, the title rule, the heading rule
-    std::vector<PrintedText> texts;      // titles and cells, in the body font
-    std::vector<PrintedText> headings;   // 陌程列车时刻表 and the page numbers, in the heading font
-    int firstItem = 0;                   // list item in the first row
+    std::vector<QLine> lines;          // column lines, the title rule, the heading rule
+    std::vector<PrintedText> texts;    // titles and cells, in the body font
+    std::vector<PrintedText> headings; // 陌程列车时刻表 and the page numbers, in the heading font
+    int firstItem = 0;                 // list item in the first row
 };
 
 // printPage for page `page` (from 1) of the list. `headingWidth` measures a text in the

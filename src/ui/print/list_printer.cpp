@@ -34,10 +34,9 @@ void drawTexts(QPainter& painter, const std::vector<PrintedText>& texts)
 QFont ListPrinter::fixedSysFont(qreal pointSize)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Fixedsys"), QStringLiteral("DejaVu Sans Mono"),
-                      QStringLiteral("Liberation Mono"), QStringLiteral("WenQuanYi Micro Hei Mono"),
-                      QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies({QStringLiteral("Fixedsys"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("WenQuanYi Micro Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPointSizeF(pointSize);
@@ -100,10 +99,7 @@ void ListPrinter::printPage(QPainter& painter, int page)
     painter.restore();
 }
 
-void ListPrinter::endPrint()
-{
-    measureFont_.reset();
-}
+void ListPrinter::endPrint() { measureFont_.reset(); }
 
 int printList(const query::ResultTable& table, QPrinter& printer, bool printHeading)
 {

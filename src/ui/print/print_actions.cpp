@@ -54,9 +54,9 @@ int printToPdf(const query::ResultTable& table, const QString& path)
 
 int printToPdfWithDialog(const query::ResultTable& table, QWidget* parent, ExportLocation& location)
 {
-    const QString path = askSavePath(parent, QStringLiteral("输出为PDF文件"),
-                                     location.proposedPath(QStringLiteral("陌程列车时刻表.pdf")),
-                                     QStringLiteral("PDF文件 (*.pdf)"));
+    const QString path =
+        askSavePath(parent, QStringLiteral("输出为PDF文件"),
+                    location.proposedPath(QStringLiteral("陌程列车时刻表.pdf")), QStringLiteral("PDF文件 (*.pdf)"));
     if (path.isEmpty()) return 0;
     const int pages = printToPdf(table, path);
     if (pages > 0) location.remember(path);

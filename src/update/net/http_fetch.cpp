@@ -37,9 +37,7 @@ std::unique_ptr<QNetworkAccessManager> makeManager() {
     return manager;
 }
 
-int httpStatus(const QNetworkReply& reply) {
-    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
+int httpStatus(const QNetworkReply& reply) { return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
 
 bool isSuccess(int status) { return status >= 200 && status < 300; }
 
@@ -54,8 +52,8 @@ void FetchCancel::cancel() {
 QNetworkRequest makeRequest(const QUrl& url, std::chrono::milliseconds timeout) {
     QNetworkRequest request(url);
     // The agent name carries the milliseconds since the system started.
-    const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    const auto sinceStart =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
     request.setHeader(QNetworkRequest::UserAgentHeader, QString("Agent%1").arg(sinceStart.count()));
     request.setRawHeader("Accept", "*/*");
     request.setRawHeader("Cache-Control", "no-cache");
@@ -85,10 +83,11 @@ bool probeUrl(const QUrl& url, std::chrono::milliseconds timeout, const FetchCan
     // A bound on the whole probe, also for a server that trickles its head.
     QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
     bool cancelled = false;
-    if (cancel) QObject::connect(cancel, &FetchCancel::cancelled, &loop, [&] {
-        cancelled = true;
-        loop.quit();
-    });
+    if (cancel)
+        QObject::connect(cancel, &FetchCancel::cancelled, &loop, [&] {
+            cancelled = true;
+            loop.quit();
+        });
     // Cancelled between the check above and the connection.
     if (cancel && cancel->isCancelled()) cancelled = true;
     if (!cancelled && !reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -96,8 +95,8 @@ bool probeUrl(const QUrl& url, std::chrono::milliseconds timeout, const FetchCan
         decided = true;
         reachable = false;
     }
-    if (!decided) reachable = reply->isFinished() && reply->error() == QNetworkReply::NoError &&
-                              isSuccess(httpStatus(*reply));
+    if (!decided)
+        reachable = reply->isFinished() && reply->error() == QNetworkReply::NoError && isSuccess(httpStatus(*reply));
     // Aborted here, outside the reply's own signals.
     if (!reply->isFinished()) reply->abort();
     return reachable;

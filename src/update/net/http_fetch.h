@@ -52,10 +52,10 @@ bool probeUrl(const QUrl& url, std::chrono::milliseconds timeout, const FetchCan
 inline constexpr std::chrono::milliseconds kDefaultDeadline{300000};
 
 struct DownloadOptions {
-    std::chrono::milliseconds timeout{15000}; // connecting, and silence between received bytes
+    std::chrono::milliseconds timeout{15000};              // connecting, and silence between received bytes
     std::chrono::milliseconds deadline = kDefaultDeadline; // the whole request, however it trickles
-    qint64 maxBytes = 256LL * 1024 * 1024;    // a larger body fails the download
-    const FetchCancel* cancel = nullptr;      // set: cancelling it fails the download
+    qint64 maxBytes = 256LL * 1024 * 1024;                 // a larger body fails the download
+    const FetchCancel* cancel = nullptr;                   // set: cancelling it fails the download
     // Called as bytes arrive (total -1 when unknown); returning false cancels.
     std::function<bool(qint64 received, qint64 total)> progress;
 };

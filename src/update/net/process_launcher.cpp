@@ -4,8 +4,7 @@
 
 namespace mocheng::update {
 
-bool DetachedProcessLauncher::start(const QString& program, const QStringList& arguments,
-                                    const QString& workingDir) {
+bool DetachedProcessLauncher::start(const QString& program, const QStringList& arguments, const QString& workingDir) {
     return QProcess::startDetached(program, arguments, workingDir);
 }
 

@@ -59,9 +59,8 @@ UpdateEnvironment UpdateEnvironment::forThisProcess(std::string programVersion, 
     return env;
 }
 
-UpdateController::UpdateController(UpdateSettings settings, UpdateEnvironment environment,
-                                   base::Prompter& prompter, std::unique_ptr<ProcessLauncher> launcher,
-                                   QObject* parent)
+UpdateController::UpdateController(UpdateSettings settings, UpdateEnvironment environment, base::Prompter& prompter,
+                                   std::unique_ptr<ProcessLauncher> launcher, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), environment_(std::move(environment)), prompter_(prompter),
       launcher_(launcher ? std::move(launcher) : std::make_unique<DetachedProcessLauncher>()) {}
 
@@ -69,9 +68,7 @@ UpdateController::~UpdateController() = default;
 
 QString UpdateController::announcementPath() const { return QDir(environment_.cacheDir).filePath(kAnnouncementFile); }
 
-QString UpdateController::updaterPath() const {
-    return QDir(environment_.cacheDir).filePath(qs(kUpdaterFileName));
-}
+QString UpdateController::updaterPath() const { return QDir(environment_.cacheDir).filePath(qs(kUpdaterFileName)); }
 
 void UpdateController::removeLeftoverUpdater() { removeUpdaterFiles(); }
 
@@ -198,8 +195,7 @@ bool UpdateController::fetchCheckAndStart(const QString& updaterUrl, Edition edi
 
     const auto key = std::as_bytes(std::span(settings_.publicKey.constData(), settings_.publicKey.size()));
     // Nothing downloaded is started unless the maker's signature over it holds.
-    if (!ok || stopped() ||
-        !verifyFileSignature(fsPath(program), fsPath(signature), key)) {
+    if (!ok || stopped() || !verifyFileSignature(fsPath(program), fsPath(signature), key)) {
         removeUpdaterFiles();
         return false;
     }

@@ -76,9 +76,9 @@ public slots:
     void cancelDownload(); // the progress dialog's cancel button
 
 signals:
-    void newerReleaseAvailable();        // show bitmap 1040 beside "在线升级"
+    void newerReleaseAvailable();           // show bitmap 1040 beside "在线升级"
     void openUrlRequested(const QUrl& url); // in the system's browser
-    void programEndRequested();          // end the program now: the updater takes over
+    void programEndRequested();             // end the program now: the updater takes over
     void updaterDownloadStarted();
     void updaterDownloadProgress(qint64 received, qint64 total); // total -1 when unknown
     void updaterDownloadFinished();

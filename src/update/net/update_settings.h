@@ -13,10 +13,10 @@ class QSettings;
 namespace mocheng::update {
 
 struct UpdateSettings {
-    QUrl mainSite;                 // origin of the maker's web site; empty = offline
-    QUrl updateServer;             // origin of the secondary update server; empty = none
-    QByteArray publicKey;          // the maker's Ed25519 key, 32 raw bytes; empty refuses every updater
-    std::chrono::milliseconds timeout{15000}; // per request: connecting, and between received bytes
+    QUrl mainSite;                              // origin of the maker's web site; empty = offline
+    QUrl updateServer;                          // origin of the secondary update server; empty = none
+    QByteArray publicKey;                       // the maker's Ed25519 key, 32 raw bytes; empty refuses every updater
+    std::chrono::milliseconds timeout{15000};   // per request: connecting, and between received bytes
     std::chrono::milliseconds deadline{300000}; // per request: the whole of it, start to end
 
     bool offline() const { return mainSite.isEmpty(); }

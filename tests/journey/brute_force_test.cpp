@@ -23,8 +23,6 @@ using query::testing::RuleSpec;
 using query::testing::StopSpec;
 using query::testing::TrainSpec;
 
-constexpr auto kTravelDate =
-    std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::December, std::chrono::day{20}};
 const std::vector<std::string> kStations = {"甲", "甲南", "甲西", "乙", "乙东", "丙", "丁", "戊", "己"};
 
 std::string hhmm(int minutes) {

@@ -15,9 +15,6 @@ using query::testing::RuleSpec;
 using query::testing::StopSpec;
 using query::testing::TrainSpec;
 
-constexpr auto kTravelDate =
-    std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::December, std::chrono::day{20}};
-
 TrainSpec train(std::string number, std::vector<StopSpec> stops) {
     TrainSpec t;
     t.numbers = std::move(number);

@@ -3,10 +3,15 @@
 
 #include "journey/journey_planner.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace mocheng::journey::testing {
+
+// The travel date of the journey tests' networks.
+inline constexpr auto kTravelDate =
+    std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::December, std::chrono::day{20}};
 
 // Stations index of a UTF-8 name (asserts that it exists).
 int station(const data::TimetableDb& db, const std::string& utf8);

@@ -7,8 +7,10 @@ namespace artwork {
 namespace {
 
 QImage drawPageBackground() {
-    // Wider and taller than the page, so the tiled brush never repeats inside it.
-    QImage image = blankImage({996, 640});
+    // Taller than the page, so the tiled brush never repeats down it. Every row is one
+    // colour, so a narrow strip tiles across the page to the same pixels as a full-width
+    // picture, and it decodes in a fraction of the time at start.
+    QImage image = blankImage({16, 640});
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, image.height());

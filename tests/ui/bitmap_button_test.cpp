@@ -204,5 +204,30 @@ TEST(BitmapButtonPainting, DisabledTextIsEmbossedUnlessSwitchedOff)
     EXPECT_GT(countColour(button.grab().toImage(), QColor(0, 0, 255)), 20);
 }
 
+TEST(ProgramIcon, LooksAsTheIconOfItsFilesDoesAtEverySize)
+{
+    // The icon reads its files only when a picture is first asked for; every picture must
+    // be the one an icon made of the same files at once gives.
+    QIcon files;
+    for (int size : {16, 32, 48, 256})
+        files.addFile(QStringLiteral(":/images/icon128-%1.png").arg(size), QSize(size, size));
+    const QIcon icon = programIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), files.availableSizes());
+    for (int size : {16, 22, 32, 48, 64, 256, 300}) {
+        EXPECT_EQ(icon.actualSize(QSize(size, size)), files.actualSize(QSize(size, size))) << size;
+        EXPECT_EQ(icon.pixmap(size, size).toImage(), files.pixmap(size, size).toImage()) << size;
+        EXPECT_EQ(icon.pixmap(size, QIcon::Disabled).toImage(), files.pixmap(size, QIcon::Disabled).toImage()) << size;
+    }
+    const auto painted = [](const QIcon& i) {
+        QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        i.paint(&p, image.rect());
+        return image;
+    };
+    EXPECT_EQ(painted(icon), painted(files));
+}
+
 } // namespace
 } // namespace mocheng::ui

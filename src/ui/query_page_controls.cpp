@@ -18,6 +18,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +130,27 @@ QGroupBox* groupBox(const QString& title, const QRect& rect, QWidget* parent)
     return box;
 }
 
+// The travel date's box. Its calendar is a whole month of widgets that Qt makes on first
+// use; it is set up when a click or a key could first open it, not with the page.
+class TravelDateEdit : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (!calendarReady_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)) {
+            calendarReady_ = true;
+            // Chinese calendars start the week on Monday, whatever the user's locale says.
+            calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+        }
+        return QDateEdit::event(e);
+    }
+
+private:
+    bool calendarReady_ = false;
+};
+
 // Width of a checkbox with `chars` Chinese characters of the 9-point dialog font.
 constexpr int checkBoxUnits(int chars) { return 12 + chars * 8 + 2; }
 
@@ -176,13 +198,11 @@ void QueryPage::buildSearchGroups()
     commandButton(page::kStationTimetable, QStringLiteral("查询"), at::kStationTimetable, this);
 
     groupBox(QStringLiteral("乘车日期"), at::kDateGroup, this);
-    travelDate_ = new QDateEdit(this);
+    travelDate_ = new TravelDateEdit(this);
     travelDate_->setObjectName(QString::number(page::kTravelDate));
     travelDate_->setGeometry(at::kTravelDate);
     travelDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     travelDate_->setCalendarPopup(true);
-    // Chinese calendars start the week on Monday, whatever the user's locale says.
-    travelDate_->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
 
     departureBox_->setMemberSink([this](const std::string& t) { session_->departureText = t; });
     arrivalBox_->setMemberSink([this](const std::string& t) { session_->arrivalText = t; });

@@ -18,6 +18,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -138,9 +140,19 @@ TEST_F(TranslatedPage, TravelDateCalendarStartsOnMondayInChinese)
 {
     auto* date = control<QDateEdit>(page::kTravelDate);
     ASSERT_NE(date, nullptr);
+    // The calendar as it drops down from the box's arrow: the page sets it up on first use.
+    QStyleOptionComboBox option;
+    option.initFrom(date);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = date->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, date);
+    ASSERT_TRUE(arrow.isValid());
+    QTest::mouseClick(date, Qt::LeftButton, {}, arrow.center());
     QCalendarWidget* calendar = date->calendarWidget();
+    EXPECT_TRUE(calendar->isVisible());
     EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Monday);
     EXPECT_EQ(calendar->locale().language(), QLocale::Chinese);
+    calendar->window()->hide();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "text/gb2312.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace mocheng::query {
@@ -76,29 +77,30 @@ enum class Listing {
 // Rows from every stop whose name matches the departure text to each later stop (up to the
 // first one matching `arrivalPrefix` when listing between two stations). True when a stop
 // matched.
-bool listFromStops(QuerySession& s, const std::vector<std::string_view>& stops, bool between,
+bool listFromStops(QuerySession& s, const TrainFacts& train, const std::vector<std::string_view>& stops, bool between,
                    std::string_view arrivalPrefix) {
     if (stops.empty()) return false;
+    data::StopInfo departure, arrival;
     // An empty departure text stands for the train's first station, that station only.
     std::string typed = s.departureText;
     const bool defaultFirst = typed.empty();
     if (defaultFirst) {
-        data::parseStop(s.db, stops.front(), s.departureStop);
-        typed.assign(data::stationNameOf(s.db, s.departureStop.stationIndex));
+        data::parseStop(s.db, stops.front(), departure);
+        typed.assign(data::stationNameOf(s.db, departure.stationIndex));
     }
     bool matched = false;
     for (std::size_t i = 0; i < stops.size(); ++i) {
-        data::parseStop(s.db, stops[i], s.departureStop);
-        const std::string_view name = data::stationNameOf(s.db, s.departureStop.stationIndex);
+        data::parseStop(s.db, stops[i], departure);
+        const std::string_view name = data::stationNameOf(s.db, departure.stationIndex);
         if (defaultFirst ? name != typed : !name.starts_with(typed)) continue;
         matched = true;
         // The all-fares filter compares each row's departure with the page's text: it is
         // the matching station's full name while its rows are built.
         s.departureText.assign(name);
         for (std::size_t k = i + 1; k < stops.size(); ++k) {
-            data::parseStop(s.db, stops[k], s.arrivalStop);
-            s.buildRow();
-            if (between && data::stationNameOf(s.db, s.arrivalStop.stationIndex).starts_with(arrivalPrefix)) break;
+            data::parseStop(s.db, stops[k], arrival);
+            s.buildRow(departure, arrival, train);
+            if (between && data::stationNameOf(s.db, arrival.stationIndex).starts_with(arrivalPrefix)) break;
         }
     }
     s.departureText = std::move(typed);
@@ -106,18 +108,19 @@ bool listFromStops(QuerySession& s, const std::vector<std::string_view>& stops, 
 }
 
 // Rows from each earlier stop to every stop whose name matches the arrival text.
-bool listToStops(QuerySession& s, const std::vector<std::string_view>& stops) {
+bool listToStops(QuerySession& s, const TrainFacts& train, const std::vector<std::string_view>& stops) {
+    data::StopInfo departure, arrival;
     const std::string typed = s.arrivalText;
     bool matched = false;
     for (std::size_t i = 0; i < stops.size(); ++i) {
-        data::parseStop(s.db, stops[i], s.arrivalStop);
-        const std::string_view name = data::stationNameOf(s.db, s.arrivalStop.stationIndex);
+        data::parseStop(s.db, stops[i], arrival);
+        const std::string_view name = data::stationNameOf(s.db, arrival.stationIndex);
         if (!name.starts_with(typed)) continue;
         matched = true;
         s.arrivalText.assign(data::withoutFullWidthBlank(name)); // as the row's toStation
         for (std::size_t k = 0; k < i; ++k) {
-            data::parseStop(s.db, stops[k], s.departureStop);
-            s.buildRow();
+            data::parseStop(s.db, stops[k], departure);
+            s.buildRow(departure, arrival, train);
         }
     }
     s.arrivalText = typed;
@@ -163,14 +166,14 @@ Outcome listFares(QuerySession& s, Listing listing, std::string_view arrivalPref
     const int last = std::min(s.numberRangeLast, s.db.recordCount(index) - 1);
     for (int i = std::max(s.numberRangeFirst, 0); i <= last; ++i) {
         const std::string_view record = s.db.readRecord(index, i);
+        if (record.empty()) continue;
         const int trainIndex = data::numberField(record, trainField);
-        const std::string_view train = s.db.readRecord(Table::Trains, trainIndex);
-        if (record.empty() || train.empty()) continue;
-        data::parseTrain(s.db, train, s.currentTrain);
-        const std::vector<std::string_view> stops = routeStops(s.db, s.currentTrain, trainIndex);
+        const std::optional<TrainFacts> train = trainFactsOf(s.db, trainIndex);
+        if (!train) continue;
+        const std::vector<std::string_view> stops = routeStops(s.db, train->train, trainIndex);
         const bool matched = listing == Listing::To
-                                 ? listToStops(s, stops)
-                                 : listFromStops(s, stops, listing == Listing::Between, arrivalPrefix);
+                                 ? listToStops(s, *train, stops)
+                                 : listFromStops(s, *train, stops, listing == Listing::Between, arrivalPrefix);
         // One train of the number is listed: the first whose route has a matching stop.
         if (matched) break;
     }

@@ -165,10 +165,6 @@ bool QuerySession::findArrivalStation() {
     return findStation(arrivalText, arrFirstStop, arrLastStop, queryTexts().noArrivalStation, silent);
 }
 
-std::optional<int> QuerySession::stopIndexOf(std::string_view stopField) const {
-    return query::stopIndexOf(db, stopField);
-}
-
 StopRange QuerySession::clampedStops(int first, int last) const { return query::clampedStops(db, first, last); }
 
 void QuerySession::writeResultCount() { writeNumber(resultCountText, resultTable.rowCount()); }

@@ -1,7 +1,7 @@
 #pragma once
-// The non-visual half of the query page: the inputs, the stop ranges, the working stop
-// and train records, the query mode, the travel date, the filter settings, the result
-// rows and the result list model. Each user action is one member function; the GUI and
+// The non-visual half of the query page: the inputs, the stop ranges, the query mode,
+// the travel date, the filter settings, the result rows and the result list model. The
+// steps of a search take the stops and the train of a row as arguments. Each user action is one member function; the GUI and
 // the CLI call the same ones and then show `resultTable`.
 //
 // All texts are GB2312. The members hold what the page's controls hold: the GUI writes
@@ -18,6 +18,7 @@
 #include "query/result_table.h"
 #include "query/row_groups.h"
 #include "query/stop_walks.h"
+#include "query/train_facts.h"
 #include "query/transfer_handover.h"
 
 #include <chrono>
@@ -111,12 +112,12 @@ public:
     // `endingHereOnly`, only of the trains that end there (the station timetable).
     void walkArrivals(bool endingHereOnly = false);
 
-    // Builds the next row from departureStop and arrivalStop and their train, passes it
-    // through the filter and lists it. A pair whose stop or train record is missing
-    // (a damaged link) takes no row; returns whether a row was built.
-    bool buildRow();
-    // The row of a stop pair (a walk's, or a journey leg's): parses both stops into
-    // departureStop and arrivalStop, then buildRow.
+    // Builds the next row from two parsed stops of `train`, passes it through the filter
+    // and lists it. A stop whose record is missing (a damaged link) takes no row; returns
+    // whether a row was built.
+    bool buildRow(const data::StopInfo& departure, const data::StopInfo& arrival, const TrainFacts& train);
+    // The row of a stop pair (a walk's, or a journey leg's): parses both stops and builds
+    // the row of the departure's train.
     bool buildRowOf(StopPair pair);
 
     // The result filter (1 show, 0 hide); may change the stored row (running days).
@@ -136,8 +137,6 @@ public:
     // Fills transferHandover's candidates from the two resolved stop ranges.
     void findTransferStations();
 
-    // The Stops index of a train's originStop/terminalStop field, when it names a record.
-    std::optional<int> stopIndexOf(std::string_view stopField) const;
     // A station's stop range cut to the Stops table.
     StopRange clampedStops(int first, int last) const;
 
@@ -152,13 +151,9 @@ public:
 
     int depFirstStop = 0, depLastStop = -1;
     int arrFirstStop = 0, arrLastStop = -1;
-    data::StopInfo departureStop;
-    data::StopInfo arrivalStop;
-    data::TrainInfo currentTrain;
 
     QueryMode queryMode = QueryMode::StationToStation;
     std::chrono::year_month_day travelDate;
-    int expressFactor = 0;
     int lastListIndex = -1;
     FilterSettings filters;
 
@@ -173,8 +168,12 @@ public:
 private:
     bool findStation(std::string& text, int& first, int& last, std::string_view message, bool silent);
     void writeResultCount();
-    // The row of currentTrain from its first to its last stop served on `travel` (yyyymmdd).
-    void buildServedRow(std::string_view travel);
+    // The row of `train` from its first to its last stop served on `travel` (yyyymmdd).
+    void buildServedRow(const data::TrainInfo& train, std::string_view travel, LastTrainFacts& trains);
+    // The row of a stop pair, or of two parsed stops, of the departure's train, whose
+    // facts `trains` keeps for the search's next rows.
+    bool buildRowOf(StopPair pair, LastTrainFacts& trains);
+    bool buildRowOfStops(const data::StopInfo& departure, const data::StopInfo& arrival, LastTrainFacts& trains);
     void listRow(ResultRow& row, int rowIndex);
     // Set while a search whose list a refresh rebuilds at once runs: rows are built and
     // filtered but not listed.

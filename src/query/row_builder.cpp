@@ -97,23 +97,21 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     return kind;
 }
 
-bool QuerySession::buildRow() {
-    const std::string_view trainRecord = db.readRecord(data::Table::Trains, data::toNumber(departureStop.trainIndex));
-    if (departureStop.stationIndex.empty() || arrivalStop.stationIndex.empty() || trainRecord.empty()) return false;
+bool QuerySession::buildRow(const data::StopInfo& departure, const data::StopInfo& arrival, const TrainFacts& train) {
+    if (departure.stationIndex.empty() || arrival.stationIndex.empty()) return false;
 
-    // 1. The next slot; 7. the train.
+    // 1. The next slot (7, the parsed train, comes with its facts).
     const int index = resultSet.nextRow();
     ResultRow& r = resultSet.row(index);
-    data::parseTrain(db, trainRecord, currentTrain);
 
-    // 2 to 14. The row's own fields, and the class whose express factor prices it.
-    expressFactor = fillRow(r, departureStop, arrivalStop, currentTrain, {db, queryMode, travelDate}).expressFactor;
+    // 2 to 14. The row's own fields.
+    fillRow(r, departure, arrival, train.train, {db, queryMode, travelDate});
 
     // 15. Fares. The engine clears what it fills; clearing here as well keeps an older
     // query's fares out of a reused slot whatever the engine leaves empty.
     clearFares(r);
-    fareEngine.priceRow(r, fare::FareInput{db, currentTrain, departureStop, arrivalStop,
-                                           static_cast<double>(expressFactor), travelDate});
+    fareEngine.priceRow(r, fare::FareInput{db, train.train, departure, arrival,
+                                           static_cast<double>(train.kind.expressFactor), travelDate});
 
     // 16. Filter, the all-fares numbering, the insert.
     if (filterRow(r) && !listingDeferred_) {
@@ -128,6 +126,24 @@ bool QuerySession::buildRow() {
     // 17. Sorting by header click, except in the all-fares list.
     resultTable.setSortEnabled(queryMode != QueryMode::AllFares);
     return true;
+}
+
+bool QuerySession::buildRowOf(StopPair pair) {
+    LastTrainFacts trains;
+    return buildRowOf(pair, trains);
+}
+
+bool QuerySession::buildRowOf(StopPair pair, LastTrainFacts& trains) {
+    data::StopInfo departure, arrival;
+    data::parseStop(db, db.readRecord(data::Table::Stops, pair.departure), departure);
+    data::parseStop(db, db.readRecord(data::Table::Stops, pair.arrival), arrival);
+    return buildRowOfStops(departure, arrival, trains);
+}
+
+bool QuerySession::buildRowOfStops(const data::StopInfo& departure, const data::StopInfo& arrival,
+                                   LastTrainFacts& trains) {
+    const TrainFacts* train = trains.of(db, data::toNumber(departure.trainIndex));
+    return train && buildRow(departure, arrival, *train);
 }
 
 void QuerySession::listRow(ResultRow& row, int rowIndex) {

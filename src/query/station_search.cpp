@@ -66,23 +66,20 @@ Outcome QuerySession::searchStationToStation() {
 }
 
 void QuerySession::walkPairs() {
+    LastTrainFacts trains;
     query::walkPairs(db, clampedStops(depFirstStop, depLastStop), clampedStops(arrFirstStop, arrLastStop), pairScratch_,
-                     [this](StopPair p) { buildRowOf(p); });
+                     [&](StopPair p) { buildRowOf(p, trains); });
 }
 
 void QuerySession::walkDepartures() {
-    query::walkDepartures(db, clampedStops(depFirstStop, depLastStop), [this](StopPair p) { buildRowOf(p); });
+    LastTrainFacts trains;
+    query::walkDepartures(db, clampedStops(depFirstStop, depLastStop), [&](StopPair p) { buildRowOf(p, trains); });
 }
 
 void QuerySession::walkArrivals(bool endingHereOnly) {
+    LastTrainFacts trains;
     query::walkArrivals(db, clampedStops(arrFirstStop, arrLastStop), endingHereOnly,
-                        [this](StopPair p) { buildRowOf(p); });
-}
-
-bool QuerySession::buildRowOf(StopPair pair) {
-    data::parseStop(db, db.readRecord(data::Table::Stops, pair.departure), departureStop);
-    data::parseStop(db, db.readRecord(data::Table::Stops, pair.arrival), arrivalStop);
-    return buildRow();
+                        [&](StopPair p) { buildRowOf(p, trains); });
 }
 
 } // namespace mocheng::query

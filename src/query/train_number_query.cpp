@@ -150,53 +150,48 @@ Outcome QuerySession::searchTrainNumber() {
     const DateText travel = compactDate(Day{travelDate});
     const Table searched = digitsIndex ? Table::TrainNumbersByDigits : Table::TrainNumbers;
 
-    auto rowOfTrain = [&](std::string_view indexRecord, bool fromEnds) {
+    LastTrainFacts trains;
+    auto rowOfTrain = [&](std::string_view indexRecord) {
         if (indexRecord.empty()) return;
-        const std::string_view train = db.readRecord(Table::Trains, data::numberField(indexRecord, kIndexedTrain));
-        if (train.empty()) return;
-        data::parseTrain(db, train, currentTrain);
-        if (fromEnds) {
-            if (auto s = stopIndexOf(currentTrain.originStop()))
-                data::parseStop(db, db.readRecord(Table::Stops, *s), departureStop);
-            if (auto s = stopIndexOf(currentTrain.terminalStop()))
-                data::parseStop(db, db.readRecord(Table::Stops, *s), arrivalStop);
-        }
-        buildServedRow(travel);
+        const std::string_view record = db.readRecord(Table::Trains, data::numberField(indexRecord, kIndexedTrain));
+        if (record.empty()) return;
+        data::TrainInfo train;
+        data::parseTrain(db, record, train);
+        buildServedRow(train, travel, trains);
     };
 
     if (found) {
-        for (int i = numberRangeFirst; i <= numberRangeLast; ++i) rowOfTrain(db.readRecord(searched, i), false);
+        for (int i = numberRangeFirst; i <= numberRangeLast; ++i) rowOfTrain(db.readRecord(searched, i));
     }
     if (fourDigit) {
         numberRangeFirst = rangeBound(ranges, NR::digitsFirst);
         numberRangeLast = rangeBound(ranges, NR::digitsLast);
         if (numberRangeFirst != data::kNoneNumber5 && numberRangeLast != data::kNoneNumber5 && lookupTrainDigits()) {
             for (int i = numberRangeFirst; i <= numberRangeLast; ++i)
-                rowOfTrain(db.readRecord(Table::TrainNumbersByDigits, i), true);
+                rowOfTrain(db.readRecord(Table::TrainNumbersByDigits, i));
         }
     }
     writeResultCount();
     return Outcome::Ran;
 }
 
-void QuerySession::buildServedRow(std::string_view travel) {
-    const RouteSpan route = routeOf(db, currentTrain);
+void QuerySession::buildServedRow(const data::TrainInfo& train, std::string_view travel, LastTrainFacts& trains) {
+    const RouteSpan route = routeOf(db, train);
     const int first = route.first, last = route.last;
 
+    data::StopInfo departure, arrival;
     bool anyStop = false;
     for (int j = first; j <= last; ++j) {
         const std::string_view stop = routeStop(db, j);
         if (stop.empty()) continue;
-        data::parseStop(db, stop, departureStop);
+        data::parseStop(db, stop, departure);
         anyStop = true;
-        if (served(db, currentTrain, departureStop.stationIndex, travel)) break;
+        if (served(db, train, departure.stationIndex, travel)) break;
     }
-    // A train without a readable stop has no row: the working stops would still hold
-    // another train's.
+    // A train without a readable stop has no row.
     if (!anyStop) return;
 
-    // No served stop at all: the row ends where it starts, at the train's last stop,
-    // rather than at a stop left over from another train.
+    // No served stop at all: the row ends where it starts, at the train's last stop.
     bool lastStopSeen = false;
     data::StopInfo scratch;
     for (int j = last; j >= first; --j) {
@@ -204,15 +199,15 @@ void QuerySession::buildServedRow(std::string_view travel) {
         if (stop.empty()) continue;
         data::parseStop(db, stop, scratch);
         if (!lastStopSeen) {
-            arrivalStop = scratch;
+            arrival = scratch;
             lastStopSeen = true;
         }
-        if (served(db, currentTrain, scratch.stationIndex, travel)) {
-            arrivalStop = scratch;
+        if (served(db, train, scratch.stationIndex, travel)) {
+            arrival = scratch;
             break;
         }
     }
-    buildRow();
+    buildRowOfStops(departure, arrival, trains);
 }
 
 bool QuerySession::lookupTrainNumber(bool digitsIndex) {

@@ -80,7 +80,7 @@ TEST_F(StationSearch, RowCarriesTimesDaysDistanceCategoriesAndNumbers) {
     EXPECT_EQ(r.stopTrainNumber, "K1");
     EXPECT_EQ(r.trainIndex, "00000");
     EXPECT_EQ(u(r.trainClass), "新空特快");
-    EXPECT_EQ(s().expressFactor, 2);
+    EXPECT_EQ(trainFactsOf(db, 0)->kind.expressFactor, 2); // prices the row
     EXPECT_EQ(r.sortKey, "08:00");
     EXPECT_EQ(r.highlight, 0);
     EXPECT_EQ(r.runStatus, 1);

@@ -1,0 +1,34 @@
+#pragma once
+// What a query needs of one train, the same for every row of it: read once per train and
+// search, then handed to the row builder for each of its rows.
+
+#include "data/records.h"
+#include "data/timetable_db.h"
+#include "query/train_class.h"
+
+#include <optional>
+
+namespace mocheng::query {
+
+struct TrainFacts {
+    int trainIndex = -1;
+    data::TrainInfo train; // the parsed Trains record (views into the data file)
+    TrainClass kind;       // its class name and express factor
+};
+
+// The facts of train `trainIndex`; none when the Trains table has no such record.
+std::optional<TrainFacts> trainFactsOf(const data::TimetableDb& db, int trainIndex);
+
+// The facts of the train whose rows are being built, read again only when the train
+// changes. It lives for the rows of one search: its views are good while the data file
+// it was read from stays loaded.
+class LastTrainFacts {
+public:
+    // Null when there is no such train.
+    const TrainFacts* of(const data::TimetableDb& db, int trainIndex);
+
+private:
+    std::optional<TrainFacts> facts_;
+};
+
+} // namespace mocheng::query

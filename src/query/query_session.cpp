@@ -42,6 +42,8 @@ RowColours rowColours(const ResultRow& row) {
 QuerySession::QuerySession(const data::TimetableDb& database, base::Prompter& prompts, std::chrono::year_month_day date)
     : db(database), prompter(prompts), travelDate(date) {
     resultTable.declareColumns(queryTexts().queryColumns);
+    listedTexts_.set = &resultSet;
+    resultTable.bindRows(&listedTexts_);
     resultTable.setSortEnabled(true);
     // Before the first query slot 0, an empty row that is never shown, is the only row.
     resultSet.setLastRowIndex(0);

@@ -65,6 +65,9 @@ RowColours rowColours(const ResultRow& row);
 class QuerySession {
 public:
     QuerySession(const data::TimetableDb& db, base::Prompter& prompter, std::chrono::year_month_day travelDate);
+    // The list reads the session's own rows.
+    QuerySession(const QuerySession&) = delete;
+    QuerySession& operator=(const QuerySession&) = delete;
 
     // ---- User actions -------------------------------------------------------------
     // Sets an input from UTF-8, trimmed of blanks. A text with no GB2312 form is refused
@@ -175,6 +178,19 @@ private:
     bool buildRowOf(StopPair pair, LastTrainFacts& trains);
     bool buildRowOfStops(const data::StopInfo& departure, const data::StopInfo& arrival, LastTrainFacts& trains);
     void listRow(ResultRow& row, int rowIndex);
+    // The list's texts: the rows of resultSet as their columns show them.
+    struct ListedTexts final : RowTexts {
+        const ResultSet* set = nullptr;
+        std::string_view cellText(int rowIndex, int column, std::string& scratch) const override;
+    };
+    ListedTexts listedTexts_;
+    // A step that may write into listed rows: the listed ones of `rows` are held as they
+    // are before it, and after it an item whose row then shows otherwise keeps the texts
+    // it was listed with.
+    void holdListedRows(std::span<const int> rows);
+    void keepHeldTexts();
+    std::vector<std::pair<int, ResultRow>> held_;
+    std::size_t heldCount_ = 0;
     // Set while a search whose list a refresh rebuilds at once runs: rows are built and
     // filtered but not listed.
     bool listingDeferred_ = false;

@@ -5,6 +5,8 @@
 #include "query/query_session.h"
 #include "query/running_days.h"
 
+#include <array>
+
 namespace mocheng::query {
 namespace {
 
@@ -38,7 +40,12 @@ bool QuerySession::filterRow(ResultRow& row) {
     // fields they are keyed by.
     indexSegments(false);
     if (entryStatus == 2) {
-        if (!resolveTimetableChange(resultSet, row, sameNumberRows(row))) return false;
+        // It may remark an earlier version's row that is listed already.
+        const std::span<const int> sameNumber = sameNumberRows(row);
+        holdListedRows(sameNumber);
+        const bool kept = resolveTimetableChange(resultSet, row, sameNumber);
+        keepHeldTexts();
+        if (!kept) return false;
     } else {
         applyDayRules(db, row, travelDate, queryMode);
     }
@@ -113,6 +120,33 @@ std::span<const int> QuerySession::sameSegmentRows(const ResultRow& row) const {
 
 std::span<const int> QuerySession::sameNumberRows(const ResultRow& row) const {
     return numberRows_.find(trainNumberKey(row));
+}
+
+void QuerySession::holdListedRows(std::span<const int> rows) {
+    heldCount_ = 0;
+    for (const int j : rows) {
+        if (j < 0 || j > resultSet.lastRowIndex() || resultTable.itemOfRow(j) < 0) continue;
+        if (heldCount_ == held_.size()) held_.emplace_back();
+        held_[heldCount_].first = j;
+        held_[heldCount_].second = resultSet.row(j); // into the slot's strings
+        ++heldCount_;
+    }
+}
+
+void QuerySession::keepHeldTexts() {
+    std::array<std::string, kResultColumnCount> before, after;
+    std::array<std::string_view, kResultColumnCount> texts;
+    for (std::size_t h = 0; h < heldCount_; ++h) {
+        const auto& [j, saved] = held_[h];
+        bool changed = false;
+        for (int c = 0; c < kResultColumnCount; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            texts[i] = cellText(saved, c, before[i]);
+            changed = changed || texts[i] != cellText(resultSet.row(j), c, after[i]);
+        }
+        if (changed) resultTable.keepTexts(resultTable.itemOfRow(j), texts);
+    }
+    heldCount_ = 0;
 }
 
 void QuerySession::refreshList() {

@@ -48,29 +48,107 @@ bool ResultTable::declareColumns(std::string_view spec) {
         item.textColours.resize(columns_.size(), defaultText_);
         item.backColours.resize(columns_.size(), defaultBack_);
     }
+    cellScratch_.resize(columns_.size());
+    if (columns_.size() >= 2)
+        for (std::size_t i = 0; i < size_; ++i) items_[i].pairKey = pairKeyOf(items_[i]);
     indexPairs();
     return true;
 }
 
-int ResultTable::appendRow(std::span<const std::string_view> texts, int rowIndex) {
-    if (texts.size() != columns_.size()) return -1;
+ResultTable::Item& ResultTable::nextSlot() {
     if (size_ == items_.size()) items_.emplace_back();
     Item& item = items_[size_];
+    item.textColours.assign(columns_.size(), defaultText_);
+    item.backColours.assign(columns_.size(), defaultBack_);
+    return item;
+}
+
+int ResultTable::appendRow(std::span<const std::string_view> texts, int rowIndex) {
+    if (texts.size() != columns_.size()) return -1;
+    Item& item = nextSlot();
+    item.owned = true;
     item.chars.clear();
     item.ends.resize(columns_.size());
     for (std::size_t c = 0; c < texts.size(); ++c) {
         item.chars.append(texts[c]);
         item.ends[c] = static_cast<std::uint32_t>(item.chars.size());
     }
-    item.textColours.assign(columns_.size(), defaultText_);
-    item.backColours.assign(columns_.size(), defaultBack_);
+    if (size_ > 0 && rowIndex <= items_[size_ - 1].rowIndex) inRowOrder_ = false;
     item.rowIndex = rowIndex;
-    if (columns_.size() >= 2) pairIndex_.add(pairKey(item.text(0), item.text(1)), static_cast<int>(size_));
+    keyPair(item);
     return static_cast<int>(size_++);
+}
+
+int ResultTable::appendRowOf(int rowIndex) {
+    if (!source_ || rowIndex < 0) return -1;
+    Item& item = nextSlot();
+    item.owned = false;
+    item.chars.clear();
+    item.ends.clear();
+    if (size_ > 0 && rowIndex <= items_[size_ - 1].rowIndex) inRowOrder_ = false;
+    item.rowIndex = rowIndex;
+    keyPair(item);
+    return static_cast<int>(size_++);
+}
+
+void ResultTable::keepTexts(int item, std::span<const std::string_view> texts) {
+    if (item < 0 || static_cast<std::size_t>(item) >= size_ || texts.size() != columns_.size()) return;
+    Item& it = items_[static_cast<std::size_t>(item)];
+    // The texts may be views of this item's own: build aside, then swap in.
+    std::string chars;
+    std::vector<std::uint32_t> ends(columns_.size());
+    for (std::size_t c = 0; c < texts.size(); ++c) {
+        chars.append(texts[c]);
+        ends[c] = static_cast<std::uint32_t>(chars.size());
+    }
+    it.chars = std::move(chars);
+    it.ends = std::move(ends);
+    it.owned = true;
+    if (columns_.size() >= 2) {
+        const std::uint64_t key = pairKeyOf(it);
+        if (key != it.pairKey) {
+            it.pairKey = key;
+            indexPairs();
+        }
+    }
+}
+
+int ResultTable::itemOfRow(int rowIndex) const {
+    if (rowIndex < 0) return -1;
+    if (inRowOrder_) {
+        const auto end = items_.begin() + static_cast<std::ptrdiff_t>(size_);
+        const auto at = std::lower_bound(items_.begin(), end, rowIndex,
+                                         [](const Item& item, int row) { return item.rowIndex < row; });
+        return at != end && at->rowIndex == rowIndex ? static_cast<int>(at - items_.begin()) : -1;
+    }
+    for (std::size_t i = 0; i < size_; ++i)
+        if (items_[i].rowIndex == rowIndex) return static_cast<int>(i);
+    return -1;
+}
+
+std::string_view ResultTable::itemText(const Item& item, std::size_t column, std::string& scratch) const {
+    if (item.owned) {
+        if (column >= item.ends.size()) return {};
+        const std::uint32_t from = column == 0 ? 0 : item.ends[column - 1];
+        return std::string_view(item.chars).substr(from, item.ends[column] - from);
+    }
+    if (!source_) return {};
+    return source_->cellText(item.rowIndex, static_cast<int>(column), scratch);
+}
+
+std::uint64_t ResultTable::pairKeyOf(const Item& item) const {
+    return pairKey(itemText(item, 0, cellScratch_[0]), itemText(item, 1, cellScratch_[1]));
+}
+
+void ResultTable::keyPair(Item& item) {
+    if (columns_.size() < 2) return;
+    item.pairKey = pairKeyOf(item);
+    pairIndex_.add(item.pairKey, static_cast<int>(&item - items_.data()));
 }
 
 void ResultTable::deleteAllRows() {
     size_ = 0;
+    inRowOrder_ = true;
     pairIndex_.clear();
 }
 
@@ -85,8 +163,7 @@ std::uint64_t ResultTable::pairKey(std::string_view column0, std::string_view co
 void ResultTable::indexPairs() {
     pairIndex_.clear();
     if (columns_.size() < 2) return;
-    for (std::size_t i = 0; i < size_; ++i)
-        pairIndex_.add(pairKey(items_[i].text(0), items_[i].text(1)), static_cast<int>(i));
+    for (std::size_t i = 0; i < size_; ++i) pairIndex_.add(items_[i].pairKey, static_cast<int>(i));
 }
 
 bool ResultTable::valid(int item, int column) const {
@@ -120,16 +197,54 @@ int ResultTable::compareCells(std::string_view a, std::string_view b) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+ResultTable::SortKey ResultTable::sortKeyOf(std::string_view s) {
+    SortKey k;
+    k.kind = allDigits(s) ? SortKey::Kind::Number : isSlashDate(s) ? SortKey::Kind::Date : SortKey::Kind::Text;
+    k.number = data::toNumber64(s);
+    // A part of at most four characters reads as -999..9999, of two as -9..99: packed,
+    // the parts compare in turn as compareCells takes them.
+    k.date = ((part(s, 6, 4) + 999) * 109 + part(s, 3, 2) + 9) * 109 + part(s, 0, 2) + 9;
+    for (std::size_t i = 0; i < 8; ++i)
+        k.prefix = k.prefix << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+    k.text = s;
+    return k;
+}
+
+int ResultTable::compareKeys(const SortKey& a, const SortKey& b) {
+    switch (a.kind) {
+    case SortKey::Kind::Number: return sign(a.number - b.number);
+    case SortKey::Kind::Date: return sign(a.date - b.date);
+    case SortKey::Kind::Text: break;
+    }
+    // Zero padding puts a shorter text first where it is a prefix of the other, so
+    // prefixes that differ decide as the whole texts would.
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    const int c = a.text.compare(b.text);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
 void ResultTable::sortBy(int column, bool ascending) {
     sortColumn_ = column;
     sortAscending_ = ascending;
     if (column < 0 || column >= columnCount() || size_ < 2) return;
     const auto c = static_cast<std::size_t>(column);
-    // The column's texts side by side, so that the comparisons do not visit the items.
+    // The column's texts once, side by side (so that the comparisons do not visit the
+    // items), each read into its key.
+    keyChars_.clear();
     keys_.resize(size_);
-    for (std::size_t i = 0; i < size_; ++i) keys_[i] = items_[i].text(c);
+    std::vector<std::size_t>& ends = scratch_;
+    ends.resize(size_);
+    std::string& cell = cellScratch_[c];
+    for (std::size_t i = 0; i < size_; ++i) {
+        keyChars_.append(itemText(items_[i], c, cell));
+        ends[i] = keyChars_.size();
+    }
+    for (std::size_t i = 0; i < size_; ++i) {
+        const std::size_t from = i == 0 ? 0 : ends[i - 1];
+        keys_[i] = sortKeyOf(std::string_view(keyChars_).substr(from, ends[i] - from));
+    }
     auto before = [&](std::size_t x, std::size_t y) {
-        return (ascending ? compareCells(keys_[x], keys_[y]) : compareCells(keys_[y], keys_[x])) < 0;
+        return (ascending ? compareKeys(keys_[x], keys_[y]) : compareKeys(keys_[y], keys_[x])) < 0;
     };
     // Bottom-up merge sort of positions: stable, and it stays inside its buffers even
     // though the typed comparison is not a consistent order across mixed columns.
@@ -150,8 +265,10 @@ void ResultTable::sortBy(int column, bool ascending) {
     // Position i takes the item at order_[i]: the permutation is applied in place, cycle
     // by cycle, moving items (their vectors) rather than copying or reallocating them.
     constexpr std::size_t placed = ~std::size_t{0};
+    bool moved = false;
     for (std::size_t start = 0; start < size_; ++start) {
         if (order_[start] == placed || order_[start] == start) continue;
+        moved = true;
         Item held = std::move(items_[start]);
         std::size_t to = start;
         for (;;) {
@@ -165,6 +282,7 @@ void ResultTable::sortBy(int column, bool ascending) {
             to = from;
         }
     }
+    if (moved) inRowOrder_ = false;
     indexPairs();
 }
 
@@ -177,7 +295,8 @@ bool ResultTable::clickHeader(int column) {
 
 std::string_view ResultTable::text(int item, int column) const {
     if (!valid(item, column)) return {};
-    return items_[static_cast<std::size_t>(item)].text(static_cast<std::size_t>(column));
+    const auto c = static_cast<std::size_t>(column);
+    return itemText(items_[static_cast<std::size_t>(item)], c, cellScratch_[c]);
 }
 
 Colour ResultTable::textColour(int item, int column) const {
@@ -198,8 +317,10 @@ int ResultTable::rowIndexOf(int item) const {
 bool ResultTable::hasItemStartingWith(std::string_view column0, std::string_view column1) const {
     if (columns_.size() < 2) return false;
     for (const int i : pairIndex_.find(pairKey(column0, column1))) {
+        // Scratches of their own: the texts asked about may be views of text()'s.
+        std::string first, second;
         const Item& item = items_[static_cast<std::size_t>(i)];
-        if (item.text(0) == column0 && item.text(1) == column1) return true;
+        if (itemText(item, 0, first) == column0 && itemText(item, 1, second) == column1) return true;
     }
     return false;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The core model of a result list: columns declared from one spec text, items as arrays
-// of owned texts, a text and a background colour per cell, and the typed sort of a header
-// click. The GUI's list view only displays it; the searches write their rows into it,
-// and the view reads them back from here.
+// The core model of a result list: columns declared from one spec text, items, a text and
+// a background colour per cell, and the typed sort of a header click. An item either owns
+// its texts (the detail and transfer lists) or stands for a row of a bound RowTexts
+// source whose texts are made when asked (the query page's list). The GUI's list view only
+// displays it; the searches list their rows into it, and the view reads them back here.
 
 #include "query/row_groups.h"
 
@@ -19,6 +20,16 @@ namespace mocheng::query {
 using Colour = std::int32_t;
 inline constexpr Colour kDefaultColour = -1;
 constexpr Colour rgb(int r, int g, int b) { return Colour(r | g << 8 | b << 16); }
+
+// Where a row-backed table gets its texts: row `rowIndex`'s text of `column`. A text the
+// row does not hold as shown is written into `scratch` and the view points there.
+class RowTexts {
+public:
+    virtual std::string_view cellText(int rowIndex, int column, std::string& scratch) const = 0;
+
+protected:
+    ~RowTexts() = default;
+};
 
 class ResultTable {
 public:
@@ -37,6 +48,18 @@ public:
     // the number of texts is wrong.
     int appendRow(std::span<const std::string_view> texts, int rowIndex = -1);
     void deleteAllRows();
+
+    // Row-backed items: `source` (outliving the table, or unbound with nullptr before it
+    // goes) gives the texts of the items appended by appendRowOf. Nothing is copied.
+    void bindRows(const RowTexts* source) { source_ = source; }
+    // Appends an item for row `rowIndex` of the bound source, coloured with the current
+    // defaults; -1 when no source is bound or rowIndex < 0.
+    int appendRowOf(int rowIndex);
+    // Turns an item into one owning these texts (exactly columnCount() of them): the row
+    // behind it is about to change, and the list must go on showing what it listed.
+    void keepTexts(int item, std::span<const std::string_view> texts);
+    // The item linked to row `rowIndex`, -1 when none (the first, if several are).
+    int itemOfRow(int rowIndex) const;
 
     // -1 for either colour means the current default. Outside the list: ignored.
     void setCellColours(int item, int column, Colour text, Colour back);
@@ -58,10 +81,25 @@ public:
     // puts the common (level-1) Chinese characters in pinyin order.
     static int compareCells(std::string_view first, std::string_view second);
 
+    // compareCells with what it reads of a text worked out once, for the sort: for every
+    // two texts, compareKeys(sortKeyOf(a), sortKeyOf(b)) == compareCells(a, b). A key
+    // holds a view of its text.
+    struct SortKey {
+        enum class Kind : std::uint8_t { Number, Date, Text } kind = Kind::Text;
+        long long number = 0; // the text read as an integer (compared when the first is a number)
+        long long date = 0;   // year, month, day read at the date's places, packed in that order
+        std::uint64_t prefix = 0; // the first eight bytes, big-endian, zero-padded
+        std::string_view text;
+    };
+    static SortKey sortKeyOf(std::string_view text);
+    static int compareKeys(const SortKey& first, const SortKey& second);
+
     int rowCount() const { return static_cast<int>(size_); }
     int columnCount() const { return static_cast<int>(columns_.size()); }
     const std::vector<Column>& columns() const { return columns_; }
-    // Empty, default colours and -1 for an item or column outside the list.
+    // Empty, default colours and -1 for an item or column outside the list. A text of a
+    // row-backed item stays valid until the next text() of the same column, or until the
+    // list or the row changes; an owned text until the list changes.
     std::string_view text(int item, int column) const;
     Colour textColour(int item, int column) const;
     Colour backColour(int item, int column) const;
@@ -81,20 +119,23 @@ public:
 
 private:
     struct Item {
-        // The texts one after another; text c ends at ends[c]. One buffer per item keeps
-        // an append to one copy into storage the slot already has.
+        // Owned texts one after another; text c ends at ends[c]. One buffer per item keeps
+        // an append to one copy into storage the slot already has. Empty for an item
+        // whose texts come from the source.
+        bool owned = true;
+        std::uint64_t pairKey = 0; // of texts 0 and 1, for the duplicate test
         std::string chars;
         std::vector<std::uint32_t> ends;
-        std::string_view text(std::size_t c) const {
-            const std::uint32_t from = c == 0 ? 0 : ends[c - 1];
-            return std::string_view(chars).substr(from, ends[c] - from);
-        }
         std::vector<Colour> textColours;
         std::vector<Colour> backColours;
         int rowIndex = -1;
     };
     bool valid(int item, int column) const;
+    std::string_view itemText(const Item& item, std::size_t column, std::string& scratch) const;
     static std::uint64_t pairKey(std::string_view column0, std::string_view column1);
+    std::uint64_t pairKeyOf(const Item& item) const;
+    void keyPair(Item& item);
+    Item& nextSlot();
     void indexPairs();
 
     std::vector<Column> columns_;
@@ -107,8 +148,15 @@ private:
     bool redraw_ = true;
     Colour defaultText_ = rgb(0, 0, 0);
     Colour defaultBack_ = rgb(255, 255, 255);
+    const RowTexts* source_ = nullptr;
+    // One scratch per column for the texts text() makes, so that views of different
+    // columns of one item can be held together.
+    mutable std::vector<std::string> cellScratch_;
+    // Whether the items are in increasing row order (as listed, before a sort).
+    bool inRowOrder_ = true;
     std::vector<std::size_t> order_, scratch_; // sort buffers, kept between sorts
-    std::vector<std::string_view> keys_;
+    std::vector<SortKey> keys_;
+    std::string keyChars_; // texts of the sorted column that live in no row
     // Items by their first two texts, for the duplicate test of every new row.
     RowGroups pairIndex_;
 };

@@ -146,9 +146,11 @@ bool QuerySession::buildRowOfStops(const data::StopInfo& departure, const data::
     return train && buildRow(departure, arrival, *train);
 }
 
-void QuerySession::listRow(ResultRow& row, int rowIndex) {
-    const auto columns = displayColumns(row);
-    lastListIndex = resultTable.appendRow(columns, rowIndex);
+void QuerySession::listRow(ResultRow&, int rowIndex) { lastListIndex = resultTable.appendRowOf(rowIndex); }
+
+std::string_view QuerySession::ListedTexts::cellText(int rowIndex, int column, std::string& scratch) const {
+    if (rowIndex < 0 || rowIndex > set->lastRowIndex() || column < 0 || column >= kResultColumnCount) return {};
+    return query::cellText(set->row(rowIndex), column, scratch);
 }
 
 } // namespace mocheng::query

@@ -95,6 +95,56 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CompareCells,
                                            CompareCase{"HighBytesAboveAscii", g("－"), "9", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The sort's keys against the rule they stand for, on every pair of a pool of texts of
+// each kind and of the shapes between kinds.
+TEST(ResultTableSort, KeysCompareAsTheCellsOnEveryPair) {
+    const std::vector<std::string> pool{"",
+                                        "0",
+                                        "007",
+                                        "7",
+                                        "95",
+                                        "120",
+                                        "99999999999999999999999",
+                                        "95.5",
+                                        "-3",
+                                        " 12",
+                                        "+4",
+                                        "31/12/2025",
+                                        "01/01/2026",
+                                        "01/02/2026",
+                                        "31/01/2026",
+                                        "05/06/2026",
+                                        "5/6/2026",
+                                        "05/06/2026x",
+                                        "-1/-2/-999",
+                                        "ab/cd/efgh",
+                                        "12/34/5678",
+                                        "10:05",
+                                        "09:59",
+                                        "12:30",
+                                        "K1",
+                                        "T7",
+                                        "abc",
+                                        "abcdefgh",
+                                        "abcdefghi",
+                                        "abcdefgh\x01",
+                                        std::string("ab\0", 3),
+                                        std::string("ab\0c", 4),
+                                        "ab",
+                                        g("北京"),
+                                        g("上海"),
+                                        g("郑州"),
+                                        g("安阳"),
+                                        g("－"),
+                                        g("北京西") + g("南站"),
+                                        g("北京西") + g("东站")};
+    for (const std::string& a : pool)
+        for (const std::string& b : pool)
+            EXPECT_EQ(ResultTable::compareKeys(ResultTable::sortKeyOf(a), ResultTable::sortKeyOf(b)),
+                      ResultTable::compareCells(a, b))
+                << "[" << a << "] [" << b << "]";
+}
+
 TEST(ResultTableSort, HeaderClicksToggleOnTheSameColumnAndStartAscendingOnAnother) {
     ResultTable t = tableWith("n,1;s,1", {{"3", "b"}, {"10", "a"}, {"2", "c"}});
     ASSERT_TRUE(t.clickHeader(0));

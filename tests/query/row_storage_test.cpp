@@ -4,6 +4,7 @@
 // against the search listing every row itself.
 
 #include "query/display_columns.h"
+#include "query/query_texts.h"
 #include "query/result_table.h"
 #include "query/row_groups.h"
 #include "search_network.h"
@@ -44,16 +45,32 @@ TEST(RowGroupsStorage, GroupsRowsAsAMapOfVectorsAcrossClears) {
     }
 }
 
+// Rows for a row-backed list: column 0 is made into the scratch, as a formatted text is;
+// the others are views of the row's own texts.
+struct RowsOfTexts final : RowTexts {
+    std::vector<std::vector<std::string>> rows;
+    std::string_view cellText(int row, int column, std::string& scratch) const override {
+        const std::string& text = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+        if (column != 0) return text;
+        scratch.assign(text);
+        return scratch;
+    }
+};
+
 // A list of random texts sorted again and again against std::stable_sort of the same items,
-// refilled between rounds with texts of other lengths in the reused slots.
+// refilled between rounds with texts of other lengths in the reused slots; a row-backed
+// twin of the list, fed the same rows, must answer exactly as the list of owned texts.
 TEST(ResultTableStorage, InPlaceSortMatchesAStableSortAndTheDuplicateTestAScan) {
     std::mt19937 random(11);
     const char* const pieces[] = {"",           "0",          "7",
                                   "12",         "08:15",      "K1",
                                   "T7",         "G10",        "\xd2\xd2\xb3\xc7",
                                   "01/02/2027", "31/12/2026", "a much longer text than the others"};
-    ResultTable table;
+    ResultTable table, twin;
     ASSERT_TRUE(table.declareColumns("a,10;b,10;c,0"));
+    ASSERT_TRUE(twin.declareColumns("a,10;b,10;c,0"));
+    RowsOfTexts rows;
+    twin.bindRows(&rows);
     struct Item {
         std::vector<std::string> texts;
         int rowIndex;
@@ -61,6 +78,8 @@ TEST(ResultTableStorage, InPlaceSortMatchesAStableSortAndTheDuplicateTestAScan) 
     };
     for (int round = 0; round < 8; ++round) {
         table.deleteAllRows();
+        twin.deleteAllRows();
+        rows.rows.clear();
         std::vector<Item> items;
         const int count = 1 + static_cast<int>(random() % 300);
         for (int i = 0; i < count; ++i) {
@@ -70,12 +89,19 @@ TEST(ResultTableStorage, InPlaceSortMatchesAStableSortAndTheDuplicateTestAScan) 
             const std::string_view texts[] = {it.texts[0], it.texts[1], it.texts[2]};
             ASSERT_EQ(table.appendRow(texts, it.rowIndex), i);
             table.setCellColours(i, 2, it.colour, kDefaultColour);
+            rows.rows.push_back(it.texts);
+            ASSERT_EQ(twin.appendRowOf(it.rowIndex), i);
+            twin.setCellColours(i, 2, it.colour, kDefaultColour);
             items.push_back(std::move(it));
         }
+        for (int i = 0; i < count; ++i) EXPECT_EQ(twin.itemOfRow(i), i);
+        EXPECT_EQ(twin.itemOfRow(count), -1);
+        EXPECT_EQ(twin.itemOfRow(-1), -1);
         for (int sort = 0; sort < 4; ++sort) {
             const int column = static_cast<int>(random() % 3);
             const bool ascending = random() % 2 == 0;
             table.sortBy(column, ascending);
+            twin.sortBy(column, ascending);
             const auto c = static_cast<std::size_t>(column);
             std::stable_sort(items.begin(), items.end(), [&](const Item& x, const Item& y) {
                 const int r = ascending ? ResultTable::compareCells(x.texts[c], y.texts[c])
@@ -96,9 +122,14 @@ TEST(ResultTableStorage, InPlaceSortMatchesAStableSortAndTheDuplicateTestAScan) 
                 const auto original =
                     std::find_if(items.begin(), items.end(), [&](const Item& it) { return it.rowIndex == row; });
                 ASSERT_NE(original, items.end());
-                for (int col = 0; col < 3; ++col)
+                for (int col = 0; col < 3; ++col) {
                     EXPECT_EQ(table.text(i, col), original->texts[static_cast<std::size_t>(col)]);
+                    EXPECT_EQ(twin.text(i, col), original->texts[static_cast<std::size_t>(col)]);
+                }
                 EXPECT_EQ(table.textColour(i, 2), original->colour);
+                EXPECT_EQ(twin.rowIndexOf(i), row);
+                EXPECT_EQ(twin.itemOfRow(row), i);
+                EXPECT_EQ(twin.textColour(i, 2), original->colour);
                 if (allNumbers) {
                     EXPECT_EQ(row, items[static_cast<std::size_t>(i)].rowIndex) << "position " << i;
                 }
@@ -108,6 +139,7 @@ TEST(ResultTableStorage, InPlaceSortMatchesAStableSortAndTheDuplicateTestAScan) 
                     const bool scan = std::any_of(items.begin(), items.end(),
                                                   [&](const Item& it) { return it.texts[0] == a && it.texts[1] == b; });
                     EXPECT_EQ(table.hasItemStartingWith(a, b), scan) << a << "|" << b;
+                    EXPECT_EQ(twin.hasItemStartingWith(a, b), scan) << a << "|" << b;
                 }
         }
     }
@@ -243,6 +275,35 @@ INSTANTIATE_TEST_SUITE_P(Filters, DeferredListing,
                                            DeferCase{"BeforeTheChange", Filter::RemoveDuplicates, true, 14},
                                            DeferCase{"RunningOnly", Filter::RunningOnly, true, 16}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The list shows a row as it was when listed. The timetable change remarks the earlier
+// version's row ("….调图") when the later version's row is filtered; a search that lists
+// as it builds has listed the earlier row by then, and its item keeps the remark it had
+// until the next refresh.
+class ListedSnapshot : public SearchTest {};
+
+TEST_F(ListedSnapshot, AnItemKeepsItsTextsWhenALaterRowRemarksItsRow) {
+    loadNetwork(crowdedNetwork(), {}, std::chrono::year_month_day{std::chrono::year{2026} / 6 / 14});
+    const std::string changed = "2026.06.15" + u(queryTexts().timetableChange);
+    auto remarkOf = [&](const char* number) { // the item's 备注 and its row's
+        const ResultTable& t = s().resultTable;
+        for (int i = 0; i < t.rowCount(); ++i)
+            if (u(t.text(i, 0)) == std::string(" ") + number)
+                return std::pair{u(t.text(i, 15)), u(s().resultSet.row(t.rowIndexOf(i)).remark)};
+        return std::pair{std::string("not listed"), std::string()};
+    };
+    s().departureText = g("甲城");
+    s().arrivalText = g("乙城");
+    s().trainNumberText = "Z9";
+    ASSERT_EQ(s().runTrainWithStations(), Outcome::Ran);
+    EXPECT_EQ(remarkOf("Z9"), (std::pair{std::string(), changed}));
+    // The refresh lists the row as it now is.
+    s().setFilter(Filter::Up, true);
+    EXPECT_EQ(remarkOf("Z9"), (std::pair{changed, changed}));
+    // A search whose refresh lists its rows shows the remark at once.
+    ASSERT_EQ(s().runStationQuery(), Outcome::Ran);
+    EXPECT_EQ(remarkOf("Z9"), (std::pair{changed, changed}));
+}
 
 } // namespace
 } // namespace mocheng::query::testing

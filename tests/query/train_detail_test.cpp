@@ -152,6 +152,11 @@ TEST_F(TrainDetailTest, NoWindowWithoutAMatchingRow) {
     ASSERT_EQ(s().resultTable.rowCount(), 1);
     EXPECT_FALSE(computeTrainDetail(s(), -1));
     EXPECT_FALSE(computeTrainDetail(s(), 1));
+    // The item keeps the texts it was listed with while its row changes.
+    std::vector<std::string> shown;
+    for (int c = 0; c < s().resultTable.columnCount(); ++c) shown.emplace_back(s().resultTable.text(0, c));
+    const std::vector<std::string_view> texts(shown.begin(), shown.end());
+    s().resultTable.keepTexts(0, texts);
     s().resultSet.row(0).route = g("北京-南京");
     EXPECT_FALSE(computeTrainDetail(s(), 0));
 }

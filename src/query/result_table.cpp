@@ -49,9 +49,8 @@ bool ResultTable::declareColumns(std::string_view spec) {
         item.backColours.resize(columns_.size(), defaultBack_);
     }
     cellScratch_.resize(columns_.size());
-    if (columns_.size() >= 2)
-        for (std::size_t i = 0; i < size_; ++i) items_[i].pairKey = pairKeyOf(items_[i]);
-    indexPairs();
+    for (Item& item : items_) item.keyed = false;
+    forgetPairs();
     return true;
 }
 
@@ -75,7 +74,7 @@ int ResultTable::appendRow(std::span<const std::string_view> texts, int rowIndex
     }
     if (size_ > 0 && rowIndex <= items_[size_ - 1].rowIndex) inRowOrder_ = false;
     item.rowIndex = rowIndex;
-    keyPair(item);
+    item.keyed = false;
     return static_cast<int>(size_++);
 }
 
@@ -87,7 +86,7 @@ int ResultTable::appendRowOf(int rowIndex) {
     item.ends.clear();
     if (size_ > 0 && rowIndex <= items_[size_ - 1].rowIndex) inRowOrder_ = false;
     item.rowIndex = rowIndex;
-    keyPair(item);
+    item.keyed = false;
     return static_cast<int>(size_++);
 }
 
@@ -104,13 +103,8 @@ void ResultTable::keepTexts(int item, std::span<const std::string_view> texts) {
     it.chars = std::move(chars);
     it.ends = std::move(ends);
     it.owned = true;
-    if (columns_.size() >= 2) {
-        const std::uint64_t key = pairKeyOf(it);
-        if (key != it.pairKey) {
-            it.pairKey = key;
-            indexPairs();
-        }
-    }
+    it.keyed = false;
+    forgetPairs();
 }
 
 int ResultTable::itemOfRow(int rowIndex) const {
@@ -136,20 +130,11 @@ std::string_view ResultTable::itemText(const Item& item, std::size_t column, std
     return source_->cellText(item.rowIndex, static_cast<int>(column), scratch);
 }
 
-std::uint64_t ResultTable::pairKeyOf(const Item& item) const {
-    return pairKey(itemText(item, 0, cellScratch_[0]), itemText(item, 1, cellScratch_[1]));
-}
-
-void ResultTable::keyPair(Item& item) {
-    if (columns_.size() < 2) return;
-    item.pairKey = pairKeyOf(item);
-    pairIndex_.add(item.pairKey, static_cast<int>(&item - items_.data()));
-}
 
 void ResultTable::deleteAllRows() {
     size_ = 0;
     inRowOrder_ = true;
-    pairIndex_.clear();
+    forgetPairs();
 }
 
 std::uint64_t ResultTable::pairKey(std::string_view column0, std::string_view column1) {
@@ -160,10 +145,22 @@ std::uint64_t ResultTable::pairKey(std::string_view column0, std::string_view co
     return h;
 }
 
-void ResultTable::indexPairs() {
+void ResultTable::forgetPairs() {
     pairIndex_.clear();
-    if (columns_.size() < 2) return;
-    for (std::size_t i = 0; i < size_; ++i) pairIndex_.add(items_[i].pairKey, static_cast<int>(i));
+    pairsIndexed_ = 0;
+}
+
+void ResultTable::indexPairs() const {
+    for (std::size_t i = pairsIndexed_; i < size_; ++i) {
+        const Item& item = items_[i];
+        if (!item.keyed) {
+            // Scratches of their own: the texts looked for may be views of text()'s.
+            item.pairKey = pairKey(itemText(item, 0, pairScratch_[0]), itemText(item, 1, pairScratch_[1]));
+            item.keyed = true;
+        }
+        pairIndex_.add(item.pairKey, static_cast<int>(i));
+    }
+    pairsIndexed_ = size_;
 }
 
 bool ResultTable::valid(int item, int column) const {
@@ -282,8 +279,10 @@ void ResultTable::sortBy(int column, bool ascending) {
             to = from;
         }
     }
-    if (moved) inRowOrder_ = false;
-    indexPairs();
+    if (moved) {
+        inRowOrder_ = false;
+        forgetPairs();
+    }
 }
 
 bool ResultTable::clickHeader(int column) {
@@ -316,11 +315,11 @@ int ResultTable::rowIndexOf(int item) const {
 
 bool ResultTable::hasItemStartingWith(std::string_view column0, std::string_view column1) const {
     if (columns_.size() < 2) return false;
+    indexPairs();
     for (const int i : pairIndex_.find(pairKey(column0, column1))) {
-        // Scratches of their own: the texts asked about may be views of text()'s.
-        std::string first, second;
         const Item& item = items_[static_cast<std::size_t>(i)];
-        if (itemText(item, 0, first) == column0 && itemText(item, 1, second) == column1) return true;
+        if (itemText(item, 0, pairScratch_[0]) == column0 && itemText(item, 1, pairScratch_[1]) == column1)
+            return true;
     }
     return false;
 }

@@ -123,7 +123,9 @@ private:
         // an append to one copy into storage the slot already has. Empty for an item
         // whose texts come from the source.
         bool owned = true;
-        std::uint64_t pairKey = 0; // of texts 0 and 1, for the duplicate test
+        // Of texts 0 and 1, for the duplicate test; worked out when it first asks.
+        mutable std::uint64_t pairKey = 0;
+        mutable bool keyed = false;
         std::string chars;
         std::vector<std::uint32_t> ends;
         std::vector<Colour> textColours;
@@ -133,10 +135,9 @@ private:
     bool valid(int item, int column) const;
     std::string_view itemText(const Item& item, std::size_t column, std::string& scratch) const;
     static std::uint64_t pairKey(std::string_view column0, std::string_view column1);
-    std::uint64_t pairKeyOf(const Item& item) const;
-    void keyPair(Item& item);
     Item& nextSlot();
-    void indexPairs();
+    void indexPairs() const;
+    void forgetPairs();
 
     std::vector<Column> columns_;
     // Items 0..size_-1 are the list; slots above are kept to reuse their strings.
@@ -157,8 +158,11 @@ private:
     std::vector<std::size_t> order_, scratch_; // sort buffers, kept between sorts
     std::vector<SortKey> keys_;
     std::string keyChars_; // texts of the sorted column that live in no row
-    // Items by their first two texts, for the duplicate test of every new row.
-    RowGroups pairIndex_;
+    // Items 0..pairsIndexed_-1 by their first two texts, for the duplicate test of every
+    // new row; the items listed since are added when it next asks.
+    mutable RowGroups pairIndex_;
+    mutable std::size_t pairsIndexed_ = 0;
+    mutable std::string pairScratch_[2];
 };
 
 } // namespace mocheng::query

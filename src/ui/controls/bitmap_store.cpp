@@ -25,6 +25,15 @@ namespace {
 
 QString bitmapPath(int number) { return QStringLiteral(":/images/bmp%1.png").arg(number); }
 
+// Our bitmaps are PNG files: told so, the reader does not load every image format plugin
+// of the system to ask whether one of them reads the file better than Qt's own.
+void readAsPng(QImageReader& reader, const QString& path)
+{
+    reader.setFileName(path);
+    reader.setFormat("png");
+    reader.setAutoDetectImageFormat(false);
+}
+
 constexpr std::array<int, 4> kIconSizes = {16, 32, 48, 256};
 
 // The program icon's files, read only when a picture of the icon is first asked for:
@@ -64,8 +73,11 @@ private:
     QIcon& files()
     {
         if (files_.isNull()) {
-            for (int size : kIconSizes)
-                files_.addFile(QStringLiteral(":/images/icon128-%1.png").arg(size), QSize(size, size));
+            for (int size : kIconSizes) {
+                QImageReader reader;
+                readAsPng(reader, QStringLiteral(":/images/icon128-%1.png").arg(size));
+                files_.addPixmap(QPixmap::fromImage(reader.read()));
+            }
         }
         return files_;
     }
@@ -80,7 +92,13 @@ QPixmap loadBitmap(int number)
     initProgramResources();
     const QString path = bitmapPath(number);
     QPixmap pixmap;
-    if (!QPixmapCache::find(path, &pixmap) && pixmap.load(path)) QPixmapCache::insert(path, pixmap);
+    if (QPixmapCache::find(path, &pixmap)) return pixmap;
+    QImageReader reader;
+    readAsPng(reader, path);
+    QImage image = reader.read();
+    if (image.isNull()) return pixmap;
+    pixmap = QPixmap::fromImage(std::move(image));
+    QPixmapCache::insert(path, pixmap);
     return pixmap;
 }
 
@@ -89,7 +107,8 @@ bool bitmapReadable(int number)
     initProgramResources();
     QPixmap cached;
     if (QPixmapCache::find(bitmapPath(number), &cached)) return true;
-    QImageReader reader(bitmapPath(number));
+    QImageReader reader;
+    readAsPng(reader, bitmapPath(number));
     return reader.canRead() && reader.size().isValid();
 }
 

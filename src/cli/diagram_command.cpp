@@ -2,8 +2,8 @@
 
 #include "cli/cli_app.h"
 #include "cli/list_output.h"
-#include "cli/module_loader.h"
 #include "diagram/diagram_geometry.h"
+#include "paths/module_loader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -41,7 +41,7 @@ const ListCommand* diagramSearch(const CliOptions& o, std::ostream& err) {
 }
 
 diagram::DiagramFileEntry loadDiagramModule(const CliEnvironment& env, std::ostream& err) {
-    const ModuleEntry m = loadModuleEntry(env.moduleDir, diagram::kModuleFile, diagram::kModuleEntry);
+    const paths::ModuleEntry m = paths::loadModuleEntry(env.moduleDir, diagram::kModuleFile, diagram::kModuleEntry);
     if (!m.function) err << "mocheng-cli: diagram: " << m.error << "\n";
     return reinterpret_cast<diagram::DiagramFileEntry>(m.function);
 }

@@ -1,6 +1,6 @@
 #include "cli/ics_output.h"
 
-#include "cli/module_loader.h"
+#include "paths/module_loader.h"
 
 #include <ctime>
 #include <ostream>
@@ -8,7 +8,7 @@
 namespace mocheng::cli {
 
 ics::RideCalendarEntry loadCalendarModule(const CliEnvironment& env, std::ostream& err) {
-    const ModuleEntry m = loadModuleEntry(env.moduleDir, ics::kModuleFile, ics::kModuleEntry);
+    const paths::ModuleEntry m = paths::loadModuleEntry(env.moduleDir, ics::kModuleFile, ics::kModuleEntry);
     if (!m.function) err << "mocheng-cli: --ics: " << m.error << "\n";
     return reinterpret_cast<ics::RideCalendarEntry>(m.function);
 }

@@ -1,6 +1,6 @@
 #include "cli/cli_app.h"
-#include "cli/module_loader.h"
 #include "paths/file_lookup.h"
+#include "paths/module_loader.h"
 
 #include <chrono>
 #include <ctime>
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     mocheng::cli::CliEnvironment env;
     env.programDir = programDir(argv[0]);
-    env.moduleDir = mocheng::cli::moduleDirFor(env.programDir);
+    env.moduleDir = mocheng::paths::moduleDirFor(env.programDir);
     env.dataDirs = mocheng::paths::dataDirectories(mocheng::paths::XdgVariables::fromProcess());
     env.today = localToday();
     env.stdoutIsTerminal = isatty(STDOUT_FILENO) == 1;

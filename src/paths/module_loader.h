@@ -1,14 +1,14 @@
 #pragma once
-// The parts of mocheng-cli that need large libraries (the diagram renderer with Qt, the
-// calendar writer with libical) are modules loaded only by the commands that use them, so
-// that every other command starts with the core alone. A module is looked for in one fixed
-// directory, found from the executable's own place, never by the loader's search path.
+// The parts of the programs that need large libraries (the diagram renderer with Qt Svg,
+// the calendar writer with libical) are modules loaded only when first used, so that the
+// programs start without them. A module is looked for in one fixed directory, found from
+// the executable's own place, never by the loader's search path.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace mocheng::cli {
+namespace mocheng::paths {
 
 // The installed programs' module directory relative to the executable's directory; the
 // build tree mirrors it.
@@ -23,4 +23,4 @@ struct ModuleEntry {
 // module stays loaded until the process ends.
 ModuleEntry loadModuleEntry(const std::filesystem::path& dir, std::string_view file, const char* symbol);
 
-} // namespace mocheng::cli
+} // namespace mocheng::paths

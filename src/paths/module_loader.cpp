@@ -1,8 +1,8 @@
-#include "cli/module_loader.h"
+#include "paths/module_loader.h"
 
 #include <dlfcn.h>
 
-namespace mocheng::cli {
+namespace mocheng::paths {
 
 std::filesystem::path moduleDirFor(const std::filesystem::path& programDir) {
     return (programDir / MOCHENG_MODULE_RELATIVE_DIR).lexically_normal();
@@ -23,4 +23,4 @@ ModuleEntry loadModuleEntry(const std::filesystem::path& dir, std::string_view f
     return {function, {}};
 }
 
-} // namespace mocheng::cli
+} // namespace mocheng::paths

@@ -1,10 +1,10 @@
-# Modules: parts of mocheng-cli that pull in large libraries (Qt for diagrams, libical for
-# calendar entries) are shared objects that it loads only for the commands that need them.
+# Modules: parts of the programs that pull in large libraries (Qt Svg for diagram files,
+# libical for calendar entries) are shared objects loaded only when first needed.
 # They live in MOCHENG_MODULE_DIR under the prefix; the build tree mirrors the installed
 # layout (bin/ and that directory), so the executable finds them by one fixed relative path.
 include(GNUInstallDirs)
 set(MOCHENG_MODULE_DIR "${CMAKE_INSTALL_LIBDIR}/mocheng" CACHE STRING
-    "Directory of mocheng-cli's modules, relative to the installation prefix")
+    "Directory of the programs' modules, relative to the installation prefix")
 if(IS_ABSOLUTE "${MOCHENG_MODULE_DIR}")
   message(FATAL_ERROR "MOCHENG_MODULE_DIR must be relative to the prefix: ${MOCHENG_MODULE_DIR}")
 endif()

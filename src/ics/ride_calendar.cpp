@@ -28,16 +28,6 @@ std::string shownName(std::string_view gb) {
     return s;
 }
 
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
-
-std::string shownNumber(const query::ResultRow& row) {
-    return text::toUtf8(trimmed(row.trainNumber.empty() ? row.stopTrainNumber : row.trainNumber));
-}
-
 // A floating local time; the TZID parameter names the zone.
 icaltimetype localTime(const LocalTime& t) {
     const std::chrono::year_month_day ymd{t.day};
@@ -113,13 +103,6 @@ std::string rideDescription(const query::ResultRow& row, std::string_view dataVe
     return d;
 }
 
-std::string rideFileName(const query::ResultRow& row) {
-    std::string name = shownNumber(row);
-    for (char& c : name)
-        if (c == '/' || c == '\\') c = '_';
-    return (name.empty() ? std::string("train") : name) + ".ics";
-}
-
 RideEntry rideCalendar(const query::ResultRow& row, std::chrono::sys_days travelDate, std::string_view dataVersion,
                        std::time_t stamp) {
     const std::optional<RideTimes> times = rideTimes(row, travelDate);
@@ -137,7 +120,8 @@ RideEntry rideCalendar(const query::ResultRow& row, std::chrono::sys_days travel
         event, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone())));
     icalcomponent_add_property(event, zoned(icalproperty_new_dtstart(localTime(times->start))));
     icalcomponent_add_property(event, zoned(icalproperty_new_dtend(localTime(times->end))));
-    const std::string summary = shownNumber(row) + " " + shownName(row.fromStation) + "→" + shownName(row.toStation);
+    const std::string summary =
+        shownTrainNumber(row) + " " + shownName(row.fromStation) + "→" + shownName(row.toStation);
     icalcomponent_add_property(event, icalproperty_new_summary(summary.c_str()));
     icalcomponent_add_property(event, icalproperty_new_location(shownName(row.fromStation).c_str()));
     icalcomponent_add_property(event, icalproperty_new_description(rideDescription(row, dataVersion).c_str()));

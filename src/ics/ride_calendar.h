@@ -29,6 +29,9 @@ RideEntry rideCalendar(const query::ResultRow& row, std::chrono::sys_days travel
 // data version.
 std::string rideDescription(const query::ResultRow& row, std::string_view dataVersion);
 
+// The train number as people read it (UTF-8, without the blanks around it).
+std::string shownTrainNumber(const query::ResultRow& row);
+
 // A file name for the entry: the train number and ".ics", e.g. "G1.ics".
 std::string rideFileName(const query::ResultRow& row);
 

@@ -1,10 +1,13 @@
 #include "ui/diagram_view.h"
 
+#include "diagram/render/diagram_module.h"
 #include "diagram/render/diagram_renderer.h"
+#include "paths/module_loader.h"
 #include "ui/controls/bitmap_store.h"
 #include "ui/controls/gradient_button.h"
 #include "ui/export_location.h"
 #include "ui/gb_text.h"
+#include "ui/program_modules.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -19,7 +22,8 @@
 
 namespace mocheng::ui {
 
-DiagramView::DiagramView(diagram::Diagram diagram, QWidget* parent) : QWidget(parent), diagram_(std::move(diagram))
+DiagramView::DiagramView(diagram::Diagram diagram, QWidget* parent)
+    : QWidget(parent), moduleDir(programModuleDir()), diagram_(std::move(diagram))
 {
     setObjectName(QStringLiteral("diagramView"));
     setToolTip(QStringLiteral("右键可导出为PNG或SVG图片"));
@@ -54,14 +58,27 @@ QString DiagramView::suggestedFileName() const
 
 void DiagramView::exportImage()
 {
+    // The files are written by the diagram module (with Qt Svg), loaded the first
+    // time, before the user is asked for a file it could not write.
+    const paths::ModuleEntry module = paths::loadModuleEntry(moduleDir, diagram::kModuleFile, diagram::kModuleEntry);
+    if (!module.function) {
+        inform(QStringLiteral("运行图保存失败：%1").arg(QString::fromStdString(module.error)));
+        return;
+    }
     QString path = askSavePath(proposedSavePath(this, suggestedFileName()));
     if (path.isEmpty()) return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) path += QStringLiteral(".png");
     if (ExportLocation* location = exportLocationOf(this)) location->remember(path);
-    const QString error = diagram::saveDiagram(diagram_, path);
-    inform(error.isEmpty() ? QStringLiteral("运行图已保存：%1").arg(QDir::toNativeSeparators(path))
-                           : QStringLiteral("运行图保存失败：%1").arg(QDir::toNativeSeparators(path)));
+    const std::string utf8 = path.toStdString();
+    std::string error;
+    diagram::DiagramFileRequest request;
+    request.diagram = &diagram_;
+    request.path = utf8;
+    request.error = &error;
+    const bool written = reinterpret_cast<diagram::DiagramFileEntry>(module.function)(&request) == 0;
+    inform(written ? QStringLiteral("运行图已保存：%1").arg(QDir::toNativeSeparators(path))
+                   : QStringLiteral("运行图保存失败：%1").arg(QDir::toNativeSeparators(path)));
 }
 
 void DiagramView::paintEvent(QPaintEvent*)

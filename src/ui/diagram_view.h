@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 
 namespace mocheng::ui {
@@ -28,6 +29,8 @@ public:
     // Seams for tests: the save dialog (empty: cancelled) and the message box.
     std::function<QString(const QString& suggestedPath)> askSavePath;
     std::function<void(const QString& text)> inform;
+    // Where the module that writes the files is loaded from (the program's module directory).
+    std::filesystem::path moduleDir;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

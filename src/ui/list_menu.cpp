@@ -1,10 +1,13 @@
 #include "ui/list_menu.h"
 
+#include "ics/ics_module.h"
 #include "ics/ride_calendar.h"
+#include "paths/module_loader.h"
 #include "query/query_session.h"
 #include "ui/controls/result_list_view.h"
 #include "ui/diagram_view.h"
 #include "ui/export_location.h"
+#include "ui/program_modules.h"
 #include "ui/query_page.h"
 
 #include <QDir>
@@ -27,7 +30,7 @@ bool graphable(const query::QuerySession& s)
 
 } // namespace
 
-ListMenu::ListMenu(QueryPage& page) : QObject(&page), page_(page)
+ListMenu::ListMenu(QueryPage& page) : QObject(&page), moduleDir(programModuleDir()), page_(page)
 {
     setObjectName(QStringLiteral("listMenu"));
     askSavePath = [this](const QString& suggested) {
@@ -71,14 +74,29 @@ bool ListMenu::addToCalendar(int item)
     const int rowIndex = s.resultTable.rowIndexOf(item);
     if (rowIndex < 0 || rowIndex > s.resultSet.lastRowIndex()) return false;
     const query::ResultRow& row = s.resultSet.row(rowIndex);
+    // The writer (with libical) is loaded the first time it is needed, before the user
+    // is asked for a file it could not write.
+    const paths::ModuleEntry module = paths::loadModuleEntry(moduleDir, ics::kModuleFile, ics::kModuleEntry);
+    if (!module.function) {
+        inform(QStringLiteral("无法添加到日历：%1").arg(QString::fromStdString(module.error)));
+        return false;
+    }
     const QString name = QString::fromStdString(ics::rideFileName(row));
     QString path = askSavePath(page_.exportLocation().proposedPath(name));
     if (path.isEmpty()) return false;
     if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive)) path += QStringLiteral(".ics");
     page_.exportLocation().remember(path);
 
-    const ics::RideEntry entry = ics::rideCalendar(row, s.travelDate, s.db.dataVersion(), std::time(nullptr));
-    const bool written = entry.error.empty() && ics::writeCalendarFile(path.toStdString(), entry.text).empty();
+    const std::filesystem::path file(path.toStdString());
+    std::string error;
+    ics::RideCalendarRequest request;
+    request.row = &row;
+    request.travelDate = s.travelDate;
+    request.dataVersion = s.db.dataVersion();
+    request.stamp = std::time(nullptr);
+    request.path = &file;
+    request.error = &error;
+    const bool written = reinterpret_cast<ics::RideCalendarEntry>(module.function)(&request) == 0;
     inform(written ? QStringLiteral("已添加到日历文件：%1").arg(QDir::toNativeSeparators(path))
                    : QStringLiteral("日历文件保存失败：%1").arg(QDir::toNativeSeparators(path)));
     return written;

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 
 class QMenu;
@@ -34,6 +35,8 @@ public:
     std::function<QString(const QString& suggestedPath)> askSavePath;
     std::function<void(const QString& text)> inform;
     std::function<void(const diagram::Diagram& diagram)> showDiagram;
+    // Where the calendar writer's module is loaded from (the program's module directory).
+    std::filesystem::path moduleDir;
 
 private:
     void showMenu(const QPoint& at);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace mocheng::ui::testing {
 namespace {
@@ -99,6 +100,19 @@ TEST_F(ListMenuTest, AFileThatCannotBeWrittenIsToldAndNoRowNoEntry)
     EXPECT_EQ(suggestions.size(), 1);
 }
 
+TEST_F(ListMenuTest, WithoutTheCalendarModuleItSaysSoBeforeAskingForAFile)
+{
+    query("北京", "上海");
+    menu->moduleDir = std::filesystem::path(dir.filePath(QStringLiteral("no-modules")).toStdString());
+    answer = dir.filePath(QStringLiteral("x.ics"));
+    EXPECT_FALSE(menu->addToCalendar(0));
+    EXPECT_TRUE(suggestions.isEmpty());
+    ASSERT_EQ(informed.size(), 1);
+    EXPECT_TRUE(informed[0].startsWith(QStringLiteral("无法添加到日历："))) << informed[0].toStdString();
+    EXPECT_TRUE(informed[0].contains(QStringLiteral("mocheng_ics.so"))) << informed[0].toStdString();
+    EXPECT_FALSE(QFile::exists(answer));
+}
+
 TEST_F(ListMenuTest, TheEntriesNeedARowAndAList)
 {
     EXPECT_EQ(enabled(menu->buildMenu(-1)), (std::vector<bool>{false, false}));
@@ -130,6 +144,23 @@ TEST_F(ListMenuTest, TheGraphHasOneLineForEveryListedTrain)
         EXPECT_GE(run.stops.size(), 2u);
     }
     EXPECT_EQ(numbers, column(0));
+}
+
+TEST_F(ListMenuTest, WithoutTheDiagramModuleThePictureIsNotSavedAndItSaysWhy)
+{
+    query("北京", "上海");
+    menu->showListDiagram();
+    ASSERT_EQ(shown.size(), 1u);
+    DiagramView view(shown[0]);
+    view.moduleDir = std::filesystem::path(dir.filePath(QStringLiteral("no-modules")).toStdString());
+    const QString png = dir.filePath(QStringLiteral("list.png"));
+    view.askSavePath = [&](const QString&) { return png; };
+    QString told;
+    view.inform = [&](const QString& text) { told = text; };
+    view.exportImage();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("运行图保存失败："))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("mocheng_diagram.so"))) << told.toStdString();
+    EXPECT_FALSE(QFile::exists(png));
 }
 
 TEST_F(PageTest, TheDetailWindowShowsTheRunBesideTheStopsAndExportsIt)

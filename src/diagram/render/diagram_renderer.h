@@ -27,6 +27,7 @@ void paintDiagram(QPainter& painter, const Diagram& d, const QRectF& area);
 // Writes a PNG or an SVG file, chosen by the name's suffix (.png, .svg); an empty size
 // takes the preferred one. Returns an empty string, or why the file was not written.
 // PNG needs a QGuiApplication (fonts); SVG too for the text metrics.
+// In mocheng_diagram_files (with Qt Svg); the programs reach it through the diagram module.
 QString saveDiagram(const Diagram& d, const QString& path, QSize size = {});
 
 } // namespace mocheng::diagram

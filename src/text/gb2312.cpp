@@ -64,11 +64,6 @@ Converter& utf8ToGb() {
     return conv;
 }
 
-// Non-ASCII bytes a thread converts through iconv before it fills the table: filling a lead
-// byte's row costs about as much as converting its 190 characters, which a one-row query
-// never does (see docs/performance.md).
-constexpr std::size_t kTableAfterBytes = 4096;
-
 constexpr unsigned kLeadFirst = 0x81, kLeadCount = 0xFE - 0x81 + 1;
 constexpr unsigned kTrailFirst = 0x40, kTrailCount = 0xFE - 0x40 + 1; // 0x7F stays empty
 
@@ -92,74 +87,44 @@ void iconvAppend(std::string& out, std::string_view gbText) {
     }
 }
 
-// Two-byte code -> its UTF-8 (one to three bytes), per thread like the converter. An entry
-// holds the length in its low byte and the bytes above it; 0 means "ask iconv" (no
-// character, or one outside the table's reach).
+// Two-byte code -> its UTF-8 (two or three bytes), per thread like the converter. An entry
+// holds the length in its low byte and the bytes above it; kUnknown until the code is first
+// met, kAskIconv when iconv has no character for it or one outside the table's reach.
 class DecodeTable {
 public:
-    bool on() const { return entries_ != nullptr; }
+    static constexpr std::uint32_t kUnknown = 0, kAskIconv = 1;
 
-    void count(std::size_t nonAsciiBytes) {
-        converted_ += nonAsciiBytes;
-        if (converted_ >= kTableAfterBytes) turnOn();
-    }
-
-    void turnOn() {
-        if (!on()) entries_ = std::make_unique<std::uint32_t[]>(kLeadCount * kTrailCount);
-    }
-
+    // 0 when iconv must convert the code.
     std::uint32_t lookup(unsigned lead, unsigned trail) {
         if (!isTrail(trail)) return 0;
-        const unsigned row = lead - kLeadFirst;
-        if (!filled_[row]) fill(row);
-        return entries_[row * kTrailCount + (trail - kTrailFirst)];
+        std::unique_ptr<std::uint32_t[]>& row = rows_[lead - kLeadFirst];
+        if (!row) row = std::make_unique<std::uint32_t[]>(kTrailCount);
+        std::uint32_t& entry = row[trail - kTrailFirst];
+        if (entry == kUnknown) entry = convert(lead, trail);
+        return entry == kAskIconv ? 0 : entry;
     }
 
 private:
-    // One iconv call over the row's codes, each followed by a newline that splits the output.
-    void fill(unsigned row) {
-        filled_[row] = true;
-        char input[kTrailCount * 3];
-        unsigned codes[kTrailCount];
-        std::size_t n = 0;
-        for (unsigned t = kTrailFirst; t <= 0xFE; ++t) {
-            if (!isTrail(t)) continue;
-            input[n * 3] = static_cast<char>(kLeadFirst + row);
-            input[n * 3 + 1] = static_cast<char>(t);
-            input[n * 3 + 2] = '\n';
-            codes[n++] = t;
-        }
+    // One call of iconv for the code, the first time it is met: a text holds few distinct
+    // characters, so this costs about what converting each of them once costs.
+    static std::uint32_t convert(unsigned lead, unsigned trail) {
+        const char code[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        const char* in = code;
+        size_t left = 2;
+        std::string utf8;
         Converter& conv = gbToUtf8();
-        if (!conv.ok()) return;
-        std::size_t next = 0; // the first code whose output is not yet stored
-        const char* in = input;
-        size_t left = n * 3;
-        while (next < n) {
-            std::string out;
-            const bool complete = conv.run(in, left, out);
-            std::size_t start = 0;
-            for (std::size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
-                store(row, codes[next++], std::string_view(out).substr(start, nl - start));
-            if (complete) break;
-            // iconv stopped at the code `next`: it stays empty, and iconv reports it at use.
-            conv.reset();
-            ++next;
-            in += 3;
-            left -= 3;
-        }
-    }
-
-    void store(unsigned row, unsigned trail, std::string_view utf8) {
-        if (utf8.empty() || utf8.size() > 3) return;
+        if (!conv.ok() || !conv.run(in, left, utf8)) return kAskIconv;
+        // Only characters from U+00A0 on: a control (which no two-byte code should be) stays
+        // iconv's, so that what the table writes never needs an escape in any output.
+        if (utf8.size() < 2 || utf8.size() > 3) return kAskIconv;
+        if (static_cast<unsigned char>(utf8[0]) == 0xC2 && static_cast<unsigned char>(utf8[1]) < 0xA0) return kAskIconv;
         std::uint32_t entry = static_cast<std::uint32_t>(utf8.size());
         for (std::size_t k = 0; k < utf8.size(); ++k)
             entry |= static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[k])) << (8 * (k + 1));
-        entries_[row * kTrailCount + (trail - kTrailFirst)] = entry;
+        return entry;
     }
 
-    std::unique_ptr<std::uint32_t[]> entries_;
-    bool filled_[kLeadCount] = {};
-    std::size_t converted_ = 0;
+    std::unique_ptr<std::uint32_t[]> rows_[kLeadCount]; // a lead byte's row made when first met
 };
 
 DecodeTable& decodeTable() {
@@ -177,35 +142,54 @@ void appendUtf8(std::string& out, std::string_view gbText) {
     out.append(gbText.data(), i); // ASCII needs no converter
     if (i == n) return;
     DecodeTable& table = decodeTable();
-    if (!table.on()) {
-        // A long text (a whole export) turns the table on by itself.
-        std::size_t nonAscii = 0;
-        for (std::size_t k = i; k < n; ++k) nonAscii += bytes[k] >= 0x80;
-        table.count(nonAscii);
-    }
-    if (table.on()) {
-        // Written in place: at most two bytes of UTF-8 for every byte read (three for two).
-        const std::size_t base = out.size();
-        out.resize(base + 2 * (n - i));
-        char* p = out.data() + base;
-        while (i < n) {
-            if (bytes[i] < 0x80) {
-                *p++ = static_cast<char>(bytes[i++]);
-                continue;
-            }
-            if (bytes[i] == 0x80 || bytes[i] == 0xFF || i + 1 == n) break; // no lead bytes
-            const std::uint32_t entry = table.lookup(bytes[i], bytes[i + 1]);
-            if (entry == 0) break;
-            const unsigned len = entry & 0xFF;
-            for (unsigned k = 0; k < len; ++k) *p++ = static_cast<char>((entry >> (8 * (k + 1))) & 0xFF);
-            i += 2;
+    // Written in place: at most two bytes of UTF-8 for every byte read (three for two).
+    const std::size_t base = out.size();
+    out.resize(base + 2 * (n - i));
+    char* p = out.data() + base;
+    while (i < n) {
+        if (bytes[i] < 0x80) {
+            *p++ = static_cast<char>(bytes[i++]);
+            continue;
         }
-        out.resize(static_cast<std::size_t>(p - out.data()));
-        if (i == n) return;
+        if (bytes[i] == 0x80 || bytes[i] == 0xFF || i + 1 == n) break; // no lead bytes
+        const std::uint32_t entry = table.lookup(bytes[i], bytes[i + 1]);
+        if (entry == 0) break;
+        const unsigned len = entry & 0xFF;
+        for (unsigned k = 0; k < len; ++k) *p++ = static_cast<char>((entry >> (8 * (k + 1))) & 0xFF);
+        i += 2;
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+    if (i == n) return;
     // After a whole character the converter starts from its initial state: the rest converts
     // as it would have inside the whole text.
     iconvAppend(out, gbText.substr(i));
+}
+
+char* writePlainUtf8(char* out, std::string_view gbText, const std::array<bool, 128>& keepAscii) {
+    const std::size_t n = gbText.size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(gbText.data());
+    DecodeTable* table = nullptr;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned b = bytes[i];
+        if (b < 0x80) {
+            if (!keepAscii[b]) return nullptr;
+            *out++ = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        if (!table) table = &decodeTable();
+        if (b == 0x80 || b == 0xFF || i + 1 == n) return nullptr;
+        const std::uint32_t entry = table->lookup(b, bytes[i + 1]);
+        if (entry == 0) return nullptr;
+        // Three bytes stored whatever the length: the room allows it, and it spares a loop.
+        out[0] = static_cast<char>(entry >> 8);
+        out[1] = static_cast<char>(entry >> 16);
+        out[2] = static_cast<char>(entry >> 24);
+        out += entry & 0xFF;
+        i += 2;
+    }
+    return out;
 }
 
 std::string toUtf8(std::string_view gbText) {
@@ -222,8 +206,6 @@ std::string toUtf8ByIconv(std::string_view gbText) {
     iconvAppend(out, gbText);
     return out;
 }
-
-void useDecodeTable() { decodeTable().turnOn(); }
 
 } // namespace detail
 

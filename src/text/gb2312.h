@@ -3,6 +3,7 @@
 // Conversion goes through iconv's GB18030 converter: it is a superset of GB2312 and GBK
 // (some real station names need GBK), and it reports bad bytes instead of mangling them.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,17 +14,22 @@ namespace mocheng::text {
 std::string toUtf8(std::string_view gb);
 
 // The same, appended to `out`: output that converts thousands of texts reuses one buffer.
-// Once a thread has converted enough through iconv, two-byte characters are read from a
-// table that iconv itself filled (a lead byte's 190 codes at a time, when first met); iconv
-// stays the authority on the mapping, and four-byte sequences and bad bytes still go
-// through it.
+// Two-byte characters are read from a per-thread table that iconv itself fills, a code the
+// first time it is met; iconv stays the authority on the mapping, and four-byte sequences
+// and bad bytes still go through it.
 void appendUtf8(std::string& out, std::string_view gb);
+
+// For writers that keep a buffer of their own (the JSON output): the UTF-8 of `gb` written
+// at `out`, which has room for 3 * gb.size() + 3 bytes, when the text is plain: ASCII bytes
+// that `keepAscii` accepts and two-byte characters from the table, which holds no control
+// characters. Returns the end of what was written, or nullptr when the text needs
+// appendUtf8 (another byte, a character the table leaves to iconv); what was written then
+// is of no use. Gives what appendUtf8 gives.
+char* writePlainUtf8(char* out, std::string_view gb, const std::array<bool, 128>& keepAscii);
 
 namespace detail {
 // The conversion through iconv alone, never the table: what the table must agree with.
 std::string toUtf8ByIconv(std::string_view gb);
-// Turns the calling thread's table on now, whatever it has converted so far.
-void useDecodeTable();
 } // namespace detail
 
 // UTF-8 -> GB2312/GBK bytes. Only characters with a one- or two-byte form are accepted;

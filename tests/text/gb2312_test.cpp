@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -98,7 +100,8 @@ TEST(Gb2312Reuse, ThreadsConvertAtTheSameTime) {
 
 // The two-byte characters come from a table that iconv filled; it must give what iconv
 // gives, for every code and inside texts where iconv takes over (four-byte sequences, bad
-// bytes, a cut character). A fresh thread, so that its table is new and turned on at once.
+// bytes, a cut character). A fresh thread, so that its table is new: the first text meets
+// every code for the first time, the second reads them from the table.
 TEST(Gb2312DecodeTable, AgreesWithIconvOnEveryTwoByteCodeAndAroundWhatItLeavesToIconv) {
     std::vector<std::string> texts;
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
@@ -122,7 +125,6 @@ TEST(Gb2312DecodeTable, AgreesWithIconvOnEveryTwoByteCodeAndAroundWhatItLeavesTo
         texts.emplace_back(mixed);
     std::vector<std::string> byTable(texts.size()), appended(texts.size());
     std::thread([&] {
-        detail::useDecodeTable();
         for (std::size_t i = 0; i < texts.size(); ++i) {
             byTable[i] = toUtf8(texts[i]);
             appended[i] = "x";
@@ -136,9 +138,8 @@ TEST(Gb2312DecodeTable, AgreesWithIconvOnEveryTwoByteCodeAndAroundWhatItLeavesTo
     }
 }
 
-// Without the call, a thread turns the table on by itself after enough text, whether many
-// short texts or one long one (a whole export).
-TEST(Gb2312DecodeTable, ALongRunOfTextGivesWhatIconvGivesBeforeAndAfterTheTableIsOn) {
+// The same text met again and again, and one long text (a whole export).
+TEST(Gb2312DecodeTable, RepeatedAndLongTextsGiveWhatIconvGives) {
     const std::string name = "\xB1\xB1\xBE\xA9\xCE\xF7\x81\x30\x81\x30!\xFF";
     const std::string expected = detail::toUtf8ByIconv(name);
     int wrong = 0;
@@ -152,6 +153,67 @@ TEST(Gb2312DecodeTable, ALongRunOfTextGivesWhatIconvGivesBeforeAndAfterTheTableI
     std::string converted;
     std::thread([&] { converted = toUtf8(longText); }).join();
     EXPECT_EQ(converted, detail::toUtf8ByIconv(longText));
+}
+
+// The writers' fast path: either what appendUtf8 gives, or nullptr and the text is left
+// to it; never a byte past the room it was promised.
+std::optional<std::string> plainWritten(std::string_view gb) {
+    static constexpr std::array<bool, 128> keep = [] {
+        std::array<bool, 128> k{};
+        for (std::size_t b = 0x20; b < 0x7F; ++b) k[b] = b != '"' && b != '\\';
+        return k;
+    }();
+    const std::size_t room = 3 * gb.size() + 3;
+    std::string buffer(room + 8, '#');
+    const char* end = writePlainUtf8(buffer.data(), gb, keep);
+    EXPECT_EQ(buffer.substr(room), "########") << "wrote past its room";
+    if (!end) return std::nullopt;
+    return buffer.substr(0, static_cast<std::size_t>(end - buffer.data()));
+}
+
+TEST(Gb2312PlainWrite, WritesPlainTextsAsAppendUtf8AndLeavesTheRestToIt) {
+    const struct {
+        const char* name;
+        std::string gb;
+        std::optional<std::string> utf8; // nullopt: left to appendUtf8
+    } cases[] = {
+        {"time", "06:35", "06:35"},
+        {"station", "\xB1\xB1\xBE\xA9\xCE\xF7", "北京西"},
+        {"full-width dash", "\xA3\xAD", "－"},
+        {"full-width blank", "\xC0\xAD\xC8\xF8\xA1\xA1", "拉萨　"},
+        {"GBK only", "\xE0\x6F\xE0\x4E", "鄌郚"},
+        {"mixed", "G1 \xB1\xB1/K54", "G1 北/K54"},
+        {"empty", "", ""},
+        {"quote the caller does not keep", "\xB1\xB1\"", std::nullopt},
+        {"backslash", "a\\b", std::nullopt},
+        {"control", "\xB1\xB1\x1b[31m", std::nullopt},
+        {"delete", "\x7f", std::nullopt},
+        {"four bytes", "\x81\x30\x81\x30", std::nullopt},
+        {"byte that leads nothing", "\xB1\xB1\x80", std::nullopt},
+        {"bad byte", "\xFF\xB1\xB1", std::nullopt},
+        {"cut at the end", "\xB1\xB1\xBE", std::nullopt},
+        {"lead byte before ASCII", "\xB1\x30", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        // Twice: the first meets the codes, the second reads them from the table.
+        for (int round = 0; round < 2; ++round) EXPECT_EQ(plainWritten(c.gb), c.utf8) << c.name << ", round " << round;
+    }
+}
+
+TEST(Gb2312PlainWrite, EveryTwoByteCodeIsIconvsCharacterWithoutControlsOrLeftToIconv) {
+    int written = 0;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            const std::string gb{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::optional<std::string> utf8 = plainWritten(gb);
+            if (!utf8) continue;
+            ++written;
+            EXPECT_EQ(*utf8, detail::toUtf8ByIconv(gb)) << std::hex << lead << " " << trail;
+            const auto b0 = static_cast<unsigned char>((*utf8)[0]), b1 = static_cast<unsigned char>((*utf8)[1]);
+            EXPECT_TRUE(b0 >= 0xC2 && !(b0 == 0xC2 && b1 < 0xA0)) << std::hex << lead << " " << trail;
+        }
+    }
+    EXPECT_GT(written, 20000); // not all left to iconv: GBK alone has 21,886 characters
 }
 
 TEST(Gb2312Width, ChineseCharactersTakeTwoColumns) {

@@ -7,20 +7,22 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace mocheng::cli {
 namespace {
 
-constexpr std::size_t kFlushAt = 1 << 16;
+// The buffer handed to the stream whenever it is full.
+constexpr std::size_t kBufferSize = 1 << 16;
 
-void appendHex4(std::string& out, unsigned code) {
-    static const char digits[] = "0123456789abcdef";
-    out += "\\u00";
-    out += digits[(code >> 4) & 0xF];
-    out += digits[code & 0xF];
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+char* writeHex4(char* out, unsigned code) {
+    std::memcpy(out, "\\u00", 4);
+    out[4] = kHexDigits[(code >> 4) & 0xF];
+    out[5] = kHexDigits[code & 0xF];
+    return out + 6;
 }
-
-} // namespace
 
 // Bytes copied as they are: printable ASCII but the quote and the backslash.
 constexpr std::array<bool, 256> kPlainByte = [] {
@@ -29,228 +31,302 @@ constexpr std::array<bool, 256> kPlainByte = [] {
     return plain;
 }();
 
-void appendJsonEscaped(std::string& out, std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        // Runs of what needs no escape (plain ASCII, whole UTF-8 characters but C1) are
-        // copied in one go.
-        std::size_t run = i;
-        while (run < s.size()) {
-            const auto b = static_cast<unsigned char>(s[run]);
-            if (kPlainByte[b]) {
-                ++run;
-                continue;
-            }
-            if (b < 0x80) break;
-            const std::size_t len = text::utf8Length(s, run);
-            if (len == 0 || (b == 0xC2 && static_cast<unsigned char>(s[run + 1]) < 0xA0)) break;
-            run += len;
-        }
-        out.append(s.data() + i, run - i);
-        i = run;
-        if (i >= s.size()) break;
-        const auto b = static_cast<unsigned char>(s[i]);
-        switch (b) {
-        case '"':
-            out += "\\\"";
-            ++i;
-            continue;
-        case '\\':
-            out += "\\\\";
-            ++i;
-            continue;
-        case '\b':
-            out += "\\b";
-            ++i;
-            continue;
-        case '\t':
-            out += "\\t";
-            ++i;
-            continue;
-        case '\n':
-            out += "\\n";
-            ++i;
-            continue;
-        case '\f':
-            out += "\\f";
-            ++i;
-            continue;
-        case '\r':
-            out += "\\r";
-            ++i;
-            continue;
-        default: break;
-        }
-        if (b < 0x80) {
-            appendHex4(out, b); // the other C0 controls and DEL
-            ++i;
-        } else if (text::utf8Length(s, i) == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            appendHex4(out, static_cast<unsigned char>(s[i + 1])); // C1 control
-            i += 2;
-        }
-    }
+constexpr std::array<bool, 128> kPlainAscii = [] {
+    std::array<bool, 128> plain{};
+    for (std::size_t b = 0; b < plain.size(); ++b) plain[b] = kPlainByte[b];
+    return plain;
+}();
+
+bool plainAscii(std::string_view s) {
+    for (char c : s)
+        if (!kPlainByte[static_cast<unsigned char>(c)]) return false;
+    return true;
 }
 
-void appendJsonNumber(std::string& out, double d) {
+// The inside of a string literal for `s` at `out`, which has room for 6 * s.size() bytes
+// (a control byte becomes six).
+char* writeJsonEscaped(char* out, std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (kPlainByte[b]) {
+            *out++ = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        if (b >= 0x80) {
+            // Whole UTF-8 characters but C1 are copied; C1 is escaped, anything else
+            // becomes U+FFFD a byte at a time.
+            const std::size_t len = text::utf8Length(s, i);
+            if (len == 0) {
+                std::memcpy(out, "\xEF\xBF\xBD", 3);
+                out += 3;
+                ++i;
+            } else if (b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) {
+                out = writeHex4(out, static_cast<unsigned char>(s[i + 1]));
+                i += 2;
+            } else {
+                std::memcpy(out, s.data() + i, len);
+                out += len;
+                i += len;
+            }
+            continue;
+        }
+        const char* named = nullptr;
+        switch (b) {
+        case '"': named = "\\\""; break;
+        case '\\': named = "\\\\"; break;
+        case '\b': named = "\\b"; break;
+        case '\t': named = "\\t"; break;
+        case '\n': named = "\\n"; break;
+        case '\f': named = "\\f"; break;
+        case '\r': named = "\\r"; break;
+        default: break;
+        }
+        if (named) {
+            out[0] = named[0];
+            out[1] = named[1];
+            out += 2;
+        } else {
+            out = writeHex4(out, b); // the other C0 controls and DEL
+        }
+        ++i;
+    }
+    return out;
+}
+
+// appendJsonNumber's text at `out` (room for 32 bytes).
+char* writeJsonNumber(char* out, double d) {
     if (!std::isfinite(d)) {
-        out += "null";
-        return;
+        std::memcpy(out, "null", 4);
+        return out + 4;
     }
     if (d == 0) {
-        out += std::signbit(d) ? "-0.0" : "0.0";
-        return;
+        if (std::signbit(d)) *out++ = '-';
+        std::memcpy(out, "0.0", 3);
+        return out + 3;
     }
     // The shortest digits and their decimal exponent, from the scientific form d.ddde±x.
     char sci[32];
     const auto [end, ec] = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific);
-    std::string_view text(sci, static_cast<std::size_t>(end - sci));
-    if (text.front() == '-') {
-        out += '-';
-        text.remove_prefix(1);
+    const char* c = sci;
+    if (*c == '-') {
+        *out++ = '-';
+        ++c;
     }
-    const std::size_t e = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, e))
-        if (c != '.') digits += c;
-    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-    const int k = static_cast<int>(digits.size());
+    char digits[20];
+    int k = 0;
+    for (; *c != 'e'; ++c)
+        if (*c != '.') digits[k++] = *c;
+    ++c; // the exponent's sign, then its digits
+    const bool negative = *c++ == '-';
+    int exponent = 0;
+    for (; c < end; ++c) exponent = exponent * 10 + (*c - '0');
+    if (negative) exponent = -exponent;
     const int n = exponent + 1; // position of the decimal point after the first n digits
     constexpr int kMinExp = -4, kMaxExp = 15;
+    auto put = [&out](const char* from, int count) {
+        std::memcpy(out, from, static_cast<std::size_t>(count));
+        out += count;
+    };
+    auto zeros = [&out](int count) {
+        std::memset(out, '0', static_cast<std::size_t>(count));
+        out += count;
+    };
     if (k <= n && n <= kMaxExp) {
-        out += digits;
-        out.append(static_cast<std::size_t>(n - k), '0');
-        out += ".0";
+        put(digits, k);
+        zeros(n - k);
+        put(".0", 2);
     } else if (0 < n && n <= kMaxExp) {
-        out.append(digits, 0, static_cast<std::size_t>(n));
-        out += '.';
-        out.append(digits, static_cast<std::size_t>(n));
+        put(digits, n);
+        *out++ = '.';
+        put(digits + n, k - n);
     } else if (kMinExp < n && n <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-n), '0');
-        out += digits;
+        put("0.", 2);
+        zeros(-n);
+        put(digits, k);
     } else {
-        out += digits[0];
+        *out++ = digits[0];
         if (k > 1) {
-            out += '.';
-            out.append(digits, 1);
+            *out++ = '.';
+            put(digits + 1, k - 1);
         }
-        out += 'e';
-        out += exponent < 0 ? '-' : '+';
+        *out++ = 'e';
+        *out++ = exponent < 0 ? '-' : '+';
         const int a = std::abs(exponent);
-        if (a < 10) out += '0';
-        out += std::to_string(a);
+        if (a < 10) *out++ = '0';
+        out = std::to_chars(out, out + 3, a).ptr;
     }
+    return out;
 }
 
-// A line break and the blanks of up to 64 columns of indent.
-constexpr char kBreak[] = "\n                                                                ";
+// A comma, a line break and the blanks of up to 64 columns of indent, with room to copy 32
+// bytes from either of its first two places.
+constexpr char kSeparator[] = ",\n                                                                ";
+constexpr std::size_t kSeparatorCopy = 32;
+static_assert(sizeof kSeparator > kSeparatorCopy + 1);
+static_assert(JsonWriter::kSeparatorSlack >= kSeparatorCopy + 2);
 
-void JsonWriter::newline(std::size_t depth) {
-    const std::size_t blanks = depth * static_cast<std::size_t>(indent_);
-    if (blanks + 1 < sizeof kBreak) {
-        buffer_.append(kBreak, blanks + 1);
-    } else {
-        buffer_ += '\n';
-        buffer_.append(blanks, ' ');
-    }
+} // namespace
+
+void appendJsonEscaped(std::string& out, std::string_view s) {
+    const std::size_t start = out.size();
+    out.resize(start + 6 * s.size());
+    char* end = writeJsonEscaped(out.data() + start, s);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
-void JsonWriter::beforeValue() {
+void appendJsonNumber(std::string& out, double d) {
+    char text[32];
+    out.append(text, writeJsonNumber(text, d));
+}
+
+JsonWriter::JsonWriter(std::ostream& out, int indent)
+    : out_(out), indent_(static_cast<std::size_t>(indent)), data_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      capacity_(kBufferSize), end_(data_.get()), limit_(data_.get() + capacity_) {}
+
+void JsonWriter::makeRoom(std::size_t n) {
+    flush();
+    if (capacity_ >= n) return;
+    capacity_ = n;
+    data_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    end_ = data_.get();
+    limit_ = end_ + capacity_;
+}
+
+char* JsonWriter::beforeValue(char* p) {
     if (afterKey_) {
         afterKey_ = false;
-        return;
+        return p;
     }
-    if (hasItems_.empty()) return;
-    if (hasItems_.back()) buffer_ += ',';
-    hasItems_.back() = true;
-    newline(hasItems_.size());
+    if (hasItems_.empty()) return p;
+    char& items = hasItems_.back();
+    const std::size_t blanks = hasItems_.size() * indent_;
+    const std::size_t n = blanks + (items ? 2 : 1);
+    const char* from = items ? kSeparator : kSeparator + 1;
+    items = true;
+    if (n <= kSeparatorCopy) {
+        std::memcpy(p, from, kSeparatorCopy); // one fixed-size copy; what is past n is overwritten
+        return p + n;
+    }
+    if (from == kSeparator) *p++ = ',';
+    *p++ = '\n';
+    std::memset(p, ' ', blanks);
+    return p + blanks;
 }
 
 JsonWriter& JsonWriter::key(std::string_view name) {
-    beforeValue();
-    buffer_ += '"';
-    // Names are mostly the program's own plain words: copied without the escaping.
-    std::size_t plain = 0;
-    while (plain < name.size() && kPlainByte[static_cast<unsigned char>(name[plain])]) ++plain;
-    if (plain == name.size())
-        buffer_.append(name);
-    else
-        appendJsonEscaped(buffer_, name);
-    buffer_ += "\": ";
+    if (!plainAscii(name)) {
+        escapedString(beforeValue(room(separatorRoom() + 1)), name);
+        char* p = room(3);
+        std::memcpy(p, ": ", 2);
+        end_ = p + 2;
+        afterKey_ = true;
+        return *this;
+    }
+    char* p = beforeValue(room(separatorRoom() + name.size() + 4));
+    *p++ = '"';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
+    std::memcpy(p, "\": ", 3);
+    end_ = p + 3;
+    afterKey_ = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::key(const JsonKey& name) {
+    char* p = beforeValue(room(separatorRoom() + JsonKey::kCapacity));
+    std::memcpy(p, name.text_.data(), JsonKey::kCapacity); // fixed size: copied without a call
+    end_ = p + name.size_;
     afterKey_ = true;
     return *this;
 }
 
 void JsonWriter::open(char bracket) {
-    beforeValue();
-    buffer_ += bracket;
+    char* p = beforeValue(room(separatorRoom() + 1));
+    *p++ = bracket;
+    end_ = p;
     hasItems_.push_back(false);
 }
 
 void JsonWriter::close(char bracket) {
     const bool items = hasItems_.back();
     hasItems_.pop_back();
-    if (items) newline(hasItems_.size());
-    buffer_ += bracket;
-    if (buffer_.size() >= kFlushAt) flush();
+    char* p = room(hasItems_.size() * indent_ + 2);
+    if (items) {
+        *p++ = '\n';
+        const std::size_t blanks = hasItems_.size() * indent_;
+        std::memset(p, ' ', blanks);
+        p += blanks;
+    }
+    *p++ = bracket;
+    end_ = p;
+}
+
+// The quoted literal of `utf8`, its opening quote at `p` (inside the room already taken).
+void JsonWriter::escapedString(char* p, std::string_view utf8) {
+    *p++ = '"';
+    end_ = p;
+    p = writeJsonEscaped(room(6 * utf8.size() + 1), utf8);
+    *p++ = '"';
+    end_ = p;
 }
 
 void JsonWriter::value(std::string_view utf8) {
-    beforeValue();
-    buffer_ += '"';
-    appendJsonEscaped(buffer_, utf8);
-    buffer_ += '"';
+    if (!plainAscii(utf8)) {
+        escapedString(beforeValue(room(separatorRoom() + 1)), utf8);
+        return;
+    }
+    char* p = beforeValue(room(separatorRoom() + utf8.size() + 2));
+    *p++ = '"';
+    std::memcpy(p, utf8.data(), utf8.size());
+    p += utf8.size();
+    *p++ = '"';
+    end_ = p;
 }
 
 void JsonWriter::gbValue(std::string_view gb) {
-    beforeValue();
-    buffer_ += '"';
-    // Converted straight into the output; the conversion's UTF-8 is well formed, so only
-    // what needs an escape (rare in data texts) sends it through the escaping.
-    const std::size_t start = buffer_.size();
-    text::appendUtf8(buffer_, gb);
-    bool plain = true;
-    for (std::size_t i = start; i < buffer_.size() && plain; ++i) {
-        const auto b = static_cast<unsigned char>(buffer_[i]);
-        plain = b >= 0x80 ? !(b == 0xC2 && static_cast<unsigned char>(buffer_[i + 1]) < 0xA0) : kPlainByte[b];
+    char* p = beforeValue(room(separatorRoom() + 3 * gb.size() + 5));
+    *p++ = '"';
+    // Plain texts (the rows' times, numbers, names) are converted straight into the output;
+    // the others are converted first and escaped as their UTF-8 is.
+    if (char* end = text::writePlainUtf8(p, gb, kPlainAscii)) {
+        *end++ = '"';
+        end_ = end;
+        return;
     }
-    if (!plain) {
-        converted_.assign(buffer_, start);
-        buffer_.resize(start);
-        appendJsonEscaped(buffer_, converted_);
-    }
-    buffer_ += '"';
+    scratch_.clear();
+    text::appendUtf8(scratch_, gb);
+    escapedString(p - 1, scratch_);
 }
 
 void JsonWriter::value(long long n) {
-    beforeValue();
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
-    buffer_.append(digits, end);
+    char* p = beforeValue(room(separatorRoom() + 24));
+    end_ = std::to_chars(p, p + 24, n).ptr;
 }
 
 void JsonWriter::value(double d) {
-    beforeValue();
-    appendJsonNumber(buffer_, d);
+    char* p = beforeValue(room(separatorRoom() + 32));
+    end_ = writeJsonNumber(p, d);
 }
 
 void JsonWriter::value(bool b) {
-    beforeValue();
-    buffer_ += b ? "true" : "false";
+    char* p = beforeValue(room(separatorRoom() + 5));
+    const std::string_view text = b ? "true" : "false";
+    std::memcpy(p, text.data(), text.size());
+    end_ = p + text.size();
 }
 
 void JsonWriter::finish() {
-    buffer_ += '\n';
+    *room(1) = '\n';
+    ++end_;
     flush();
 }
 
 void JsonWriter::flush() {
-    if (buffer_.empty()) return;
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
+    if (end_ == data_.get()) return;
+    out_.write(data_.get(), static_cast<std::streamsize>(end_ - data_.get()));
+    end_ = data_.get();
 }
 
 } // namespace mocheng::cli

@@ -5,17 +5,56 @@
 // Strings are UTF-8; control characters (C0, DEL, C1) are escaped as \uXXXX so that the
 // output is safe to show on a terminal, and bytes that are not UTF-8 become U+FFFD.
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace mocheng::cli {
 
+// A key whose text (`"name": `) is made when the program is built: the rows of a list
+// write the same few dozen keys thousands of times. Only the program's own plain names
+// (printable ASCII without a quote or a backslash) can be keys of this kind; any other
+// name fails to compile. Written as "name"_key.
+class JsonKey {
+public:
+    static constexpr std::size_t kCapacity = 48; // the text, copied whole
+
+    explicit consteval JsonKey(std::string_view name) {
+        if (name.size() + 4 > kCapacity) throw std::logic_error("JsonKey: name too long");
+        std::size_t n = 0;
+        text_[n++] = '"';
+        for (char c : name) {
+            if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') throw std::logic_error("JsonKey: name needs escaping");
+            text_[n++] = c;
+        }
+        text_[n++] = '"';
+        text_[n++] = ':';
+        text_[n++] = ' ';
+        size_ = n;
+    }
+
+    std::string_view text() const { return {text_.data(), size_}; }
+
+private:
+    friend class JsonWriter;
+    std::array<char, kCapacity> text_{};
+    std::size_t size_ = 0;
+};
+
+inline namespace json_literals {
+consteval JsonKey operator""_key(const char* name, std::size_t size) { return JsonKey(std::string_view(name, size)); }
+} // namespace json_literals
+
 class JsonWriter {
 public:
-    JsonWriter(std::ostream& out, int indent) : out_(out), indent_(indent) {}
+    static constexpr std::size_t kSeparatorSlack = 34;
+
+    JsonWriter(std::ostream& out, int indent);
     ~JsonWriter() { flush(); }
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
@@ -27,6 +66,7 @@ public:
 
     // The key of the next value inside an object.
     JsonWriter& key(std::string_view name);
+    JsonWriter& key(const JsonKey& name);
 
     void value(std::string_view utf8);
     void value(const char* utf8) { value(std::string_view(utf8)); }
@@ -36,7 +76,7 @@ public:
     void value(double d);
     void value(bool b);
 
-    // A data text (GB bytes) as a UTF-8 string, converted into a buffer the writer keeps.
+    // A data text (GB bytes) as a UTF-8 string, converted straight into the output.
     void gbValue(std::string_view gb);
 
     // key(name) then value(v).
@@ -45,7 +85,16 @@ public:
         key(name);
         value(v);
     }
+    template <class T>
+    void field(const JsonKey& name, const T& v) {
+        key(name);
+        value(v);
+    }
     void gbField(std::string_view name, std::string_view gb) {
+        key(name);
+        gbValue(gb);
+    }
+    void gbField(const JsonKey& name, std::string_view gb) {
         key(name);
         gbValue(gb);
     }
@@ -57,13 +106,25 @@ public:
 private:
     void open(char bracket);
     void close(char bracket);
-    void beforeValue();
-    void newline(std::size_t depth);
+    // Room for `n` more bytes at end_: the buffer is handed to the stream when it is full.
+    char* room(std::size_t n) {
+        if (static_cast<std::size_t>(limit_ - end_) < n) makeRoom(n);
+        return end_;
+    }
+    void makeRoom(std::size_t n);
+    // What comes before a value at `p`: the comma and line break of a container's next
+    // item, nothing after a key. Needs separatorRoom() bytes of room.
+    char* beforeValue(char* p);
+    std::size_t separatorRoom() const { return hasItems_.size() * indent_ + kSeparatorSlack; }
+    void escapedString(char* p, std::string_view utf8);
 
     std::ostream& out_;
-    int indent_;
-    std::string buffer_;
-    std::string converted_;      // gbValue's UTF-8, reused
+    std::size_t indent_;
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_;
+    char* end_;
+    char* limit_;
+    std::string scratch_;        // the general paths' conversion and escaping, reused
     std::vector<char> hasItems_; // one per open container
     bool afterKey_ = false;
 };

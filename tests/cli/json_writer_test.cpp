@@ -148,6 +148,111 @@ TEST(JsonWriter, EscapesWhatATerminalOrAParserWouldTakeForSomethingElse) {
     }
 }
 
+// Keys and strings take a plain path when nothing needs an escape and the escaping
+// otherwise; prepared keys ("name"_key) are written from their made text, as the same name
+// given as a text is.
+TEST(JsonWriter, KeysAndStringsOnEitherPathAsTheLibraryWritesThem) {
+    const struct {
+        std::string text;
+        const char* literal;
+    } cases[] = {
+        {"fullTrainNumber", R"("fullTrainNumber")"},
+        {"", R"("")"},
+        {"a\"b", R"("a\"b")"},
+        {"back\\slash", R"("back\\slash")"},
+        {"tab\there", R"("tab\there")"},
+        {"\x1b[0m", R"("\u001b[0m")"},
+        {"\x7f", R"("\u007f")"},
+        {"北京南", R"("北京南")"},
+        {"G1 北京南", R"("G1 北京南")"},
+        {"\xC2\x9B"
+         "1m",
+         R"("\u009b1m")"},
+        {"bad\xFF", "\"bad\xEF\xBF\xBD\""},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        {
+            JsonWriter w(out, 2);
+            w.beginObject();
+            w.field(c.text, c.text);
+            w.key(c.text);
+            w.beginArray();
+            w.value(c.text);
+            w.endArray();
+            w.endObject();
+            w.finish();
+        }
+        const std::string l = c.literal;
+        EXPECT_EQ(out.str(), "{\n  " + l + ": " + l + ",\n  " + l + ": [\n    " + l + "\n  ]\n}\n")
+            << ::testing::PrintToString(c.text);
+    }
+
+    auto prepared = [](JsonWriter& w) {
+        w.beginObject();
+        w.field("trainNumber"_key, 1);
+        w.gbField("fromStation"_key, "\xB1\xB1");
+        w.key("tariffKm"_key);
+        w.beginArray();
+        w.endArray();
+        w.field("a_rather_long_key_name_of_forty_four_chars__"_key, true);
+        w.endObject();
+    };
+    auto byName = [](JsonWriter& w) {
+        w.beginObject();
+        w.field("trainNumber", 1);
+        w.gbField("fromStation", "\xB1\xB1");
+        w.key("tariffKm");
+        w.beginArray();
+        w.endArray();
+        w.field("a_rather_long_key_name_of_forty_four_chars__", true);
+        w.endObject();
+    };
+    for (int indent : {1, 4}) EXPECT_EQ(written(indent, prepared), written(indent, byName)) << "indent " << indent;
+    EXPECT_EQ(("fromStation"_key).text(), "\"fromStation\": ");
+}
+
+// The output is handed to the stream in pieces: a text longer than the buffer, values that
+// end exactly at its end, and nesting deeper than the prepared line breaks reach.
+TEST(JsonWriter, LongTextsManyValuesAndDeepNestingLayOutAsTheLibrary) {
+    std::mt19937 random(3);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20000; ++i) texts.emplace_back(std::uniform_int_distribution<std::size_t>(0, 12)(random), 'x');
+    texts.push_back(std::string(200000, 'y'));
+    texts.push_back(std::string(70000, '\x01'));
+    for (int i = 0; i < 300; ++i) texts.push_back(std::string(static_cast<std::size_t>(i), 'z'));
+    std::ostringstream out;
+    {
+        JsonWriter w(out, 2);
+        w.beginArray();
+        for (const std::string& t : texts) w.value(t);
+        for (int depth = 0; depth < 40; ++depth) {
+            w.beginObject();
+            w.key("level");
+            w.beginArray();
+            w.value(depth);
+        }
+        for (int depth = 0; depth < 40; ++depth) {
+            w.endArray();
+            w.endObject();
+        }
+        w.endArray();
+        w.finish();
+    }
+    ordered_json j = ordered_json::array();
+    for (const std::string& t : texts) j.push_back(t);
+    ordered_json nested;
+    for (int depth = 39; depth >= 0; --depth) {
+        ordered_json level = ordered_json::array();
+        level.push_back(depth);
+        if (depth < 39) level.push_back(nested);
+        nested = ordered_json::object();
+        nested["level"] = level;
+    }
+    j.push_back(nested);
+    EXPECT_TRUE(out.str() == j.dump(2) + "\n");
+}
+
 // A data text is converted straight into the output: what needs an escape after the
 // conversion (controls, quotes, a four-byte sequence for a C1 control, bad bytes) is escaped
 // exactly as the same text converted first and written as UTF-8.

@@ -3,6 +3,7 @@
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/diagram_command.h"
+#include "cli/held_output.h"
 #include "cli/ics_output.h"
 #include "cli/journey_command.h"
 #include "cli/list_output.h"
@@ -20,7 +21,6 @@
 #include <charconv>
 #include <iomanip>
 #include <ostream>
-#include <sstream>
 
 namespace mocheng::cli {
 namespace {
@@ -318,7 +318,7 @@ int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostrea
     if (int rc = openData(c); rc != kOk) return rc;
     // A sealed file's blocks are checked as they are first read, so what a command prints
     // is held back until it has run: a block that did not match shows only the reason.
-    std::ostringstream heldOut, heldErr;
+    HeldStream heldOut, heldErr;
     Context held{c.options, heldOut, heldErr, env, std::move(c.db)};
     const int rc = [&] {
         if (cmd == "info") return commandInfo(held);
@@ -334,8 +334,8 @@ int runCli(const std::vector<std::string>& words, std::ostream& out, std::ostrea
         err << "mocheng-cli: " << e.message << "\n";
         return kBadData;
     }
-    err << heldErr.view();
-    out << heldOut.view();
+    heldErr.writeTo(err);
+    heldOut.writeTo(out);
     return rc;
 }
 

@@ -13,9 +13,14 @@ namespace mocheng::cli {
 
 std::string colourText(query::Colour c) {
     if (c < 0) c = 0;
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-    return buffer;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text(7, '#');
+    for (int k = 0; k < 3; ++k) {
+        const int channel = (c >> (8 * k)) & 0xFF; // red is the low byte
+        text[static_cast<std::size_t>(1 + 2 * k)] = kHex[channel >> 4];
+        text[static_cast<std::size_t>(2 + 2 * k)] = kHex[channel & 0xF];
+    }
+    return text;
 }
 
 void writeJsonHead(JsonWriter& w, const std::string& command, const query::QuerySession& s,
@@ -46,12 +51,12 @@ void writeListJson(JsonWriter& w, const query::QuerySession& s) {
         w.beginObject();
         const int rowIndex = t.rowIndexOf(item);
         if (rowIndex >= 0 && rowIndex <= s.resultSet.lastRowIndex()) writeRowFields(w, s.resultSet.row(rowIndex));
-        w.key("columns");
+        w.key("columns"_key);
         w.beginArray();
         for (int c = 0; c < t.columnCount(); ++c) w.gbValue(t.text(item, c));
         w.endArray();
-        w.field("textColour", colourText(t.textColour(item, 0)));
-        w.field("backColour", colourText(t.backColour(item, 0)));
+        w.field("textColour"_key, colourText(t.textColour(item, 0)));
+        w.field("backColour"_key, colourText(t.backColour(item, 0)));
         w.endObject();
     }
     w.endArray();

@@ -6,6 +6,7 @@
 #include "text/terminal_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -62,41 +63,75 @@ void writeListJson(JsonWriter& w, const query::QuerySession& s) {
     w.endArray();
 }
 
+namespace {
+
+void appendNumber(std::string& line, int n) {
+    char digits[12];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+// The terminal's escape sequence for 24-bit colour: 38 for the text, 48 for the background.
+void appendColour(std::string& line, int layer, query::Colour c) {
+    line += "\x1b[";
+    appendNumber(line, layer);
+    line += ";2;";
+    appendNumber(line, c & 0xFF);
+    line += ';';
+    appendNumber(line, (c >> 8) & 0xFF);
+    line += ';';
+    appendNumber(line, (c >> 16) & 0xFF);
+    line += 'm';
+}
+
+} // namespace
+
 void printTable(std::ostream& out, const query::ResultTable& t, bool colours) {
     std::vector<int> shown;
     for (int c = 0; c < t.columnCount(); ++c)
         if (t.columns()[c].width > 0) shown.push_back(c);
-    // Every text as shown, controls escaped, so that the widths are those of what is printed.
-    std::vector<std::string> header(t.columnCount());
-    std::vector<std::string> cells(static_cast<std::size_t>(t.rowCount()) * t.columnCount());
+    // Every text as shown, controls escaped, so that the widths are those of what is printed;
+    // all of them in one buffer, the header's first, a row's after it in the order shown.
+    std::string cells;
+    std::vector<std::size_t> ends; // of every cell in `cells`
     std::vector<int> width(t.columnCount(), 0);
-    for (int c : shown) {
-        header[c] = text::toShownUtf8(t.columns()[c].name);
-        width[c] = text::shownWidth(header[c]);
-        for (int item = 0; item < t.rowCount(); ++item) {
-            std::string& cell = cells[static_cast<std::size_t>(item) * t.columnCount() + c];
-            cell = text::toShownUtf8(t.text(item, c));
-            width[c] = std::max(width[c], text::shownWidth(cell));
-        }
-    }
-    auto put = [&](const std::string& shownText, int c) {
-        out << shownText << std::string(width[c] - text::shownWidth(shownText) + 2, ' ');
+    auto add = [&](std::string_view gb, int c) {
+        const std::size_t start = cells.size();
+        text::appendShownUtf8(cells, gb);
+        ends.push_back(cells.size());
+        width[c] = std::max(width[c], text::shownWidth(std::string_view(cells).substr(start)));
     };
-    for (int c : shown) put(header[c], c);
-    out << "\n";
+    for (int c : shown) add(t.columns()[c].name, c);
+    for (int item = 0; item < t.rowCount(); ++item)
+        for (int c : shown) add(t.text(item, c), c);
+
+    // Lines are handed to the stream in pieces of about 64 KiB.
+    std::string lines;
+    std::size_t cell = 0;
+    auto put = [&](int c) {
+        const std::size_t start = cell == 0 ? 0 : ends[cell - 1];
+        const std::string_view shownText = std::string_view(cells).substr(start, ends[cell] - start);
+        ++cell;
+        lines += shownText;
+        lines.append(static_cast<std::size_t>(width[c] - text::shownWidth(shownText) + 2), ' ');
+    };
+    for (int c : shown) put(c);
+    lines += '\n';
     for (int item = 0; item < t.rowCount(); ++item) {
         for (int c : shown) {
             if (colours) {
-                const query::Colour fg = t.textColour(item, c);
-                const query::Colour bg = t.backColour(item, c);
-                out << "\x1b[38;2;" << (fg & 0xFF) << ';' << ((fg >> 8) & 0xFF) << ';' << ((fg >> 16) & 0xFF)
-                    << "m\x1b[48;2;" << (bg & 0xFF) << ';' << ((bg >> 8) & 0xFF) << ';' << ((bg >> 16) & 0xFF) << 'm';
+                appendColour(lines, 38, t.textColour(item, c));
+                appendColour(lines, 48, t.backColour(item, c));
             }
-            put(cells[static_cast<std::size_t>(item) * t.columnCount() + c], c);
+            put(c);
         }
-        if (colours) out << "\x1b[0m";
-        out << "\n";
+        if (colours) lines += "\x1b[0m";
+        lines += '\n';
+        if (lines.size() >= (1 << 16)) {
+            out << lines;
+            lines.clear();
+        }
     }
+    out << lines;
 }
 
 void printMessages(std::ostream& err, const base::RecordingPrompter& messages) {

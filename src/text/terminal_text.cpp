@@ -3,6 +3,8 @@
 #include "text/gb2312.h"
 #include "text/utf8.h"
 
+#include <array>
+
 namespace mocheng::text {
 namespace {
 
@@ -43,6 +45,23 @@ std::string toShownUtf8(std::string_view gb) {
             return escapeControlsUtf8(utf8);
     }
     return utf8;
+}
+
+void appendShownUtf8(std::string& out, std::string_view gb) {
+    // Printable ASCII and the table's characters (never controls) are shown as they are.
+    static constexpr std::array<bool, 128> kPrintable = [] {
+        std::array<bool, 128> printable{};
+        for (std::size_t b = 0x20; b < 0x7F; ++b) printable[b] = true;
+        return printable;
+    }();
+    const std::size_t start = out.size();
+    out.resize(start + 3 * gb.size() + 3);
+    if (char* end = writePlainUtf8(out.data() + start, gb, kPrintable)) {
+        out.resize(static_cast<std::size_t>(end - out.data()));
+        return;
+    }
+    out.resize(start);
+    out += toShownUtf8(gb);
 }
 
 int shownWidth(std::string_view utf8) {

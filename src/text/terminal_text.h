@@ -14,6 +14,8 @@ namespace mocheng::text {
 // control escaped. Escaping after the conversion sees the characters the terminal would see,
 // however the bytes of a damaged text fall into characters.
 std::string toShownUtf8(std::string_view gb);
+// The same, appended to `out` (a table of thousands of cells keeps one buffer).
+void appendShownUtf8(std::string& out, std::string_view gb);
 
 // Columns of a shown text in a fixed-pitch font: one for ASCII, two for every other
 // character, as for the two-byte characters of the data texts.

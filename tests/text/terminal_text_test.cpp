@@ -50,7 +50,13 @@ TEST(TerminalText, DataTextsShowTheirControlsEscaped) {
          "0\\u009f"},
         {"backslash stays", "a\\x1b", "a\\x1b"},
     };
-    for (const auto& c : cases) EXPECT_EQ(toShownUtf8(c.gb), c.shownUtf8) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(toShownUtf8(c.gb), c.shownUtf8) << c.name;
+        // Appended after what a buffer holds, on the plain path or the general one alike.
+        std::string appended = "|";
+        appendShownUtf8(appended, c.gb);
+        EXPECT_EQ(appended, std::string("|") + c.shownUtf8) << c.name;
+    }
 }
 
 TEST(TerminalText, ShownWidthCountsAsTheTwoByteCharactersTake) {
@@ -69,6 +75,9 @@ TEST(TerminalText, NoControlSurvivesInRandomBytes) {
         for (char& c : s) c = static_cast<char>(byte(random) < 128 ? likely[byte(random) % 10] : byte(random));
         const std::string shown = toShownUtf8(s);
         EXPECT_FALSE(holdsControlOrBadByte(shown)) << ::testing::PrintToString(s);
+        std::string appended;
+        appendShownUtf8(appended, s);
+        EXPECT_EQ(appended, shown) << ::testing::PrintToString(s);
         const std::string typed = escapeControlsUtf8(s);
         EXPECT_FALSE(holdsControlOrBadByte(typed)) << ::testing::PrintToString(s);
     }

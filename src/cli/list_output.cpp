@@ -33,13 +33,13 @@ void writeJsonHead(JsonWriter& w, const std::string& command, const query::Query
     std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
                   static_cast<unsigned>(d.day()));
     w.field("date", date);
-    w.field("dataVersion", text::toUtf8(s.db.dataVersion()));
+    w.gbField("dataVersion", s.db.dataVersion());
     w.key("messages");
     w.beginArray();
     for (const auto& m : messages.messages) {
         w.beginObject();
         w.field("kind", m.kind == base::RecordingPrompter::Message::Kind::Inform ? "inform" : "question");
-        w.field("text", text::toUtf8(m.text));
+        w.gbField("text", m.text);
         w.endObject();
     }
     w.endArray();

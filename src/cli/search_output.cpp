@@ -13,14 +13,19 @@ namespace {
 // Column names, then one line per item, comma-separated fields as the export writes them,
 // UTF-8.
 void printCsv(std::ostream& out, const query::ResultTable& t) {
-    std::string line;
-    for (int c = 0; c < t.columnCount(); ++c) query::appendCsvField(line, text::toUtf8(t.columns()[c].name));
-    out << line << "\n";
+    std::string lines, utf8;
+    auto field = [&](std::string_view gb) {
+        utf8.clear();
+        text::appendUtf8(utf8, gb);
+        query::appendCsvField(lines, utf8);
+    };
+    for (int c = 0; c < t.columnCount(); ++c) field(t.columns()[c].name);
+    lines += '\n';
     for (int item = 0; item < t.rowCount(); ++item) {
-        line.clear();
-        for (int c = 0; c < t.columnCount(); ++c) query::appendCsvField(line, text::toUtf8(t.text(item, c)));
-        out << line << "\n";
+        for (int c = 0; c < t.columnCount(); ++c) field(t.text(item, c));
+        lines += '\n';
     }
+    out << lines;
 }
 
 void printTableOrCsv(const OutputTarget& to, const query::ResultTable& t) {
@@ -43,12 +48,12 @@ void printCandidates(const OutputTarget& to, const std::string& command, const q
         w.beginArray();
         for (const query::TransferCandidate& c : h.transferCandidates) {
             w.beginObject();
-            w.field("station", text::toUtf8(data::stationNameOf(s.db, c.candidateStation)));
-            w.field("totalKm", c.kmFromDeparture + c.kmToArrival);
-            w.field("kmFromDeparture", c.kmFromDeparture);
-            w.field("kmToArrival", c.kmToArrival);
-            w.field("arrivingTrains", c.arrivingTrains);
-            w.field("departingTrains", c.departingTrains);
+            w.gbField("station"_key, data::stationNameOf(s.db, c.candidateStation));
+            w.field("totalKm"_key, c.kmFromDeparture + c.kmToArrival);
+            w.field("kmFromDeparture"_key, c.kmFromDeparture);
+            w.field("kmToArrival"_key, c.kmToArrival);
+            w.field("arrivingTrains"_key, c.arrivingTrains);
+            w.field("departingTrains"_key, c.departingTrains);
             w.endObject();
         }
         w.endArray();
@@ -68,21 +73,21 @@ void printDetail(const OutputTarget& to, const std::string& command, const query
         JsonWriter w(to.out, 1);
         w.beginObject();
         writeJsonHead(w, command, s, messages);
-        w.field("title", text::toUtf8(d.title()));
+        w.gbField("title", d.title());
         w.key("stops");
         w.beginArray();
         int seq = 0;
         for (const query::StopLine& l : d.stopLines) {
             w.beginObject();
-            w.field("numberAtStop", text::toUtf8(l.numberAtStop));
-            w.field("seq", ++seq);
-            w.field("lineStation", text::toUtf8(l.lineStation));
-            w.field("kmFromFirst", text::toUtf8(l.kmFromFirst));
-            w.field("arriveText", text::toUtf8(l.arriveText));
-            w.field("departText", text::toUtf8(l.departText));
-            w.field("dayLabel", text::toUtf8(l.dayLabel));
-            w.field("speedText", text::toUtf8(l.speedText));
-            w.field("colour", colourText(l.textColour));
+            w.gbField("numberAtStop"_key, l.numberAtStop);
+            w.field("seq"_key, ++seq);
+            w.gbField("lineStation"_key, l.lineStation);
+            w.gbField("kmFromFirst"_key, l.kmFromFirst);
+            w.gbField("arriveText"_key, l.arriveText);
+            w.gbField("departText"_key, l.departText);
+            w.gbField("dayLabel"_key, l.dayLabel);
+            w.gbField("speedText"_key, l.speedText);
+            w.field("colour"_key, colourText(l.textColour));
             w.endObject();
         }
         w.endArray();
@@ -105,7 +110,7 @@ void printSuggestions(const OutputTarget& to, const std::string& command, const 
         writeJsonHead(w, command, s, messages);
         w.key("suggestions");
         w.beginArray();
-        for (std::string_view n : names) w.value(text::toUtf8(n));
+        for (std::string_view n : names) w.gbValue(n);
         w.endArray();
         w.endObject();
         w.finish();

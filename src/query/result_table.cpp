@@ -194,16 +194,35 @@ int ResultTable::compareCells(std::string_view a, std::string_view b) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-ResultTable::SortKey ResultTable::sortKeyOf(std::string_view s) {
-    SortKey k;
-    k.kind = allDigits(s) ? SortKey::Kind::Number : isSlashDate(s) ? SortKey::Kind::Date : SortKey::Kind::Text;
-    k.number = data::toNumber64(s);
-    // A part of at most four characters reads as -999..9999, of two as -9..99: packed,
-    // the parts compare in turn as compareCells takes them.
-    k.date = ((part(s, 6, 4) + 999) * 109 + part(s, 3, 2) + 9) * 109 + part(s, 0, 2) + 9;
+namespace {
+
+// The key's kind, prefix and text; its number and date are read only by a number or a
+// date first, so a sort fills them only when its column holds one.
+ResultTable::SortKey textKeyOf(std::string_view s) {
+    using Kind = ResultTable::SortKey::Kind;
+    ResultTable::SortKey k;
+    k.kind = allDigits(s) ? Kind::Number : isSlashDate(s) ? Kind::Date : Kind::Text;
     for (std::size_t i = 0; i < 8; ++i)
         k.prefix = k.prefix << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
     k.text = s;
+    return k;
+}
+
+void fillNumber(ResultTable::SortKey& k) { k.number = data::toNumber64(k.text); }
+
+void fillDate(ResultTable::SortKey& k) {
+    // A part of at most four characters reads as -999..9999, of two as -9..99: packed,
+    // the parts compare in turn as compareCells takes them.
+    const std::string_view s = k.text;
+    k.date = ((part(s, 6, 4) + 999) * 109 + part(s, 3, 2) + 9) * 109 + part(s, 0, 2) + 9;
+}
+
+} // namespace
+
+ResultTable::SortKey ResultTable::sortKeyOf(std::string_view s) {
+    SortKey k = textKeyOf(s);
+    fillNumber(k);
+    fillDate(k);
     return k;
 }
 
@@ -236,9 +255,16 @@ void ResultTable::sortBy(int column, bool ascending) {
         keyChars_.append(itemText(items_[i], c, cell));
         ends[i] = keyChars_.size();
     }
+    bool numbers = false, dates = false;
     for (std::size_t i = 0; i < size_; ++i) {
         const std::size_t from = i == 0 ? 0 : ends[i - 1];
-        keys_[i] = sortKeyOf(std::string_view(keyChars_).substr(from, ends[i] - from));
+        keys_[i] = textKeyOf(std::string_view(keyChars_).substr(from, ends[i] - from));
+        numbers = numbers || keys_[i].kind == SortKey::Kind::Number;
+        dates = dates || keys_[i].kind == SortKey::Kind::Date;
+    }
+    for (SortKey& k : keys_) {
+        if (numbers) fillNumber(k);
+        if (dates) fillDate(k);
     }
     auto before = [&](std::size_t x, std::size_t y) {
         return (ascending ? compareKeys(keys_[x], keys_[y]) : compareKeys(keys_[y], keys_[x])) < 0;

@@ -145,6 +145,33 @@ TEST(ResultTableSort, KeysCompareAsTheCellsOnEveryPair) {
                 << "[" << a << "] [" << b << "]";
 }
 
+// Columns mixing kinds whose pairs compare alike whichever comes first: a number against
+// a text reads the text's number, a date the text's date parts, so the sort must have them
+// for every item of such a column.
+TEST(ResultTableSort, MixedKindsThatAgreeSortInTheirOrder) {
+    const std::vector<std::vector<std::string>> orders{
+        {"1", "2x", "3", "4y"},
+        {"01/06/2026", "05/06/2026x", "10/06/2026", "20/06/2026y"},
+        {"", "1/2", "2", "3 ", "7"},
+    };
+    for (const auto& order : orders) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            for (std::size_t j = i + 1; j < order.size(); ++j)
+                ASSERT_TRUE(ResultTable::compareCells(order[i], order[j]) < 0 &&
+                            ResultTable::compareCells(order[j], order[i]) > 0)
+                    << "the case itself: " << order[i] << " " << order[j];
+        for (bool ascending : {true, false}) {
+            std::vector<std::vector<std::string>> rows;
+            for (std::size_t i = 0; i < order.size(); ++i) rows.push_back({order[(i * 3 + 1) % order.size()]});
+            ResultTable t = tableWith("c,1", rows);
+            t.sortBy(0, ascending);
+            std::vector<std::string> want = order;
+            if (!ascending) std::reverse(want.begin(), want.end());
+            EXPECT_EQ(columnOf(t, 0), want) << order[0] << (ascending ? " ascending" : " descending");
+        }
+    }
+}
+
 TEST(ResultTableSort, HeaderClicksToggleOnTheSameColumnAndStartAscendingOnAnother) {
     ResultTable t = tableWith("n,1;s,1", {{"3", "b"}, {"10", "a"}, {"2", "c"}});
     ASSERT_TRUE(t.clickHeader(0));

@@ -42,12 +42,22 @@ void appendCsvField(std::string& out, std::string_view cell) {
     // A spreadsheet runs a cell that begins like a formula; a leading ' keeps it text.
     const bool formula = !cell.empty() && (cell[0] == '=' || cell[0] == '+' || cell[0] == '@' || cell[0] == '\t' ||
                                            cell[0] == '\r' || (cell[0] == '-' && !isCsvNumber(cell)));
-    const bool quote = cell.find_first_of(",\"\r\n") != std::string_view::npos;
+    bool quote = false;
+    for (char c : cell) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            quote = true;
+            break;
+        }
+    }
     if (quote) out += '"';
     if (formula) out += '\'';
-    for (char c : cell) {
-        if (c == '"') out += '"';
-        out += c;
+    if (!quote) {
+        out.append(cell); // no quote to double
+    } else {
+        for (char c : cell) {
+            if (c == '"') out += '"';
+            out += c;
+        }
     }
     if (quote) out += '"';
     out += ',';

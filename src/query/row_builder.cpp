@@ -35,6 +35,14 @@ void clearFares(ResultRow& r) {
 
 TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::StopInfo& arrival,
                    const data::TrainInfo& train, const RowInputs& in) {
+    TrainFacts facts = trainFactsOf(in.db, train);
+    facts.trainNumbers = data::trainNumbersOf(in.db, departure.trainIndex);
+    return fillRow(r, departure, arrival, facts, in);
+}
+
+TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::StopInfo& arrival,
+                   const TrainFacts& facts, const RowInputs& in) {
+    const data::TrainInfo& train = facts.train;
     // 2. Names and times.
     r.fromStation.assign(data::stationNameOf(in.db, departure.stationIndex));
     writeClock(r.departTime, departure.departTime);
@@ -62,11 +70,11 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     }
 
     // 8. The running days on the travel date (7, the train, is parsed by the caller).
-    evaluateRunningDays(r, train, in.travelDate);
+    evaluateRunningDays(r, train, facts.days, in.travelDate);
 
     // 9. Route; the arrival name loses its trailing "　" (the departure name keeps it).
-    r.originStation.assign(data::stationNameOf(in.db, train.originStation()));
-    r.terminalStation.assign(data::stationNameOf(in.db, train.terminalStation()));
+    r.originStation.assign(facts.originName);
+    r.terminalStation.assign(facts.terminalName);
     r.route.assign(r.originStation);
     r.route += '-';
     r.route += r.terminalStation;
@@ -74,7 +82,7 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     removeFullWidthBlank(r.toStation);
 
     // 10, 11, 12. Train numbers.
-    r.fullTrainNumber.assign(data::trainNumbersOf(in.db, departure.trainIndex));
+    r.fullTrainNumber.assign(facts.trainNumbers);
     r.trainNumber.assign(" ");
     if (in.mode == QueryMode::TrainNumber) {
         r.trainNumber += r.fullTrainNumber;
@@ -86,7 +94,7 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     r.trainIndex.assign(departure.trainIndex);
 
     // 13. Class and express factor.
-    const TrainClass kind = classify(train);
+    const TrainClass kind = facts.kind;
     r.trainClass.assign(kind.name);
 
     // 14. Sort key and highlight.
@@ -105,7 +113,7 @@ bool QuerySession::buildRow(const data::StopInfo& departure, const data::StopInf
     ResultRow& r = resultSet.row(index);
 
     // 2 to 14. The row's own fields.
-    fillRow(r, departure, arrival, train.train, {db, queryMode, travelDate});
+    fillRow(r, departure, arrival, train, {db, queryMode, travelDate});
 
     // 15. Fares. The engine clears what it fills; clearing here as well keeps an older
     // query's fares out of a reused slot whatever the engine leaves empty.

@@ -6,6 +6,7 @@
 #include "query/query_mode.h"
 #include "query/result_row.h"
 #include "query/train_class.h"
+#include "query/train_facts.h"
 
 #include <chrono>
 
@@ -22,6 +23,10 @@ struct RowInputs {
 // status and remark on the travel date, route, train numbers, class, sort key and
 // highlight, written over what `r` held. Returns the train's class, whose express factor
 // prices the row. The fares, the filter and the list are the session's steps after it.
+TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::StopInfo& arrival,
+                   const TrainFacts& facts, const RowInputs& in);
+// The same for a parsed train, whose facts it reads first (the train numbers those of the
+// departure's train).
 TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::StopInfo& arrival,
                    const data::TrainInfo& train, const RowInputs& in);
 

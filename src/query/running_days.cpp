@@ -33,7 +33,18 @@ bool cycleDayMarked(int period, std::string_view pattern, long long r) {
 
 std::string_view weekdayName(int n) { return queryTexts().weekdays[static_cast<std::size_t>(((n % 7) + 7) % 7)]; }
 
+TrainDays trainDaysOf(const data::TrainInfo& train) {
+    const int cycle = cycleLength(train.cycleDays);
+    // A daily train's pattern is never read.
+    return {parseRuleDate(train.validFrom()), cycle, cycle == 1 ? 0 : data::toNumber64(train.dayPattern())};
+}
+
 void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, std::chrono::year_month_day travelDate) {
+    evaluateRunningDays(row, train, trainDaysOf(train), travelDate);
+}
+
+void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, const TrainDays& days,
+                         std::chrono::year_month_day travelDate) {
     const QueryTexts& t = queryTexts();
     row.validFrom.assign(train.validFrom());
     row.validTo.assign(train.validTo());
@@ -42,7 +53,7 @@ void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, std::chro
     row.runStatus = 0;
     row.remark.clear();
 
-    const std::optional<Day> validFrom = parseRuleDate(row.validFrom);
+    const std::optional<Day>& validFrom = days.validFrom;
     if (!validFrom) return;
     const int fromDay = data::toNumber(row.fromDay);
     const Day originDate = Day{travelDate} - std::chrono::days{fromDay};
@@ -59,11 +70,11 @@ void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, std::chro
         return;
     }
 
-    const int cycle = cycleLength(train.cycleDays);
+    const int cycle = days.cycle;
     if (cycle == 1) return;
     row.remark = t.notDaily;
     const long long r = daysBetween(*validFrom, originDate) % cycle;
-    if (!cycleDayMarked(cycle, train.dayPattern(), r)) row.runStatus = 3;
+    if (!days.marked(r)) row.runStatus = 3;
     if (cycle == 2) {
         row.remark = row.runStatus == 3 ? t.everyOtherDayOff : t.everyOtherDayOn;
     } else if (cycle == 7) {
@@ -71,7 +82,7 @@ void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, std::chro
         const int w = static_cast<int>(std::chrono::weekday{*validFrom}.c_encoding()) + 1;
         row.remark = t.weekly;
         for (int day = 0; day < 7; ++day)
-            if (cycleDayMarked(7, train.dayPattern(), day)) row.remark += weekdayName(w + day);
+            if (days.marked(day)) row.remark += weekdayName(w + day);
         row.remark += t.runsFrom;
     }
 }

@@ -5,12 +5,14 @@
 
 #include "data/records.h"
 #include "data/timetable_db.h"
+#include "query/calendar.h"
 #include "query/query_mode.h"
 #include "query/result_row.h"
 #include "query/result_set.h"
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,9 +39,22 @@ std::string_view weekdayName(int n);
 // A cycle length read from the data; 0 or less (blank) counts as daily.
 inline int cycleLength(int days) { return days < 1 ? 1 : days; }
 
+// The train's part of its running days, the same for every row of it: the first day of
+// its validity and its cycle.
+struct TrainDays {
+    std::optional<Day> validFrom; // none: validFrom is not a date and the train never runs
+    int cycle = 1;                // cycleLength of the train's cycle
+    long long pattern = 0;        // the dayPattern's number
+    // Whether day r of the cycle is a running day, as cycleDayMarked.
+    bool marked(long long r) const { return r >= 0 && r < cycle && r < 63 && pattern > 0 && ((pattern >> r) & 1); }
+};
+TrainDays trainDaysOf(const data::TrainInfo& train);
+
 // Row building: sets validFrom, validTo, dayRuleFirst, dayRuleLast, runStatus and remark
 // from the train and the travel date (the row's fromDay must be set). A train whose
-// validFrom is not a date is never valid (status 0).
+// validFrom is not a date is never valid (status 0). `days` is trainDaysOf(train).
+void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, const TrainDays& days,
+                         std::chrono::year_month_day travelDate);
 void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, std::chrono::year_month_day travelDate);
 
 // Filtering: applies the train's RunningDayRules to the stored row; may change runStatus,

@@ -1,19 +1,49 @@
 #include "query/train_facts.h"
 
-namespace mocheng::query {
+#include "data/record.h"
 
-std::optional<TrainFacts> trainFactsOf(const data::TimetableDb& db, int trainIndex) {
+namespace mocheng::query {
+namespace {
+
+// Everything but the parsed record, from the parsed record.
+void readFacts(const data::TimetableDb& db, TrainFacts& f) {
+    f.kind = classify(f.train);
+    f.days = trainDaysOf(f.train);
+    f.originName = data::stationNameOf(db, f.train.originStation());
+    f.terminalName = data::stationNameOf(db, f.train.terminalStation());
+    f.trainNumbers = data::trimRight(f.train.trainNumbers());
+}
+
+// The facts of train `trainIndex` written over `f`; false when there is no such train.
+bool readTrain(const data::TimetableDb& db, int trainIndex, TrainFacts& f) {
     const std::string_view record = db.readRecord(data::Table::Trains, trainIndex);
-    if (record.empty()) return std::nullopt;
-    TrainFacts f;
+    if (record.empty()) return false;
     f.trainIndex = trainIndex;
     data::parseTrain(db, record, f.train);
-    f.kind = classify(f.train);
+    readFacts(db, f);
+    return true;
+}
+
+} // namespace
+
+TrainFacts trainFactsOf(const data::TimetableDb& db, const data::TrainInfo& train) {
+    TrainFacts f;
+    f.train = train;
+    readFacts(db, f);
+    return f;
+}
+
+std::optional<TrainFacts> trainFactsOf(const data::TimetableDb& db, int trainIndex) {
+    std::optional<TrainFacts> f(std::in_place);
+    if (!readTrain(db, trainIndex, *f)) f.reset();
     return f;
 }
 
 const TrainFacts* LastTrainFacts::of(const data::TimetableDb& db, int trainIndex) {
-    if (!facts_ || facts_->trainIndex != trainIndex) facts_ = trainFactsOf(db, trainIndex);
+    if (facts_ && facts_->trainIndex == trainIndex) return &*facts_;
+    // Read in place: a search that meets a new train at every row copies nothing.
+    if (!facts_) facts_.emplace();
+    if (!readTrain(db, trainIndex, *facts_)) facts_.reset();
     return facts_ ? &*facts_ : nullptr;
 }
 

@@ -281,6 +281,46 @@ TEST_F(StationSearch, ReverseSwapsTheStationsAndAnEmptyResultLeavesModeThree) {
     EXPECT_EQ(messages(), std::vector<std::string>{"发站或到站信息为空，请输入要查询的发站或到站"});
 }
 
+// Trains leaving one station one after another: every row has the route, class, numbers
+// and running days of its own train, none of the train before it.
+class OneStationManyTrains : public SessionTest {
+protected:
+    void SetUp() override {
+        NetworkBuilder b;
+        TrainSpec g;
+        g.numbers = "G7";
+        g.classCode = 'G';
+        g.stops = {{"北京", "", "0700", 0, 0}, {"石家庄", "0900", "", 0, 281}};
+        b.add(g);
+        TrainSpec k;
+        k.numbers = "K3/K4";
+        k.classCode = '3';
+        k.airConditioned = '0';
+        k.cycleDays = 7;
+        k.dayPattern = "21"; // Monday, Wednesday, Friday from a Monday
+        k.validFrom = "20260615";
+        k.stops = {{"北京", "", "0800", 0, 0}, {"太原", "1500", "", 0, 509}};
+        b.add(k);
+        TrainSpec p;
+        p.numbers = "4411";
+        p.classCode = '4';
+        p.cycleDays = 2;
+        p.validFrom = "20260614"; // a Sunday: the Monday of the query is its day off
+        p.stops = {{"北京", "", "0900", 0, 0}, {"大同", "1600", "", 0, 380}};
+        b.add(p);
+        load(b);
+    }
+};
+
+TEST_F(OneStationManyTrains, EachRowCarriesItsOwnTrainsRouteClassNumbersAndDays) {
+    ASSERT_EQ(query("北京", ""), Outcome::Ran);
+    EXPECT_EQ(column(1), (std::vector<std::string>{"北京-石家庄", "北京-太原", "北京-大同"}));
+    EXPECT_EQ(column(2), (std::vector<std::string>{"高速动车", "普快", "新空普客"}));
+    EXPECT_EQ(column(15), (std::vector<std::string>{"", "周一三五开行", "隔日开，今日停"}));
+    EXPECT_EQ(column(17), (std::vector<std::string>{"G7", "K3/K4", "4411"}));
+    EXPECT_EQ(rowOf(2).runStatus, 3);
+}
+
 TEST_F(StationSearch, DateChangeReRunsTheStationQuery) {
     ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
     s().changeTravelDate(std::chrono::year{2028} / 1 / 5); // after every train's validity

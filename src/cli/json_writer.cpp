@@ -290,7 +290,13 @@ void JsonWriter::gbValue(std::string_view gb) {
     *p++ = '"';
     // Plain texts (the rows' times, numbers, names) are converted straight into the output;
     // the others are converted first and escaped as their UTF-8 is.
-    if (char* end = text::writePlainUtf8(p, gb, kPlainAscii)) {
+    // A plain ASCII start (all of most values: times, distances, fares) without a call.
+    std::size_t i = 0;
+    while (i < gb.size() && kPlainByte[static_cast<unsigned char>(gb[i])]) {
+        p[i] = gb[i];
+        ++i;
+    }
+    if (char* end = i == gb.size() ? p + i : text::writePlainUtf8(p + i, gb.substr(i), kPlainAscii)) {
         *end++ = '"';
         end_ = end;
         return;

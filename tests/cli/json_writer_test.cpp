@@ -259,6 +259,9 @@ TEST(JsonWriter, LongTextsManyValuesAndDeepNestingLayOutAsTheLibrary) {
 TEST(JsonWriter, DataTextsAreEscapedAsTheirUtf8Is) {
     const std::string texts[] = {
         "\xB1\xB1\xBE\xA9",         // 北京
+        "06:35",                    // plain ASCII
+        "G1 \xB1\xB1",              // plain ASCII, then a character
+        "G1\x1b\xB1\xB1",           // an escape before a character
         "G1/\xB1\xB1\"\\",          // quote and backslash after a character
         "\xB1\xB1\x1b[31m\x7f",     // escape sequence and DEL
         "\x81\x30\x81\x30\xB1\xB1", // GB18030 four bytes for U+0080

@@ -93,12 +93,14 @@ void printTable(std::ostream& out, const query::ResultTable& t, bool colours) {
     // all of them in one buffer, the header's first, a row's after it in the order shown.
     std::string cells;
     std::vector<std::size_t> ends; // of every cell in `cells`
+    std::vector<int> cellWidths;   // of every cell
     std::vector<int> width(t.columnCount(), 0);
     auto add = [&](std::string_view gb, int c) {
         const std::size_t start = cells.size();
         text::appendShownUtf8(cells, gb);
         ends.push_back(cells.size());
-        width[c] = std::max(width[c], text::shownWidth(std::string_view(cells).substr(start)));
+        cellWidths.push_back(text::shownWidth(std::string_view(cells).substr(start)));
+        width[c] = std::max(width[c], cellWidths.back());
     };
     for (int c : shown) add(t.columns()[c].name, c);
     for (int item = 0; item < t.rowCount(); ++item)
@@ -109,10 +111,9 @@ void printTable(std::ostream& out, const query::ResultTable& t, bool colours) {
     std::size_t cell = 0;
     auto put = [&](int c) {
         const std::size_t start = cell == 0 ? 0 : ends[cell - 1];
-        const std::string_view shownText = std::string_view(cells).substr(start, ends[cell] - start);
+        lines.append(cells, start, ends[cell] - start);
+        lines.append(static_cast<std::size_t>(width[c] - cellWidths[cell] + 2), ' ');
         ++cell;
-        lines += shownText;
-        lines.append(static_cast<std::size_t>(width[c] - text::shownWidth(shownText) + 2), ' ');
     };
     for (int c : shown) put(c);
     lines += '\n';

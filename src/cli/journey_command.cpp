@@ -7,6 +7,7 @@
 #include "data/record.h"
 #include "journey/journey_rows.h"
 #include "query/query_texts.h"
+#include "query/row_text.h"
 #include "text/gb2312.h"
 
 #include <cmath>
@@ -78,8 +79,7 @@ struct Printer {
     std::string station(int s) const { return u(journey::shownStationName(net.db(), s)); }
     std::string trains(const JourneyRows& r) const {
         std::string t;
-        for (const query::ResultRow& leg : r.legs)
-            t += (t.empty() ? "" : " ") + u(data::trimLeft(data::trimRight(leg.trainNumber)));
+        for (const query::ResultRow& leg : r.legs) t += (t.empty() ? "" : " ") + u(query::trimmedTrainNumber(leg));
         return t;
     }
     std::string legStation(const std::string& gb) const {
@@ -103,7 +103,7 @@ struct Printer {
             const journey::Leg& leg = j.legs[i];
             const auto stops = net.stopsOf(leg.trip);
             w.beginObject();
-            w.field("train", u(data::trimLeft(data::trimRight(r.trainNumber))));
+            w.field("train", u(query::trimmedTrainNumber(r)));
             w.field("fromStation", legStation(r.fromStation));
             w.field("toStation", legStation(r.toStation));
             w.field("departure", localTime(date, stops[static_cast<std::size_t>(leg.fromPos)].depart));
@@ -136,9 +136,10 @@ struct Printer {
             << amountText(p.rows.fareTotal) << "元\n";
         for (std::size_t i = 0; i < p.rows.legs.size(); ++i) {
             const query::ResultRow& r = p.rows.legs[i];
-            out << "   " << u(data::trimLeft(data::trimRight(r.trainNumber))) << "  " << legStation(r.fromStation)
-                << " " << r.departTime << " -> " << legStation(r.toStation) << " " << r.arriveTime << "  "
-                << u(r.distance) << "km";
+            std::string departs, arrives;
+            out << "   " << u(query::trimmedTrainNumber(r)) << "  " << legStation(r.fromStation) << " "
+                << query::rowText(r, query::RowField::DepartTime, departs) << " -> " << legStation(r.toStation) << " "
+                << query::rowText(r, query::RowField::ArriveTime, arrives) << "  " << u(r.distance) << "km";
             // The classes the train carries, labelled as the list's columns are.
             const std::pair<const char*, const std::string*> classes[] = {
                 {"硬座", &r.fareHardSeat},   {"软座", &r.fareSoftSeat},    {"二等", &r.fareSecondClass},
@@ -171,7 +172,7 @@ void csv(std::ostream& out, const Printer& pr, const std::vector<Planned>& all) 
             const auto stops = pr.net.stopsOf(j.legs[i].trip);
             out << n << ',' << localTime(pr.date, j.depart) << ',' << localTime(pr.date, j.arrive) << ','
                 << duration(j.arrive - j.depart) << ',' << j.changes() << ',' << amountText(p.rows.fareTotal) << ','
-                << u(data::trimLeft(data::trimRight(r.trainNumber))) << ',' << pr.legStation(r.fromStation) << ','
+                << u(query::trimmedTrainNumber(r)) << ',' << pr.legStation(r.fromStation) << ','
                 << localTime(pr.date, stops[static_cast<std::size_t>(j.legs[i].fromPos)].depart) << ','
                 << pr.legStation(r.toStation) << ','
                 << localTime(pr.date, stops[static_cast<std::size_t>(j.legs[i].toPos)].arrive) << ',' << u(r.distance)

@@ -1,20 +1,27 @@
 #include "cli/row_json.h"
 
+#include "query/row_text.h"
+
+#include <string>
+
 namespace mocheng::cli {
 
 void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
+    using F = query::RowField;
+    std::string scratch;
     auto text = [&w](std::string_view name, std::string_view gbValue) { w.gbField(name, gbValue); };
-    text("fullTrainNumber", r.fullTrainNumber);
-    text("trainNumber", r.trainNumber);
-    text("stopTrainNumber", r.stopTrainNumber);
-    text("route", r.route);
-    text("trainClass", r.trainClass);
+    auto made = [&](std::string_view name, F f) { w.gbField(name, query::rowText(r, f, scratch)); };
+    made("fullTrainNumber", F::FullTrainNumber);
+    made("trainNumber", F::TrainNumber);
+    made("stopTrainNumber", F::StopTrainNumber);
+    made("route", F::Route);
+    made("trainClass", F::TrainClass);
     text("fromStation", r.fromStation);
-    text("departTime", r.departTime);
+    made("departTime", F::DepartTime);
     text("toStation", r.toStation);
-    text("arriveTime", r.arriveTime);
+    made("arriveTime", F::ArriveTime);
     text("distance", r.distance);
-    text("duration", r.duration);
+    made("duration", F::Duration);
     text("fareHardSeat", r.fareHardSeat);
     text("fareSoftSeat", r.fareSoftSeat);
     text("fareFirstClass", r.fareFirstClass);
@@ -26,10 +33,10 @@ void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
     text("fareSoftSleeper", r.fareSoftSleeper);
     text("fareSoftSleeperUpper", r.fareSoftSleeperUpper);
     text("fareSoftSleeperLower", r.fareSoftSleeperLower);
-    text("originStation", r.originStation);
-    text("terminalStation", r.terminalStation);
-    text("trainIndex", r.trainIndex);
-    text("sortKey", r.sortKey);
+    made("originStation", F::OriginStation);
+    made("terminalStation", F::TerminalStation);
+    made("trainIndex", F::TrainIndex);
+    made("sortKey", F::SortKey);
     w.field("tariffKmSum", r.tariffKmSum);
     w.key("tariffKm");
     w.beginArray();
@@ -39,13 +46,13 @@ void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
     w.field("hardSeatValue", r.hardSeatValue);
     w.field("softSeatValue", r.softSeatValue);
     w.field("runStatus", r.runStatus);
-    text("remark", r.remark);
-    text("validFrom", r.validFrom);
-    text("validTo", r.validTo);
-    text("dayRuleFirst", r.dayRuleFirst);
-    text("dayRuleLast", r.dayRuleLast);
-    text("fromDay", r.fromDay);
-    text("toDay", r.toDay);
+    made("remark", F::Remark);
+    made("validFrom", F::ValidFrom);
+    made("validTo", F::ValidTo);
+    made("dayRuleFirst", F::DayRuleFirst);
+    made("dayRuleLast", F::DayRuleLast);
+    made("fromDay", F::FromDay);
+    made("toDay", F::ToDay);
 }
 
 } // namespace mocheng::cli

@@ -2,6 +2,7 @@
 
 #include "data/record.h"
 #include "query/query_texts.h"
+#include "query/row_text.h"
 #include "text/gb2312.h"
 
 #include <algorithm>
@@ -141,15 +142,17 @@ std::optional<Diagram> trainDiagram(const query::QuerySession& session, int item
     const std::optional<query::TrainDetail> detail = query::computeTrainDetail(session, item);
     const query::ResultRow* row = rowOfItem(session, item);
     if (!detail || !row) return std::nullopt;
-    return trainDiagram(*detail, row->trainClass);
+    std::string scratch;
+    return trainDiagram(*detail, query::rowText(*row, query::RowField::TrainClass, scratch));
 }
 
 std::string trainClassOf(const query::QuerySession& session, const query::TrainDetail& detail) {
+    std::string scratch;
     for (int i = 0; i <= session.resultSet.lastRowIndex(); ++i) {
         const query::ResultRow& r = session.resultSet.row(i);
-        if (r.trainNumber == detail.detailTrainNumber && r.fromStation == detail.detailFromStation &&
-            r.toStation == detail.detailToStation)
-            return r.trainClass;
+        if (query::rowText(r, query::RowField::TrainNumber, scratch) == detail.detailTrainNumber &&
+            r.fromStation == detail.detailFromStation && r.toStation == detail.detailToStation)
+            return std::string(query::rowText(r, query::RowField::TrainClass, scratch));
     }
     return {};
 }
@@ -182,8 +185,9 @@ Diagram listDiagram(const query::QuerySession& session) {
         }
         run.stops.front().arrive = run.stops.front().depart;
         run.stops.back().depart = run.stops.back().arrive;
-        run.trainClass = row->trainClass;
-        run.kind = classKind(row->trainClass);
+        std::string scratch;
+        run.trainClass = query::rowText(*row, query::RowField::TrainClass, scratch);
+        run.kind = classKind(run.trainClass);
         stretches.push_back(std::move(run));
     }
     std::string from = session.departureText, to = session.arrivalText;

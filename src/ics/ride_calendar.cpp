@@ -69,7 +69,8 @@ std::string rideUid(const query::ResultRow& row, const LocalTime& start) {
     char date[16];
     std::snprintf(date, sizeof date, "%04d%02u%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
                   static_cast<unsigned>(ymd.day()));
-    const std::string key = row.fullTrainNumber + '\n' + row.fromStation + '\n' + row.toStation + '\n' + date;
+    const std::string key =
+        std::string(row.fullTrainNumber) + '\n' + row.fromStation + '\n' + row.toStation + '\n' + date;
     char uid[64];
     std::snprintf(uid, sizeof uid, "%s-%016llx@mocheng", date,
                   static_cast<unsigned long long>(XXH64(key.data(), key.size(), 0)));

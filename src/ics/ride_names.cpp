@@ -2,6 +2,7 @@
 // the file name before it loads the writer (and libical) as a module.
 
 #include "ics/ride_calendar.h"
+#include "query/row_text.h"
 
 #include "text/gb2312.h"
 
@@ -17,7 +18,9 @@ std::string trimmed(std::string_view s) {
 } // namespace
 
 std::string shownTrainNumber(const query::ResultRow& row) {
-    return text::toUtf8(trimmed(row.trainNumber.empty() ? row.stopTrainNumber : row.trainNumber));
+    std::string scratch;
+    const std::string_view number = query::trainNumberText(row, scratch);
+    return text::toUtf8(trimmed(number.empty() ? row.stopTrainNumber : number));
 }
 
 std::string rideFileName(const query::ResultRow& row) {

@@ -1,7 +1,9 @@
 #include "ics/ride_times.h"
 
 #include "data/record.h"
+#include "query/row_text.h"
 
+#include <string>
 #include <string_view>
 
 namespace mocheng::ics {
@@ -27,8 +29,11 @@ std::optional<int> clockMinutes(std::string_view t, int hourLimit) {
 } // namespace
 
 std::optional<RideTimes> rideTimes(const query::ResultRow& row, std::chrono::sys_days travelDate) {
-    const std::optional<int> depart = clockMinutes(row.departTime, 24);
-    const std::optional<int> arrive = clockMinutes(row.arriveTime, 24);
+    std::string text;
+    query::writeTime(text, row.departTime);
+    const std::optional<int> depart = clockMinutes(text, 24);
+    query::writeTime(text, row.arriveTime);
+    const std::optional<int> arrive = clockMinutes(text, 24);
     if (!depart || !arrive) return std::nullopt;
 
     long long days = data::toNumber(row.toDay) - data::toNumber(row.fromDay);
@@ -38,7 +43,8 @@ std::optional<RideTimes> rideTimes(const query::ResultRow& row, std::chrono::sys
     while (end < *depart) end += kDay;
     // A stop reached before midnight and left after it carries the day of its departure;
     // the journey time (two-digit hours) then tells that the arrival was a day earlier.
-    if (const std::optional<int> duration = clockMinutes(row.duration, 100)) {
+    query::writeDuration(text, row.durationMinutes);
+    if (const std::optional<int> duration = clockMinutes(text, 100)) {
         const long long hundredHours = 100 * 60;
         const long long elapsed = end - *depart;
         if (elapsed >= kDay && elapsed % hundredHours != *duration && (elapsed - kDay) % hundredHours == *duration)

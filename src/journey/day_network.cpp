@@ -29,15 +29,6 @@ std::optional<int> clockOf(std::string_view t) {
     return ((d[0] - '0') * 10 + (d[1] - '0')) * 60 + (d[2] - '0') * 10 + (d[3] - '0');
 }
 
-void writeClock(std::string& out, int minutes) {
-    out.resize(5);
-    out[0] = char('0' + minutes / 600);
-    out[1] = char('0' + minutes / 60 % 10);
-    out[2] = ':';
-    out[3] = char('0' + minutes % 60 / 10);
-    out[4] = char('0' + minutes % 10);
-}
-
 // One stop of the train's route as the record gives it.
 struct RouteStop {
     int station = -1;
@@ -50,6 +41,8 @@ struct RouteStop {
 
 // A name no station has: the train-wide rule check matches no station's rules.
 constexpr std::string_view kNoStation = "\x01";
+// The day numbers a row views.
+constexpr std::string_view kDayDigits = "0123456789";
 
 } // namespace
 
@@ -111,15 +104,15 @@ void DayNetwork::addTrain(int trainIndex) {
     for (int originDay = -maxDay; originDay < kBoardingDays; ++originDay) {
         const query::Day origin = travel + std::chrono::days{originDay};
         // Runs on that date as --running-only judges a row leaving the first station.
-        run.fromDay = "0";
-        run.toDay = "0";
+        run.fromDay = kDayDigits.substr(0, 1);
+        run.toDay = run.fromDay;
         query::evaluateRunningDays(run, train, std::chrono::year_month_day{origin});
         if (run.runStatus != 1) continue;
         if (hasRules) {
             run.fromStation = kNoStation;
             run.toStation = kNoStation;
-            run.departTime = "00:00";
-            run.arriveTime = "00:00";
+            run.departTime = query::RowTime::ofMinutes(0);
+            run.arriveTime = run.departTime;
             query::applyDayRules(*db_, run, std::chrono::year_month_day{origin}, query::QueryMode::StationToStation);
             if (run.runStatus != 1) continue;
         }
@@ -139,16 +132,16 @@ void DayNetwork::addTrain(int trainIndex) {
                 atStop = run;
                 atStop.fromStation = s.stationName;
                 atStop.toStation = s.stationName;
-                atStop.fromDay.assign(1, char('0' + std::clamp(s.day, 0, 9)));
+                atStop.fromDay = kDayDigits.substr(static_cast<std::size_t>(std::clamp(s.day, 0, 9)), 1);
                 atStop.toDay = atStop.fromDay;
-                writeClock(atStop.departTime, depart.value_or(0));
-                writeClock(atStop.arriveTime, arrive.value_or(0));
+                atStop.departTime = query::RowTime::ofMinutes(depart.value_or(0));
+                atStop.arriveTime = query::RowTime::ofMinutes(arrive.value_or(0));
                 const query::Day there = origin + std::chrono::days{s.day};
                 query::applyDayRules(*db_, atStop, std::chrono::year_month_day{there},
                                      query::QueryMode::StationToStation);
                 if (atStop.runStatus != 1) continue;
-                if (depart) depart = clockOf(atStop.departTime).value_or(*depart);
-                if (arrive) arrive = clockOf(atStop.arriveTime).value_or(*arrive);
+                if (depart) depart = atStop.departTime.clock().value_or(*depart);
+                if (arrive) arrive = atStop.arriveTime.clock().value_or(*arrive);
             }
             TripStop t;
             t.station = s.station;

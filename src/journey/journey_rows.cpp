@@ -85,15 +85,7 @@ JourneyRows journeyRows(const DayNetwork& net, const Journey& journey) {
         if (session.buildRowOf({a.stopRecord, b.stopRecord}))
             row = session.resultSet.row(session.resultSet.lastRowIndex());
         // The times the trip has, dated rules applied.
-        const auto clock = [](int minutes) {
-            const int m = minutes - dayOf(minutes) * 1440;
-            std::string t = "00:00";
-            t[0] = char('0' + m / 600);
-            t[1] = char('0' + m / 60 % 10);
-            t[3] = char('0' + m % 60 / 10);
-            t[4] = char('0' + m % 10);
-            return t;
-        };
+        const auto clock = [](int minutes) { return query::RowTime::ofMinutes(minutes - dayOf(minutes) * 1440); };
         row.departTime = clock(a.depart);
         row.arriveTime = clock(b.arrive);
         if (const std::optional<double> f = lowestFare(row))

@@ -29,8 +29,10 @@ std::optional<query::TrainDetail> legDetail(const DayNetwork& net, const Journey
     if (session.runStationQuery() != query::Outcome::Ran) return std::nullopt;
     const query::ResultTable& table = session.resultTable;
     const auto trimmed = [](std::string_view s) { return data::trimLeft(data::trimRight(s)); };
+    std::string scratch;
+    const std::string_view departs = query::rowText(row, query::RowField::DepartTime, scratch);
     for (int item = 0; item < table.rowCount(); ++item) {
-        if (trimmed(table.text(item, 0)) == trimmed(row.trainNumber) && table.text(item, 4) == row.departTime)
+        if (trimmed(table.text(item, 0)) == query::trimmedTrainNumber(row) && table.text(item, 4) == departs)
             return query::computeTrainDetail(session, item);
     }
     return std::nullopt;

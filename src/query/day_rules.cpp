@@ -1,7 +1,5 @@
 #include "data/record.h"
 #include "query/calendar.h"
-#include "query/query_texts.h"
-#include "query/row_format.h"
 #include "query/running_days.h"
 
 #include <algorithm>
@@ -23,26 +21,22 @@ bool ruleDayMarked(std::string_view rule, Day date) {
     return cycleDayMarked(cycle, data::field(rule, R::ruleDayPattern), d % cycle);
 }
 
-void writeRuleTime(std::string& out, std::string_view rule, data::Field hours, data::Field minutes) {
-    out.assign(data::field(rule, hours));
-    out += ':';
-    out += data::field(rule, minutes);
+RowTime ruleTime(std::string_view rule, data::Field hours, data::Field minutes) {
+    return RowTime::of(data::field(rule, hours), data::field(rule, minutes));
 }
 
 } // namespace
 
 void recomputeDuration(ResultRow& row) {
     const long long days = data::toNumber(row.toDay) - data::toNumber(row.fromDay);
-    const std::string_view dep = row.departTime, arr = row.arriveTime;
-    writeDuration(row.duration, journeyMinutes(days, data::field(dep, {0, 2}), data::field(dep, {3, 2}),
-                                               data::field(arr, {0, 2}), data::field(arr, {3, 2})));
+    const RowTime &dep = row.departTime, &arr = row.arriveTime;
+    row.durationMinutes = static_cast<int>((days * 24 + arr.hoursValue() - dep.hoursValue()) * 60 + arr.minutesValue() -
+                                           dep.minutesValue());
 }
 
 void applyDayRules(const data::TimetableDb& db, ResultRow& row, std::chrono::year_month_day travelDate,
                    QueryMode queryMode) {
     if (row.dayRuleFirst == data::kNone5 || row.runStatus == 0 || row.runStatus == 2) return;
-    const QueryTexts& t = queryTexts();
-
     const int fromDay = data::toNumber(row.fromDay);
     const Day travel{travelDate};
     const Day originDate = travel - std::chrono::days{fromDay};
@@ -71,8 +65,9 @@ void applyDayRules(const data::TimetableDb& db, ResultRow& row, std::chrono::yea
                 const std::optional<Day> toDate = parseRuleDate(to);
                 if (!toDate) continue;
                 const Day resume = *toDate + std::chrono::days{fromDay + 1};
-                row.remark.assign(compactDate(resume));
-                row.remark += t.runsFrom;
+                row.remark = {};
+                row.remark.kind = RowRemark::Kind::ResumesOn;
+                row.remark.date = resume;
                 row.runStatus = 4;
                 // Plain subtraction of the two yyyymm numbers, as the rule has always
                 // been read: across a year end the difference is large.
@@ -80,7 +75,8 @@ void applyDayRules(const data::TimetableDb& db, ResultRow& row, std::chrono::yea
                 return;
             }
             if (ruleDayMarked(rule, originDate)) {
-                row.remark = t.suspendedToday;
+                row.remark = {};
+                row.remark.kind = RowRemark::Kind::SuspendedToday;
                 row.runStatus = 4;
                 return;
             }
@@ -91,12 +87,12 @@ void applyDayRules(const data::TimetableDb& db, ResultRow& row, std::chrono::yea
             if (within(from, travelText, to) && !timeDepDone && ruleStation() == row.fromStation &&
                 ruleDayMarked(rule, travel)) {
                 timeDepDone = true;
-                writeRuleTime(row.departTime, rule, R::ruleDepartHours, R::ruleDepartMinutes);
+                row.departTime = ruleTime(rule, R::ruleDepartHours, R::ruleDepartMinutes);
             }
             if (within(from, arrivalText, to) && !timeArrDone && ruleStation() == row.toStation &&
                 ruleDayMarked(rule, arrivalDate)) {
                 timeArrDone = true;
-                writeRuleTime(row.arriveTime, rule, R::ruleArriveHours, R::ruleArriveMinutes);
+                row.arriveTime = ruleTime(rule, R::ruleArriveHours, R::ruleArriveMinutes);
             }
             recomputeDuration(row);
         } else if (kind == "Q") {

@@ -3,6 +3,7 @@
 // hidden (width 0): the sort key and the link back to the row.
 
 #include "query/result_row.h"
+#include "query/row_text.h"
 
 #include <array>
 #include <string>
@@ -15,18 +16,40 @@ inline constexpr int kColouredColumns = 16; // columns 0..15 get the row's colou
 inline constexpr int kSortKeyColumn = 16;
 inline constexpr int kFullTrainNumberColumn = 17;
 
-inline std::array<std::string_view, kResultColumnCount> displayColumns(const ResultRow& r) {
-    return {r.trainNumber,    r.route,           r.trainClass,      r.fromStation,  r.departTime,   r.toStation,
-            r.arriveTime,     r.distance,        r.duration,        r.fareHardSeat, r.fareSoftSeat, r.fareSecondClass,
-            r.fareFirstClass, r.fareHardSleeper, r.fareSoftSleeper, r.remark,       r.sortKey,      r.fullTrainNumber};
-}
-
 // The text of one list column of a row, for the view, the export, the print and the sort.
 // A text that the row does not hold as it is shown is written into `scratch`, and the view
 // returned points there; 0 <= column < kResultColumnCount.
 inline std::string_view cellText(const ResultRow& r, int column, std::string& scratch) {
-    (void)scratch;
-    return displayColumns(r)[static_cast<std::size_t>(column)];
+    switch (column) {
+    case 0: return rowText(r, RowField::TrainNumber, scratch);
+    case 1: return rowText(r, RowField::Route, scratch);
+    case 2: return rowText(r, RowField::TrainClass, scratch);
+    case 3: return r.fromStation;
+    case 4: return rowText(r, RowField::DepartTime, scratch);
+    case 5: return r.toStation;
+    case 6: return rowText(r, RowField::ArriveTime, scratch);
+    case 7: return r.distance;
+    case 8: return rowText(r, RowField::Duration, scratch);
+    case 9: return r.fareHardSeat;
+    case 10: return r.fareSoftSeat;
+    case 11: return r.fareSecondClass;
+    case 12: return r.fareFirstClass;
+    case 13: return r.fareHardSleeper;
+    case 14: return r.fareSoftSleeper;
+    case 15: return rowText(r, RowField::Remark, scratch);
+    case 16: return rowText(r, RowField::SortKey, scratch);
+    case 17: return r.fullTrainNumber;
+    default: return {};
+    }
+}
+
+// Every column's text, each written into its own scratch where it is written at all.
+inline std::array<std::string_view, kResultColumnCount>
+displayColumns(const ResultRow& r, std::array<std::string, kResultColumnCount>& scratch) {
+    std::array<std::string_view, kResultColumnCount> texts;
+    for (int c = 0; c < kResultColumnCount; ++c)
+        texts[static_cast<std::size_t>(c)] = cellText(r, c, scratch[static_cast<std::size_t>(c)]);
+    return texts;
 }
 
 } // namespace mocheng::query

@@ -12,6 +12,7 @@
 #include "data/records.h"
 #include "data/timetable_db.h"
 #include "fare/fare_engine.h"
+#include "query/display_columns.h"
 #include "query/filter_settings.h"
 #include "query/query_mode.h"
 #include "query/result_set.h"
@@ -178,6 +179,7 @@ private:
     bool buildRowOf(StopPair pair, LastTrainFacts& trains);
     bool buildRowOfStops(const data::StopInfo& departure, const data::StopInfo& arrival, LastTrainFacts& trains);
     void listRow(ResultRow& row, int rowIndex);
+    std::string numberScratch_, routeScratch_; // filterRow's duplicate test
     // The list's texts: the rows of resultSet as their columns show them.
     struct ListedTexts final : RowTexts {
         const ResultSet* set = nullptr;

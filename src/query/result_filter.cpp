@@ -3,6 +3,7 @@
 #include "data/record.h"
 #include "query/display_columns.h"
 #include "query/query_session.h"
+#include "query/row_text.h"
 #include "query/running_days.h"
 
 #include <array>
@@ -55,7 +56,9 @@ bool QuerySession::filterRow(ResultRow& row) {
 
     const FilterSettings& f = filters;
     if (f.runningOnly && entryStatus != 1) return false;
-    if (f.removeDuplicates && resultTable.hasItemStartingWith(row.trainNumber, row.route)) return false;
+    if (f.removeDuplicates && resultTable.hasItemStartingWith(rowText(row, RowField::TrainNumber, numberScratch_),
+                                                              rowText(row, RowField::Route, routeScratch_)))
+        return false;
     if (f.originOnly && row.fromStation != row.originStation) return false;
     if (f.terminalOnly && row.toStation != row.terminalStation) return false;
 

@@ -45,21 +45,21 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     const data::TrainInfo& train = facts.train;
     // 2. Names and times.
     r.fromStation.assign(data::stationNameOf(in.db, departure.stationIndex));
-    writeClock(r.departTime, departure.departTime);
+    r.departTime = RowTime::ofRecord(departure.departTime);
     r.toStation.assign(data::stationNameOf(in.db, arrival.stationIndex));
-    writeClock(r.arriveTime, arrival.arriveTime);
+    r.arriveTime = RowTime::ofRecord(arrival.arriveTime);
 
     // 3. Day numbers.
-    r.fromDay.assign(departure.dayOffset);
-    r.toDay.assign(arrival.dayOffset);
+    r.fromDay = departure.dayOffset;
+    r.toDay = arrival.dayOffset;
 
     // 4. Duration. A stop reached before midnight and left after it carries the day of
     // the departure, so a journey ending there is one day shorter.
     long long days = data::toNumber(arrival.dayOffset) - data::toNumber(departure.dayOffset);
     if (arrival.departTime != "    " && data::compareNoCase(arrival.arriveTime, arrival.departTime) > 0) --days;
     const std::string_view dep = departure.departTime, arr = arrival.arriveTime;
-    writeDuration(r.duration, journeyMinutes(days, data::field(dep, {0, 2}), data::field(dep, {2, 2}),
-                                             data::field(arr, {0, 2}), data::field(arr, {2, 2})));
+    r.durationMinutes = static_cast<int>(journeyMinutes(days, data::field(dep, {0, 2}), data::field(dep, {2, 2}),
+                                                        data::field(arr, {0, 2}), data::field(arr, {2, 2})));
 
     // 5, 6. Distance and kilometres per distance category (category 6 is not summed).
     writeNumber(r.distance, arrival.km - departure.km);
@@ -72,35 +72,32 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     // 8. The running days on the travel date (7, the train, is parsed by the caller).
     evaluateRunningDays(r, train, facts.days, in.travelDate);
 
-    // 9. Route; the arrival name loses its trailing "　" (the departure name keeps it).
-    r.originStation.assign(facts.originName);
-    r.terminalStation.assign(facts.terminalName);
-    r.route.assign(r.originStation);
-    r.route += '-';
-    r.route += r.terminalStation;
-    removeFullWidthBlank(r.route);
+    // 9. Route (its text drops the terminal's trailing "　"); the arrival name loses its
+    // trailing "　" too (the departure name keeps it).
+    r.originStation = facts.originName;
+    r.terminalStation = facts.terminalName;
     removeFullWidthBlank(r.toStation);
 
-    // 10, 11, 12. Train numbers.
-    r.fullTrainNumber.assign(facts.trainNumbers);
-    r.trainNumber.assign(" ");
+    // 10, 11, 12. Train numbers; 车次 is a blank and this number.
+    r.fullTrainNumber = facts.trainNumbers;
+    r.listNumber.reset();
     if (in.mode == QueryMode::TrainNumber) {
-        r.trainNumber += r.fullTrainNumber;
-        if (!r.fullTrainNumber.empty() && aboveNine(r.fullTrainNumber.back())) r.trainNumber.pop_back();
+        r.shownNumber = r.fullTrainNumber;
+        if (!r.shownNumber.empty() && aboveNine(r.shownNumber.back())) r.shownNumber.remove_suffix(1);
     } else {
-        r.trainNumber += departure.stopTrainNumber;
+        r.shownNumber = departure.stopTrainNumber;
     }
-    r.stopTrainNumber.assign(departure.stopTrainNumber);
-    r.trainIndex.assign(departure.trainIndex);
+    r.stopTrainNumber = departure.stopTrainNumber;
+    r.trainIndex = departure.trainIndex;
 
     // 13. Class and express factor.
     const TrainClass kind = facts.kind;
-    r.trainClass.assign(kind.name);
+    r.className = kind.name;
 
     // 14. Sort key and highlight.
     const bool byArrival = in.mode == QueryMode::TransferFirstLeg || in.mode == QueryMode::TimetableArrivals;
     const bool blue = in.mode == QueryMode::TransferSecondLeg || in.mode == QueryMode::TimetableArrivals;
-    r.sortKey = byArrival ? r.arriveTime : r.departTime;
+    r.sortTime = byArrival ? r.arriveTime : r.departTime;
     r.highlight = blue ? 1 : 0;
     return kind;
 }
@@ -124,9 +121,7 @@ bool QuerySession::buildRow(const data::StopInfo& departure, const data::StopInf
     // 16. Filter, the all-fares numbering, the insert.
     if (filterRow(r) && !listingDeferred_) {
         if (queryMode == QueryMode::AllFares && resultTable.rowCount() > 0) {
-            r.trainNumber.clear();
-            r.route.clear();
-            writeNumber(r.trainClass, lastListIndex + 2);
+            r.listNumber = lastListIndex + 2;
         }
         listRow(r, index);
     }

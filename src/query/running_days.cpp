@@ -45,13 +45,13 @@ void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, std::chro
 
 void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, const TrainDays& days,
                          std::chrono::year_month_day travelDate) {
-    const QueryTexts& t = queryTexts();
-    row.validFrom.assign(train.validFrom());
-    row.validTo.assign(train.validTo());
-    row.dayRuleFirst.assign(train.dayRuleFirst());
-    row.dayRuleLast.assign(train.dayRuleLast());
+    using K = RowRemark::Kind;
+    row.validFrom = train.validFrom();
+    row.validTo = train.validTo();
+    row.dayRuleFirst = train.dayRuleFirst();
+    row.dayRuleLast = train.dayRuleLast();
     row.runStatus = 0;
-    row.remark.clear();
+    row.remark = {};
 
     const std::optional<Day>& validFrom = days.validFrom;
     if (!validFrom) return;
@@ -63,8 +63,8 @@ void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, const Tra
         row.runStatus = 1;
     } else if (origin.view() < row.validFrom) {
         row.runStatus = 2;
-        row.remark.assign(dottedDate(*validFrom + std::chrono::days{fromDay}));
-        row.remark += t.runsFrom;
+        row.remark.kind = K::RunsFrom;
+        row.remark.date = *validFrom + std::chrono::days{fromDay};
         return;
     } else {
         return;
@@ -72,18 +72,17 @@ void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, const Tra
 
     const int cycle = days.cycle;
     if (cycle == 1) return;
-    row.remark = t.notDaily;
+    row.remark.kind = K::NotDaily;
     const long long r = daysBetween(*validFrom, originDate) % cycle;
     if (!days.marked(r)) row.runStatus = 3;
     if (cycle == 2) {
-        row.remark = row.runStatus == 3 ? t.everyOtherDayOff : t.everyOtherDayOn;
+        row.remark.kind = row.runStatus == 3 ? K::EveryOtherDayOff : K::EveryOtherDayOn;
     } else if (cycle == 7) {
         // Mask positions 6..0 are the cycle days 0..6 counted from validFrom's weekday.
-        const int w = static_cast<int>(std::chrono::weekday{*validFrom}.c_encoding()) + 1;
-        row.remark = t.weekly;
+        row.remark.kind = K::Weekly;
+        row.remark.firstWeekday = static_cast<int>(std::chrono::weekday{*validFrom}.c_encoding()) + 1;
         for (int day = 0; day < 7; ++day)
-            if (days.marked(day)) row.remark += weekdayName(w + day);
-        row.remark += t.runsFrom;
+            if (days.marked(day)) row.remark.weekDays |= std::uint8_t(1u << day);
     }
 }
 

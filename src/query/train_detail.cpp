@@ -84,7 +84,7 @@ const ResultRow* rowOfItem(const QuerySession& s, int item) {
     const std::string_view to = t.text(item, 5);
     for (int i = 0; i <= s.resultSet.lastRowIndex(); ++i) {
         const ResultRow& r = s.resultSet.row(i);
-        if (r.fullTrainNumber == fullNumber && r.route == route && r.fromStation == from && r.toStation == to)
+        if (r.fullTrainNumber == fullNumber && routeIs(r, route) && r.fromStation == from && r.toStation == to)
             return &r;
     }
     return nullptr;
@@ -109,7 +109,8 @@ std::optional<TrainDetail> computeTrainDetail(const QuerySession& s, int item) {
     data::parseTrain(db, trainRecord, train);
 
     TrainDetail d;
-    d.detailTrainNumber = row->trainNumber;
+    std::string number;
+    d.detailTrainNumber = rowText(*row, RowField::TrainNumber, number);
     d.detailFromStation = row->fromStation;
     d.detailToStation = row->toStation;
 

@@ -1,5 +1,5 @@
 #include "query/calendar.h"
-#include "query/query_texts.h"
+#include "query/row_text.h"
 #include "query/running_days.h"
 
 namespace mocheng::query {
@@ -22,17 +22,17 @@ bool ownRow(const ResultRow& candidate, const ResultRow& row) {
 // twice at both stations) are no versions of each other, or the pairing would drop every
 // row of such a train.
 bool twins(const ResultRow& a, const ResultRow& b) {
-    return a.trainNumber == b.trainNumber && a.route == b.route && a.fromStation == b.fromStation &&
-           a.toStation == b.toStation && a.trainIndex != b.trainIndex;
+    return sameTrainNumber(a, b) && sameRoute(a, b) && a.fromStation == b.fromStation && a.toStation == b.toStation &&
+           a.trainIndex != b.trainIndex;
 }
 
 // The row `other` of an earlier version takes the change's remark when it is one.
 bool markedAsChanged(ResultRow& other, const ResultRow& row) {
     const int s = other.runStatus;
-    if ((s == 1 || s == 3 || s == 4) && other.trainNumber == row.trainNumber) {
-        other.remark.clear();
-        appendDotted(other.remark, row.validFrom);
-        other.remark += queryTexts().timetableChange;
+    if ((s == 1 || s == 3 || s == 4) && sameTrainNumber(other, row)) {
+        other.remark = {};
+        other.remark.kind = RowRemark::Kind::TimetableChange;
+        other.remark.quoted = row.validFrom;
         return true;
     }
     return false;
@@ -85,7 +85,7 @@ void mix(std::uint64_t& h, std::string_view s) {
 
 std::uint64_t trainNumberKey(const ResultRow& row) {
     std::uint64_t h = 0xcbf29ce484222325ull;
-    mix(h, row.trainNumber);
+    mixTrainNumber(h, row);
     return h;
 }
 
@@ -111,13 +111,13 @@ bool pairVersions(const ResultSet& set, ResultRow& row) {
     PairingVerdict v;
     for (int j = 0; j <= set.lastRowIndex() && v.kept; ++j)
         if (ownRow(set.row(j), row)) pairAt(set, v, j);
-    if (v.remarkCleared) row.remark.clear();
+    if (v.remarkCleared) row.remark = {};
     return v.kept;
 }
 
 bool pairVersions(const ResultSet& set, ResultRow& row, std::span<const int> sameSegmentRows) {
     const PairingVerdict v = judgeVersions(set, row, sameSegmentRows);
-    if (v.remarkCleared) row.remark.clear();
+    if (v.remarkCleared) row.remark = {};
     return v.kept;
 }
 

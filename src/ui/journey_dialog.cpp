@@ -2,6 +2,7 @@
 
 #include "data/record.h"
 #include "journey/leg_detail.h"
+#include "query/row_text.h"
 #include "ui/controls/bitmap_store.h"
 #include "ui/gb_text.h"
 #include "ui/train_detail_dialog.h"
@@ -147,7 +148,7 @@ void JourneyDialog::search()
         rows_.push_back(journey::journeyRows(net_, j));
         const journey::JourneyRows& rows = rows_.back();
         QStringList trains;
-        for (const query::ResultRow& leg : rows.legs) trains << trimmed(leg.trainNumber);
+        for (const query::ResultRow& leg : rows.legs) trains << trimmed(query::trimmedTrainNumber(leg));
         auto* top = new QTreeWidgetItem(
             tree_, {clock(j.depart), clock(j.arrive), duration(j.arrive - j.depart),
                     j.changes() == 0 ? QStringLiteral("直达") : QStringLiteral("%1次").arg(j.changes()),
@@ -162,12 +163,13 @@ void JourneyDialog::search()
             const query::ResultRow& row = rows.legs[l];
             auto* item = new QTreeWidgetItem(top, {station(db, a.station) + QLatin1Char(' ') + clock(a.depart),
                                                    station(db, b.station) + QLatin1Char(' ') + clock(b.arrive),
-                                                   duration(b.arrive - a.depart), QString(), trimmed(row.trainNumber),
-                                                   fareSummary(row)});
+                                                   duration(b.arrive - a.depart), QString(),
+                                                   trimmed(query::trimmedTrainNumber(row)), fareSummary(row)});
             item->setData(0, kJourneyRole, static_cast<int>(i));
             item->setData(0, kLegRole, static_cast<int>(l));
-            item->setToolTip(4, fromGb(row.trainClass) + QStringLiteral("  ") + trimmed(row.distance) +
-                                    QStringLiteral(" km"));
+            std::string scratch;
+            item->setToolTip(4, fromGb(query::rowText(row, query::RowField::TrainClass, scratch)) +
+                                    QStringLiteral("  ") + trimmed(row.distance) + QStringLiteral(" km"));
             if (l < rows.changes.size()) {
                 const journey::JourneyChange& c = rows.changes[l];
                 QString where = QStringLiteral("换乘 ") + station(db, c.atStation);
@@ -201,7 +203,9 @@ void JourneyDialog::openItem(QTreeWidgetItem* item)
     const std::optional<query::TrainDetail> detail =
         journey::legDetail(net_, journeys_[static_cast<std::size_t>(j)], static_cast<std::size_t>(l));
     if (!detail) return;
-    showTrainDetail(*detail, rows_[static_cast<std::size_t>(j)].legs[static_cast<std::size_t>(l)].trainClass);
+    std::string scratch;
+    const query::ResultRow& row = rows_[static_cast<std::size_t>(j)].legs[static_cast<std::size_t>(l)];
+    showTrainDetail(*detail, query::rowText(row, query::RowField::TrainClass, scratch));
 }
 
 void JourneyDialog::showTrainDetail(const query::TrainDetail& detail, std::string_view trainClass)

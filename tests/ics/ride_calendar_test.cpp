@@ -19,18 +19,26 @@ using mocheng::text::gb;
 
 constexpr std::time_t kStamp = 1797552000; // 2026-12-18 00:00 UTC
 
+// "HH:MM" as a row holds it: the characters before the ":" and after it.
+mocheng::query::RowTime timeOf(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return mocheng::query::RowTime::of(text, {});
+    return mocheng::query::RowTime::of(text.substr(0, colon), text.substr(colon + 1));
+}
+
 ResultRow row(const char* number, const char* depart, const char* arrive, const char* fromDay, const char* toDay,
               const char* duration) {
     ResultRow r;
-    r.trainNumber = number;
+    r.shownNumber = number;
     r.fullTrainNumber = number;
     r.fromStation = gb("北京南");
     r.toStation = gb("上海虹桥");
-    r.departTime = depart;
-    r.arriveTime = arrive;
+    r.departTime = timeOf(depart);
+    r.arriveTime = timeOf(arrive);
     r.fromDay = fromDay;
     r.toDay = toDay;
-    r.duration = duration;
+    const mocheng::query::RowTime d = timeOf(duration);
+    r.durationMinutes = d.hoursValue() * 60 + d.minutesValue();
     r.fareHardSeat = gb("－");
     r.fareSoftSeat = gb("－");
     r.fareSecondClass = "659";
@@ -203,7 +211,7 @@ TEST(RideCalendar, SleepersListEveryBerthAndARideKeepsItsUid) {
 TEST(RideCalendar, FileNameIsTheTrainNumber) {
     ResultRow r = row(" G1", "07:00", "11:39", "1", "1", "04:39");
     EXPECT_EQ(mocheng::ics::rideFileName(r), "G1.ics");
-    r.trainNumber = "K1/K2";
+    r.shownNumber = "K1/K2";
     EXPECT_EQ(mocheng::ics::rideFileName(r), "K1_K2.ics");
 }
 

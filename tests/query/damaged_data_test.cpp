@@ -2,6 +2,7 @@
 // produce rows from records that are not there.
 
 #include "data/record_layout.h"
+#include "query/row_text.h"
 #include "session_fixture.h"
 
 #include <random>
@@ -117,7 +118,7 @@ TEST_F(DamagedData, MissingKilometreRecordAndStationNamesLeaveEmptyValues) {
     query("北京", "上海");
     ASSERT_EQ(s().resultTable.rowCount(), 2);
     EXPECT_EQ(rowOf(0).tariffKm, (std::array<int, 7>{}));
-    EXPECT_EQ(u(rowOf(0).route), "-上海");
+    EXPECT_EQ(u(rowString(rowOf(0), RowField::Route)), "-上海");
     EXPECT_EQ(rowOf(0).distance, "1463");
 }
 

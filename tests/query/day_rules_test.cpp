@@ -1,3 +1,4 @@
+#include "query/row_text.h"
 #include "query/running_days.h"
 #include "session_fixture.h"
 
@@ -43,10 +44,10 @@ TEST_P(DayRules, ApplyToTheStoredRowWhenTheListIsRefreshed) {
     const ResultRow& row = s().resultSet.row(0);
     EXPECT_EQ(s().resultTable.rowCount(), c.listed ? 1 : 0);
     EXPECT_EQ(row.runStatus, c.status);
-    EXPECT_EQ(u(row.remark), c.remark);
-    EXPECT_EQ(row.departTime, c.depart);
-    EXPECT_EQ(row.arriveTime, c.arrive);
-    EXPECT_EQ(row.duration, c.duration);
+    EXPECT_EQ(u(rowString(row, RowField::Remark)), c.remark);
+    EXPECT_EQ(rowString(row, RowField::DepartTime), c.depart);
+    EXPECT_EQ(rowString(row, RowField::ArriveTime), c.arrive);
+    EXPECT_EQ(rowString(row, RowField::Duration), c.duration);
 }
 
 constexpr year_month_day kJun15{year{2026} / 6 / 15}; // Monday
@@ -300,16 +301,23 @@ TEST_F(SessionTest, RuleRangeOutsideTheTableIsCutToIt) {
 
 // Version pairing on hand-made rows: two versions of one train, the second with a letter
 // in its full number, as the data marks them.
+const RowRemark kNote = [] {
+    RowRemark r;
+    r.kind = RowRemark::Kind::NotDaily;
+    return r;
+}();
+
 ResultRow version(const char* full, int status) {
     ResultRow r;
     r.fullTrainNumber = full;
     r.trainIndex = full; // a record of its own per version
-    r.trainNumber = " T13";
-    r.route = "A-B";
+    r.shownNumber = "T13";
+    r.originStation = "A";
+    r.terminalStation = "B";
     r.fromStation = "A";
     r.toStation = "B";
     r.runStatus = status;
-    r.remark = "note";
+    r.remark = kNote;
     return r;
 }
 
@@ -330,7 +338,7 @@ TEST_P(PairVersions, NeighbouringTwinsDecide) {
     set.row(set.nextRow()) = version("T13A", c.secondStatus);
     ResultRow& judged = set.row(c.judged);
     EXPECT_EQ(pairVersions(set, judged), c.kept);
-    EXPECT_EQ(judged.remark == "note", c.remarkKept);
+    EXPECT_EQ(judged.remark == kNote, c.remarkKept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PairVersions,
@@ -347,10 +355,10 @@ TEST(PairVersionsTwins, RowsThatDifferInRouteAreNotTwins) {
     ResultSet set;
     set.row(set.nextRow()) = version("T13", 3);
     ResultRow other = version("T13A", 1);
-    other.route = "A-C";
+    other.terminalStation = "C";
     set.row(set.nextRow()) = other;
     EXPECT_TRUE(pairVersions(set, set.row(0)));
-    EXPECT_EQ(set.row(0).remark, "note");
+    EXPECT_TRUE(set.row(0).remark == kNote);
 }
 
 TEST(PairVersionsTwins, RowsOfOneTrainRecordAreNotVersionsOfEachOther) {
@@ -360,7 +368,7 @@ TEST(PairVersionsTwins, RowsOfOneTrainRecordAreNotVersionsOfEachOther) {
     set.row(set.nextRow()) = version("Y5", 1);
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(pairVersions(set, set.row(i))) << i;
-        EXPECT_EQ(set.row(i).remark, "note");
+        EXPECT_TRUE(set.row(i).remark == kNote) << i;
     }
 }
 
@@ -371,10 +379,10 @@ TEST(ResolveTimetableChange, FirstRunningVersionTakesTheChangeDateAndTheLaterOne
     set.row(set.nextRow()) = version("T13A", 2);
     set.row(2).validFrom = "20260701";
     EXPECT_FALSE(resolveTimetableChange(set, set.row(2)));
-    EXPECT_EQ(set.row(0).remark, "note");
-    EXPECT_EQ(u(set.row(1).remark), "2026.07.01调图");
+    EXPECT_TRUE(set.row(0).remark == kNote);
+    EXPECT_EQ(u(rowString(set.row(1), RowField::Remark)), "2026.07.01调图");
 
-    set.row(1).trainNumber = " T14";
+    set.row(1).shownNumber = "T14";
     EXPECT_TRUE(resolveTimetableChange(set, set.row(2)));
 }
 
@@ -428,7 +436,8 @@ TEST_F(SessionTest, RemarksSurviveTheVersionPairing) {
             ASSERT_EQ(listed(), std::vector<std::string>{"T13 北京-上海"}) << c.validFrom;
             const ResultRow& row = rowOf(0);
             EXPECT_EQ(row.validFrom, c.validFrom);
-            EXPECT_EQ(u(row.remark), c.remark) << c.validFrom << " refreshed again " << refreshedAgain;
+            EXPECT_EQ(u(rowString(row, RowField::Remark)), c.remark)
+                << c.validFrom << " refreshed again " << refreshedAgain;
             EXPECT_EQ(column(15), std::vector<std::string>{c.remark}) << c.validFrom;
         }
     }

@@ -257,12 +257,12 @@ TEST(ResultSetSlots, QueriesBeyondThreeThousandRowsGrowOneSlotAtATime) {
     for (int i = 0; i < 3001; ++i) set.nextRow();
     EXPECT_EQ(set.rowCapacity(), 3001);
     EXPECT_EQ(set.count(), 3001);
-    set.row(3000).trainNumber = "kept";
+    set.row(3000).shownNumber = "kept";
     set.reset();
     EXPECT_EQ(set.lastRowIndex(), -1);
     EXPECT_EQ(set.rowCapacity(), 3001);
     EXPECT_EQ(set.nextRow(), 0);
-    EXPECT_EQ(set.row(3000).trainNumber, "kept"); // slots are not cleared
+    EXPECT_EQ(set.row(3000).shownNumber, "kept"); // slots are not cleared
 }
 
 } // namespace

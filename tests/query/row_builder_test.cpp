@@ -4,6 +4,7 @@
 #include "data/record.h"
 #include "data/station_lookup.h"
 #include "query/row_builder.h"
+#include "query/row_text.h"
 #include "query/stop_walks.h"
 
 #include <gtest/gtest.h>
@@ -58,14 +59,15 @@ TEST_F(FillRow, WritesEveryFieldOfTheRowFromThePairAlone) {
     const Pair k1 = pair("甲城", "乙城");
     ResultRow r;
     fillRow(r, k1.from, k1.to, k1.train, {db, QueryMode::StationToStation, travel});
-    EXPECT_EQ(r.trainNumber, " K1");
-    EXPECT_EQ(u(r.route), "甲城-乙城");
-    EXPECT_EQ(r.departTime, "22:00");
-    EXPECT_EQ(r.arriveTime, "01:30");
-    EXPECT_EQ(r.duration, "03:30");
+    EXPECT_EQ(rowString(r, RowField::TrainNumber), " K1");
+    EXPECT_EQ(u(rowString(r, RowField::Route)), "甲城-乙城");
+    EXPECT_EQ(rowString(r, RowField::DepartTime), "22:00");
+    EXPECT_EQ(rowString(r, RowField::ArriveTime), "01:30");
+    EXPECT_EQ(rowString(r, RowField::Duration), "03:30");
+    EXPECT_EQ(r.durationMinutes, 210);
     EXPECT_EQ(r.distance, "300");
     EXPECT_EQ(r.runStatus, 1);
-    EXPECT_EQ(r.sortKey, "22:00");
+    EXPECT_EQ(rowString(r, RowField::SortKey), "22:00");
     EXPECT_EQ(r.highlight, 0);
 }
 
@@ -81,19 +83,16 @@ TEST_F(FillRow, LeavesNothingOfTheRowTheSlotHeld) {
     ResultRow fresh, reused;
     fillRow(reused, t3.from, t3.to, t3.train, arrivals);
     EXPECT_EQ(reused.runStatus, 2); // starts later: a remark of its first day
-    EXPECT_FALSE(reused.remark.empty());
+    EXPECT_EQ(rowString(reused, RowField::Remark), g("2026.07.01开行"));
     EXPECT_EQ(reused.highlight, 1);
-    EXPECT_EQ(reused.sortKey, "10:00");
+    EXPECT_EQ(rowString(reused, RowField::SortKey), "10:00");
+    reused.listNumber = 7; // as the all-fares list numbers a listed row
 
     const TrainClass a = fillRow(reused, k1.from, k1.to, k1.train, plain);
     const TrainClass b = fillRow(fresh, k1.from, k1.to, k1.train, plain);
     EXPECT_EQ(a.expressFactor, b.expressFactor);
-    for (auto f : {&ResultRow::fullTrainNumber, &ResultRow::trainNumber, &ResultRow::stopTrainNumber, &ResultRow::route,
-                   &ResultRow::trainClass, &ResultRow::departTime, &ResultRow::arriveTime, &ResultRow::duration,
-                   &ResultRow::originStation, &ResultRow::terminalStation, &ResultRow::trainIndex, &ResultRow::sortKey,
-                   &ResultRow::remark, &ResultRow::validFrom, &ResultRow::validTo, &ResultRow::dayRuleFirst,
-                   &ResultRow::dayRuleLast, &ResultRow::fromDay, &ResultRow::toDay})
-        EXPECT_EQ(reused.*f, fresh.*f);
+    for (int f = 0; f < kRowFieldCount; ++f)
+        EXPECT_EQ(rowString(reused, RowField(f)), rowString(fresh, RowField(f))) << "field " << f;
     EXPECT_EQ(reused.fromStation, fresh.fromStation);
     EXPECT_EQ(reused.toStation, fresh.toStation);
     EXPECT_EQ(reused.distance, fresh.distance);
@@ -104,9 +103,9 @@ TEST_F(FillRow, LeavesNothingOfTheRowTheSlotHeld) {
 
     // The train number query shows the full number, less a last letter.
     fillRow(reused, t3.from, t3.to, t3.train, byNumber);
-    EXPECT_EQ(reused.trainNumber, " T3/T4");
+    EXPECT_EQ(rowString(reused, RowField::TrainNumber), " T3/T4");
     fillRow(reused, t3.from, t3.to, t3.train, plain);
-    EXPECT_EQ(reused.trainNumber, " T3");
+    EXPECT_EQ(rowString(reused, RowField::TrainNumber), " T3");
 }
 
 } // namespace

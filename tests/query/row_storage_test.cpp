@@ -208,8 +208,9 @@ ListState stateOf(const QuerySession& s) {
     }
     for (int i = 0; i <= s.resultSet.lastRowIndex(); ++i) {
         const ResultRow& r = s.resultSet.row(i);
-        st.rows.push_back(r.trainNumber + "|" + r.remark + "|" + std::to_string(r.runStatus) + "|" + r.departTime +
-                          "|" + r.arriveTime + "|" + r.duration);
+        st.rows.push_back(rowString(r, RowField::TrainNumber) + "|" + rowString(r, RowField::Remark) + "|" +
+                          std::to_string(r.runStatus) + "|" + rowString(r, RowField::DepartTime) + "|" +
+                          rowString(r, RowField::ArriveTime) + "|" + rowString(r, RowField::Duration));
     }
     st.count = s.resultCountText;
     return st;
@@ -289,7 +290,7 @@ TEST_F(ListedSnapshot, AnItemKeepsItsTextsWhenALaterRowRemarksItsRow) {
         const ResultTable& t = s().resultTable;
         for (int i = 0; i < t.rowCount(); ++i)
             if (u(t.text(i, 0)) == std::string(" ") + number)
-                return std::pair{u(t.text(i, 15)), u(s().resultSet.row(t.rowIndexOf(i)).remark)};
+                return std::pair{u(t.text(i, 15)), u(rowString(s().resultSet.row(t.rowIndexOf(i)), RowField::Remark))};
         return std::pair{std::string("not listed"), std::string()};
     };
     s().departureText = g("甲城");

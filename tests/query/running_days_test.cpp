@@ -1,6 +1,7 @@
 #include "network_builder.h"
 #include "query/calendar.h"
 #include "query/row_format.h"
+#include "query/row_text.h"
 #include "query/running_days.h"
 #include "query/train_class.h"
 
@@ -116,11 +117,11 @@ TEST_P(EvaluateRunningDays, StatusAndRemark) {
     t.cycleDays = e.cycle;
     ResultRow row;
     row.fromDay = e.fromDay;
-    row.remark = "left from an earlier query";
+    row.remark.kind = RowRemark::Kind::SuspendedToday; // left from an earlier query
     row.runStatus = 4;
     evaluateRunningDays(row, t, e.travel);
     EXPECT_EQ(row.runStatus, e.status);
-    EXPECT_EQ(u(row.remark), e.remark);
+    EXPECT_EQ(u(rowString(row, RowField::Remark)), e.remark);
     EXPECT_EQ(row.validFrom, e.validFrom);
     EXPECT_EQ(row.dayRuleFirst, "00003");
     EXPECT_EQ(row.dayRuleLast, "00004");

@@ -1,3 +1,4 @@
+#include "query/row_text.h"
 #include "session_fixture.h"
 
 namespace mocheng::query::testing {
@@ -64,24 +65,24 @@ TEST_F(StationSearch, RowCarriesTimesDaysDistanceCategoriesAndNumbers) {
     const ResultRow& r = rowOf(0);
     EXPECT_EQ(u(r.fromStation), "北京");
     EXPECT_EQ(u(r.toStation), "济南");
-    EXPECT_EQ(r.departTime, "08:00");
-    EXPECT_EQ(r.arriveTime, "13:00");
+    EXPECT_EQ(rowString(r, RowField::DepartTime), "08:00");
+    EXPECT_EQ(rowString(r, RowField::ArriveTime), "13:00");
     EXPECT_EQ(r.fromDay, "0");
     EXPECT_EQ(r.toDay, "0");
-    EXPECT_EQ(r.duration, "05:00");
+    EXPECT_EQ(r.durationMinutes, 300);
     EXPECT_EQ(r.distance, "495");
     EXPECT_EQ(r.tariffKm, (std::array<int, 7>{400, 60, 20, 10, 4, 1, 30}));
     EXPECT_EQ(r.tariffKmSum, 495); // category 6 is not summed
-    EXPECT_EQ(u(r.route), "北京-上海");
+    EXPECT_EQ(u(rowString(r, RowField::Route)), "北京-上海");
     EXPECT_EQ(u(r.originStation), "北京");
     EXPECT_EQ(u(r.terminalStation), "上海");
     EXPECT_EQ(r.fullTrainNumber, "K1/K2");
-    EXPECT_EQ(r.trainNumber, " K1");
+    EXPECT_EQ(rowString(r, RowField::TrainNumber), " K1");
     EXPECT_EQ(r.stopTrainNumber, "K1");
     EXPECT_EQ(r.trainIndex, "00000");
-    EXPECT_EQ(u(r.trainClass), "新空特快");
+    EXPECT_EQ(u(r.className), "新空特快");
     EXPECT_EQ(trainFactsOf(db, 0)->kind.expressFactor, 2); // prices the row
-    EXPECT_EQ(r.sortKey, "08:00");
+    EXPECT_EQ(rowString(r, RowField::SortKey), "08:00");
     EXPECT_EQ(r.highlight, 0);
     EXPECT_EQ(r.runStatus, 1);
     EXPECT_EQ(r.validFrom, "20260101");
@@ -111,7 +112,7 @@ class Durations : public StationSearch, public ::testing::WithParamInterface<Dur
 TEST_P(Durations, MidnightCorrectionAndTwoDigitHours) {
     ASSERT_EQ(query(GetParam().from, GetParam().to), Outcome::Ran);
     ASSERT_EQ(s().resultTable.rowCount(), 1);
-    EXPECT_EQ(rowOf(0).duration, GetParam().duration);
+    EXPECT_EQ(rowString(rowOf(0), RowField::Duration), GetParam().duration);
 }
 
 INSTANTIATE_TEST_SUITE_P(Segments, Durations,
@@ -143,11 +144,11 @@ TEST_F(StationSearch, ModeSetsSortKeyAndHighlightAndAReusedSlotForgetsThem) {
     s().arrivalText = g("济南");
     s().queryMode = query::QueryMode::TransferFirstLeg;
     s().searchStationToStation();
-    EXPECT_EQ(s().resultSet.row(0).sortKey, "13:00");
+    EXPECT_EQ(rowString(s().resultSet.row(0), RowField::SortKey), "13:00");
     EXPECT_EQ(s().resultSet.row(0).highlight, 0);
     s().queryMode = query::QueryMode::TransferSecondLeg;
     s().searchStationToStation();
-    EXPECT_EQ(s().resultSet.row(0).sortKey, "08:00");
+    EXPECT_EQ(rowString(s().resultSet.row(0), RowField::SortKey), "08:00");
     EXPECT_EQ(s().resultSet.row(0).highlight, 1);
     ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
     EXPECT_EQ(s().resultSet.row(0).highlight, 0);

@@ -157,7 +157,8 @@ TEST_F(TrainDetailTest, NoWindowWithoutAMatchingRow) {
     for (int c = 0; c < s().resultTable.columnCount(); ++c) shown.emplace_back(s().resultTable.text(0, c));
     const std::vector<std::string_view> texts(shown.begin(), shown.end());
     s().resultTable.keepTexts(0, texts);
-    s().resultSet.row(0).route = g("北京-南京");
+    const std::string otherTerminal = g("南京"); // the row's route becomes 北京-南京
+    s().resultSet.row(0).terminalStation = otherTerminal;
     EXPECT_FALSE(computeTrainDetail(s(), 0));
 }
 

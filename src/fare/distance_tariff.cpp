@@ -107,7 +107,7 @@ double firstClassAmount(double km, char classCode) {
     }
 }
 
-void computeFareSet(double km, const TariffClass& train, FareSet& out) {
+void computeTariff(double km, const TariffClass& train, TariffAmounts& out) {
     const int zone = tariffZone(km);
     const double base = baseFare(zone);
     const double twoPercent = twoPercentAmount(base);

@@ -3,7 +3,7 @@
 // berth class and of the express and air-conditioning supplements.
 
 #include "data/records.h"
-#include "fare/fare_set.h"
+#include "fare/tariff_amounts.h"
 
 namespace mocheng::fare {
 
@@ -40,7 +40,7 @@ double firstClassAmount(double km, char classCode);
 // Fills `out` from a distance (a whole number of kilometres). Members the computation does
 // not set keep their values: first and second class when the seat-class digit excludes
 // them.
-void computeFareSet(double km, const TariffClass& train, FareSet& out);
+void computeTariff(double km, const TariffClass& train, TariffAmounts& out);
 
 // The half-yuan deduction of a distance: the two-per-cent amount rounded up to a half yuan.
 double deductionOf(double km);

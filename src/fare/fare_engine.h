@@ -10,8 +10,8 @@
 #include "data/records.h"
 #include "data/timetable_db.h"
 #include "fare/fare_row.h"
-#include "fare/fare_set.h"
 #include "fare/fare_table_index.h"
+#include "fare/tariff_amounts.h"
 
 #include <chrono>
 #include <string_view>
@@ -55,7 +55,7 @@ public:
 
     // Working state, reused from row to row. workFareSet is never cleared as a whole:
     // members that a computation does not set keep the values of the previous one.
-    FareSet workFareSet;
+    TariffAmounts workFareSet;
     int mergedKm = 0;
     int seatOnlyKm = 0;
     double seatDeduction = 0;

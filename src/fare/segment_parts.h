@@ -11,12 +11,12 @@ namespace mocheng::fare {
 inline bool isAirConditioned(const FareInput& in) { return in.train.airConditioned() == "1"; }
 
 // E: the express supplement raised by the percentages, times the express factor.
-inline double expressPart(const FareSet& set, const FareInput& in, int p1, int p2) {
+inline double expressPart(const TariffAmounts& set, const FareInput& in, int p1, int p2) {
     return percentAdjust(set.express, p1, p2) * in.expressFactor;
 }
 
 // C: the air-conditioning supplement of an air-conditioned train.
-inline double airConPart(const FareSet& set, const FareInput& in, int p1, int p2) {
+inline double airConPart(const TariffAmounts& set, const FareInput& in, int p1, int p2) {
     return isAirConditioned(in) ? percentAdjust(set.airCon, p1, p2) : 0;
 }
 
@@ -36,9 +36,9 @@ inline constexpr std::string FareRow::*kHardBerths[3] = {
 inline constexpr std::string FareRow::*kSoftBerths[2] = {&FareRow::fareSoftSleeperUpper,
                                                          &FareRow::fareSoftSleeperLower};
 
-inline constexpr double FareSet::*kHardBerthAmounts[3] = {&FareSet::hardUpper, &FareSet::hardMiddle,
-                                                          &FareSet::hardLower};
-inline constexpr double FareSet::*kSoftBerthAmounts[2] = {&FareSet::softUpper, &FareSet::softLower};
+inline constexpr double TariffAmounts::*kHardBerthAmounts[3] = {&TariffAmounts::hardUpper, &TariffAmounts::hardMiddle,
+                                                                &TariffAmounts::hardLower};
+inline constexpr double TariffAmounts::*kSoftBerthAmounts[2] = {&TariffAmounts::softUpper, &TariffAmounts::softLower};
 
 // Scale codes of the lines with berth-fee exempt stations: their berths are not priced
 // from a scale, and the berth amount is waived between two exempt stations.

@@ -19,13 +19,13 @@ constexpr int kShortestBerthKm = 400;
 void FareEngine::addLineSegment(FareRow& row, const FareInput& in, int km, int p1, int p2, std::string_view scale) {
     const TariffClass tc = tariffClassOf(in.train);
     const std::string_view air = in.train.airConditioned();
-    FareSet& set = workFareSet;
-    if (!lookupScaleBand(in.db, set, km, scale, air)) computeFareSet(km, tc, set);
+    TariffAmounts& set = workFareSet;
+    if (!lookupScaleBand(in.db, set, km, scale, air)) computeTariff(km, tc, set);
     if (!isExemptLine(scale)) {
         const int berthKm = row.tariffKmSum < kShortestBerthKm ? kShortestBerthKm : km;
         // Without a band for the berth distance the whole set, seats included, comes from
         // the general tariff at that distance.
-        if (!lookupScaleBerths(in.db, set, berthKm, scale, air)) computeFareSet(berthKm, tc, set);
+        if (!lookupScaleBerths(in.db, set, berthKm, scale, air)) computeTariff(berthKm, tc, set);
     }
 
     const double e = expressPart(set, in, p1, p2);
@@ -44,9 +44,9 @@ void FareEngine::addLineSegment(FareRow& row, const FareInput& in, int km, int p
 }
 
 void FareEngine::addLineSeatSegment(FareRow& row, const FareInput& in, int km, int p1, int p2, std::string_view scale) {
-    FareSet& set = workFareSet;
+    TariffAmounts& set = workFareSet;
     if (!lookupScaleBand(in.db, set, km, scale, in.train.airConditioned()))
-        computeFareSet(km, tariffClassOf(in.train), set);
+        computeTariff(km, tariffClassOf(in.train), set);
 
     const double e = expressPart(set, in, p1, p2);
     const double c = airConPart(set, in, p1, p2);
@@ -68,7 +68,7 @@ void FareEngine::addTrainTableSegment(FareRow& row, const FareInput& in, int km,
 
     // A set of its own: a rule of one class scope fills only some amounts, and the rest
     // must not be what an earlier row left in the working set.
-    FareSet table;
+    TariffAmounts table;
     const bool found = lookupRuleFares(in.db, table, from, to, train,
                                        originDate(in.travelDate, in.departureStop.dayOffset), tableIndex) ||
                        lookupStationFares(in.db, table, from, to, train, tableIndex);
@@ -86,8 +86,8 @@ void FareEngine::addTrainTableSegment(FareRow& row, const FareInput& in, int km,
         return;
     }
 
-    FareSet& set = workFareSet;
-    computeFareSet(km, tc, set);
+    TariffAmounts& set = workFareSet;
+    computeTariff(km, tc, set);
     const double e = expressPart(set, in, p1, p2);
     const double c = airConPart(set, in, p1, p2);
     const double h = percentAdjust(set.hardSeat, p1, p2);

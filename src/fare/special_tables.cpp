@@ -55,7 +55,7 @@ double bandAmount(std::string_view band, BandAmount a, std::string_view airCondi
     return numberField(band, airConditioned == "0" ? B::plainAmount(a) : B::airConAmount(a));
 }
 
-void fillBerths(std::string_view band, std::string_view air, FareSet& set) {
+void fillBerths(std::string_view band, std::string_view air, TariffAmounts& set) {
     set.hardUpper = bandAmount(band, BandAmount::HardSleeperUpper, air);
     set.hardMiddle = bandAmount(band, BandAmount::HardSleeperMiddle, air);
     set.hardLower = bandAmount(band, BandAmount::HardSleeperLower, air);
@@ -64,7 +64,7 @@ void fillBerths(std::string_view band, std::string_view air, FareSet& set) {
 }
 
 // The nine amounts that the train tables supply (all but express and airCon).
-void clearTableAmounts(FareSet& set) {
+void clearTableAmounts(TariffAmounts& set) {
     set.hardSeat = set.softSeat = set.secondClass = set.firstClass = 0;
     set.hardUpper = set.hardMiddle = set.hardLower = set.softUpper = set.softLower = 0;
 }
@@ -74,7 +74,7 @@ double tableFare(std::string_view record, TableFare f) {
     return numberField(record, data::StationFaresLayout::fare(f));
 }
 
-void fillFromRule(std::string_view record, char scope, FareSet& set) {
+void fillFromRule(std::string_view record, char scope, TariffAmounts& set) {
     set.hardSeat = tableFare(record, TableFare::HardSeat);
     set.softSeat = tableFare(record, TableFare::SoftSeat);
     if (scope == 'z' || scope == 'O') set.secondClass = tableFare(record, TableFare::SecondClass);
@@ -112,7 +112,8 @@ enum class KeyedScan {
 // Fills the set from every KeyedFares record of the departure station that goes to the
 // arrival station under `key`.
 KeyedScan scanKeyedFares(const data::TimetableDb& db, std::string_view departureStation,
-                         std::string_view arrivalStation, std::string_view key, char scope, FareSet& set, bool& found) {
+                         std::string_view arrivalStation, std::string_view key, char scope, TariffAmounts& set,
+                         bool& found) {
     namespace S = data::StationsLayout;
     namespace K = data::KeyedFaresLayout;
     const std::string_view station = db.readRecord(Table::Stations, data::toNumber(departureStation));
@@ -132,7 +133,7 @@ KeyedScan scanKeyedFares(const data::TimetableDb& db, std::string_view departure
 
 // The same through the index.
 KeyedScan indexedKeyedFares(const data::TimetableDb& db, FareTableIndex& index, std::string_view departureStation,
-                            std::string_view arrivalStation, std::string_view key, char scope, FareSet& set,
+                            std::string_view arrivalStation, std::string_view key, char scope, TariffAmounts& set,
                             bool& found) {
     const FareTableIndex::KeyedMatches m = index.keyedFares(db, departureStation, arrivalStation, key);
     if (!m.hasRange) return KeyedScan::NoRange;
@@ -145,8 +146,8 @@ KeyedScan indexedKeyedFares(const data::TimetableDb& db, FareTableIndex& index, 
 
 // The rule walk of lookupRuleFares; `scan` fills from the keyed fares of one rule's key.
 template <class Scan>
-bool ruleFares(const data::TimetableDb& db, FareSet& set, std::string_view trainIndex, std::chrono::sys_days originDate,
-               Scan scan) {
+bool ruleFares(const data::TimetableDb& db, TariffAmounts& set, std::string_view trainIndex,
+               std::chrono::sys_days originDate, Scan scan) {
     namespace T = data::TrainsLayout;
     namespace R = data::TrainFareRulesLayout;
     const std::string_view train = db.readRecord(Table::Trains, data::toNumber(trainIndex));
@@ -180,7 +181,7 @@ bool ruleFares(const data::TimetableDb& db, FareSet& set, std::string_view train
     return false;
 }
 
-void fillStationFare(std::string_view record, FareSet& set) {
+void fillStationFare(std::string_view record, TariffAmounts& set) {
     set.hardSeat = tableFare(record, TableFare::HardSeat);
     set.softSeat = tableFare(record, TableFare::SoftSeat);
     set.secondClass = tableFare(record, TableFare::SecondClass);
@@ -194,7 +195,7 @@ void fillStationFare(std::string_view record, FareSet& set) {
 
 } // namespace
 
-bool lookupScaleBand(const data::TimetableDb& db, FareSet& set, int km, std::string_view scale,
+bool lookupScaleBand(const data::TimetableDb& db, TariffAmounts& set, int km, std::string_view scale,
                      std::string_view airConditioned) {
     const BandSearch s = findBand(db, km, scale);
     if (!s.found) return false;
@@ -206,7 +207,7 @@ bool lookupScaleBand(const data::TimetableDb& db, FareSet& set, int km, std::str
     return true;
 }
 
-bool lookupScaleBerths(const data::TimetableDb& db, FareSet& set, int km, std::string_view scale,
+bool lookupScaleBerths(const data::TimetableDb& db, TariffAmounts& set, int km, std::string_view scale,
                        std::string_view airConditioned) {
     const BandSearch s = findBand(db, km, scale);
     if (!s.found) return false;
@@ -214,14 +215,14 @@ bool lookupScaleBerths(const data::TimetableDb& db, FareSet& set, int km, std::s
     return true;
 }
 
-bool lookupRuleFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
+bool lookupRuleFares(const data::TimetableDb& db, TariffAmounts& set, std::string_view departureStation,
                      std::string_view arrivalStation, std::string_view trainIndex, std::chrono::sys_days originDate) {
     return ruleFares(db, set, trainIndex, originDate, [&](std::string_view key, char scope, bool& found) {
         return scanKeyedFares(db, departureStation, arrivalStation, key, scope, set, found);
     });
 }
 
-bool lookupRuleFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
+bool lookupRuleFares(const data::TimetableDb& db, TariffAmounts& set, std::string_view departureStation,
                      std::string_view arrivalStation, std::string_view trainIndex, std::chrono::sys_days originDate,
                      FareTableIndex& index) {
     return ruleFares(db, set, trainIndex, originDate, [&](std::string_view key, char scope, bool& found) {
@@ -229,7 +230,7 @@ bool lookupRuleFares(const data::TimetableDb& db, FareSet& set, std::string_view
     });
 }
 
-bool lookupStationFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
+bool lookupStationFares(const data::TimetableDb& db, TariffAmounts& set, std::string_view departureStation,
                         std::string_view arrivalStation, std::string_view trainIndex) {
     namespace S = data::StationsLayout;
     namespace F = data::StationFaresLayout;
@@ -250,7 +251,7 @@ bool lookupStationFares(const data::TimetableDb& db, FareSet& set, std::string_v
     return false;
 }
 
-bool lookupStationFares(const data::TimetableDb& db, FareSet& set, std::string_view departureStation,
+bool lookupStationFares(const data::TimetableDb& db, TariffAmounts& set, std::string_view departureStation,
                         std::string_view arrivalStation, std::string_view trainIndex, FareTableIndex& index) {
     const long long record = index.firstStationFare(db, departureStation, arrivalStation, trainIndex);
     if (record >= 0) {

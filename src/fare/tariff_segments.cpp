@@ -27,8 +27,8 @@ void FareEngine::priceMergedDistance(FareRow& row, const FareInput& in) {
     const TariffClass tc = tariffClassOf(in.train);
     const int p1 = tariffPercent(in.train.adjustPercent1(0));
     const int p2 = tariffPercent(in.train.adjustPercent2(0));
-    FareSet& set = workFareSet;
-    computeFareSet(mergedKm, tc, set);
+    TariffAmounts& set = workFareSet;
+    computeTariff(mergedKm, tc, set);
 
     const double e = expressPart(set, in, p1, p2);
     const double c = airConPart(set, in, p1, p2);
@@ -50,7 +50,7 @@ void FareEngine::priceMergedDistance(FareRow& row, const FareInput& in) {
     if (tc.hasSoftSeat()) row.fareSoftSeat = wholeText(c + s + e);
 
     // Seat-only categories ("5") have their berths priced here, over the longer distance.
-    if (seatOnlyKm > 0) computeFareSet(seatOnlyKm + mergedKm, tc, set);
+    if (seatOnlyKm > 0) computeTariff(seatOnlyKm + mergedKm, tc, set);
 
     double berthAmount = kBerthAmount;
     const std::string_view line = in.train.lineCode(1);
@@ -73,13 +73,13 @@ void FareEngine::addDifferenceSegment(FareRow& row, const FareInput& in, int km,
     // berth amount, so the berth differences do not.
     constexpr double kBase = 900;
     const TariffClass tc = tariffClassOf(in.train);
-    FareSet longer = workFareSet;
-    computeFareSet(km + kBase, tc, longer);
-    FareSet& d = workFareSet;
-    computeFareSet(kBase, tc, d);
-    for (double FareSet::*m :
-         {&FareSet::express, &FareSet::airCon, &FareSet::hardSeat, &FareSet::softSeat, &FareSet::hardUpper,
-          &FareSet::hardMiddle, &FareSet::hardLower, &FareSet::softUpper, &FareSet::softLower})
+    TariffAmounts longer = workFareSet;
+    computeTariff(km + kBase, tc, longer);
+    TariffAmounts& d = workFareSet;
+    computeTariff(kBase, tc, d);
+    for (double TariffAmounts::*m : {&TariffAmounts::express, &TariffAmounts::airCon, &TariffAmounts::hardSeat,
+                                     &TariffAmounts::softSeat, &TariffAmounts::hardUpper, &TariffAmounts::hardMiddle,
+                                     &TariffAmounts::hardLower, &TariffAmounts::softUpper, &TariffAmounts::softLower})
         d.*m = longer.*m - d.*m;
     if (d.hardLower < d.hardMiddle) d.hardLower = d.hardMiddle;
 
@@ -103,8 +103,8 @@ void FareEngine::addDifferenceSegment(FareRow& row, const FareInput& in, int km,
 
 void FareEngine::addFullSegment(FareRow& row, const FareInput& in, int km, int p1, int p2) {
     const TariffClass tc = tariffClassOf(in.train);
-    FareSet& set = workFareSet;
-    computeFareSet(km, tc, set);
+    TariffAmounts& set = workFareSet;
+    computeTariff(km, tc, set);
 
     const double e = expressPart(set, in, p1, p2);
     const double c = airConPart(set, in, p1, p2);

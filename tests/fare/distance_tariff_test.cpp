@@ -30,17 +30,17 @@ TEST(BaseFare, TiersContinueFromTheAmountReached) {
 struct SetCase {
     const char* name;
     double km;
-    FareSet expected; // first and second class not compared here
+    TariffAmounts expected; // first and second class not compared here
     double deduction;
 };
 
-class ComputeFareSetTest : public ::testing::TestWithParam<SetCase> {};
+class ComputeTariffTest : public ::testing::TestWithParam<SetCase> {};
 
-TEST_P(ComputeFareSetTest, AmountsOfTheDistance) {
+TEST_P(ComputeTariffTest, AmountsOfTheDistance) {
     const SetCase& c = GetParam();
-    FareSet s;
-    computeFareSet(c.km, TariffClass{'2', 0}, s);
-    const FareSet& e = c.expected;
+    TariffAmounts s;
+    computeTariff(c.km, TariffClass{'2', 0}, s);
+    const TariffAmounts& e = c.expected;
     EXPECT_EQ(s.hardSeat, e.hardSeat);
     EXPECT_EQ(s.softSeat, e.softSeat);
     EXPECT_EQ(s.express, e.express);
@@ -55,7 +55,7 @@ TEST_P(ComputeFareSetTest, AmountsOfTheDistance) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, ComputeFareSetTest,
+INSTANTIATE_TEST_SUITE_P(Distances, ComputeTariffTest,
                          ::testing::Values(
                              // hardSeat, softSeat, first, second, express, berths..., airCon
                              SetCase{"km500", 500, {28, 56, 0, 0, 6, 41, 43, 46, 59, 64, 7}, 1.0},
@@ -66,11 +66,11 @@ INSTANTIATE_TEST_SUITE_P(Distances, ComputeFareSetTest,
                              SetCase{"km401", 401, {24, 47, 0, 0, 5, 35, 38, 40, 50, 55, 6}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ComputeFareSet, ExpressFromZone130) {
-    FareSet s;
-    computeFareSet(129, TariffClass{'2', 0}, s);
+TEST(ComputeTariff, ExpressFromZone130) {
+    TariffAmounts s;
+    computeTariff(129, TariffClass{'2', 0}, s);
     EXPECT_EQ(s.express, 1);
-    computeFareSet(131, TariffClass{'2', 0}, s);
+    computeTariff(131, TariffClass{'2', 0}, s);
     EXPECT_EQ(s.express, 2); // round(0.2 x 7.91235)
 }
 
@@ -84,22 +84,22 @@ TEST(ClassAmounts, ByClassCode) {
     EXPECT_NEAR(secondClassAmount(100, '2'), 23.3, 1e-9);
 }
 
-TEST(ComputeFareSet, SeatClassDigitDecidesFirstAndSecondClass) {
-    FareSet s;
+TEST(ComputeTariff, SeatClassDigitDecidesFirstAndSecondClass) {
+    TariffAmounts s;
     s.firstClass = 999;
-    computeFareSet(1000, TariffClass{'G', 2}, s);
+    computeTariff(1000, TariffClass{'G', 2}, s);
     EXPECT_EQ(s.secondClass, 461); // round(0.1 x ceil(10.198) + 460)
     EXPECT_EQ(s.firstClass, 999) << "excluded by the digit: keeps its value";
-    computeFareSet(1000, TariffClass{'G', 6}, s);
+    computeTariff(1000, TariffClass{'G', 6}, s);
     EXPECT_EQ(s.firstClass, 736);
 }
 
-TEST(ComputeFareSet, ShortDistancesGetFirstAndSecondClassToo) {
+TEST(ComputeTariff, ShortDistancesGetFirstAndSecondClassToo) {
     // Chosen: below zone 20 the seats are 1 and 2 yuan, and first and second class are
     // computed as for longer distances instead of keeping an earlier journey's amounts.
-    FareSet s;
-    computeFareSet(1000, TariffClass{'D', 6}, s);
-    computeFareSet(15, TariffClass{'D', 6}, s);
+    TariffAmounts s;
+    computeTariff(1000, TariffClass{'D', 6}, s);
+    computeTariff(15, TariffClass{'D', 6}, s);
     EXPECT_EQ(s.hardSeat, 1);
     EXPECT_EQ(s.softSeat, 2);
     EXPECT_EQ(s.secondClass, 5); // round(0.1 + round(4.628) x 0.95)

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(FareScales, BandByKilometreAndAirConditioning) {
     build();
-    FareSet s;
+    TariffAmounts s;
     s.firstClass = 77;
     ASSERT_TRUE(lookupScaleBand(f.db, s, 350, "203", "1"));
     EXPECT_EQ(s.hardSeat, 20);
@@ -52,7 +52,7 @@ TEST_F(FareScales, BandByKilometreAndAirConditioning) {
 
 TEST_F(FareScales, MissingScaleOrBandLeavesTheSet) {
     build();
-    FareSet s;
+    TariffAmounts s;
     s.hardSeat = 7;
     EXPECT_FALSE(lookupScaleBand(f.db, s, 100, "999", "1"));
     EXPECT_FALSE(lookupScaleBand(f.db, s, 400, "202", "1"));
@@ -62,7 +62,7 @@ TEST_F(FareScales, MissingScaleOrBandLeavesTheSet) {
 
 TEST_F(FareScales, BerthsOnlySearchReplacesOnlyBerths) {
     build();
-    FareSet s;
+    TariffAmounts s;
     ASSERT_TRUE(lookupScaleBerths(f.db, s, 400, "203", "1"));
     EXPECT_EQ(s.hardSeat, 0);
     EXPECT_EQ(s.hardUpper, 70);

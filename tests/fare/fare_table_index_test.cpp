@@ -23,16 +23,17 @@ constexpr int kStations = 7;
 constexpr int kTrains = 4;
 const char* const kKeys[] = {"K0001", "K0002", "1", "00001"};
 
-bool same(const FareSet& a, const FareSet& b) {
-    for (double FareSet::*m : {&FareSet::hardSeat, &FareSet::softSeat, &FareSet::firstClass, &FareSet::secondClass,
-                               &FareSet::express, &FareSet::hardUpper, &FareSet::hardMiddle, &FareSet::hardLower,
-                               &FareSet::softUpper, &FareSet::softLower, &FareSet::airCon})
+bool same(const TariffAmounts& a, const TariffAmounts& b) {
+    for (double TariffAmounts::*m :
+         {&TariffAmounts::hardSeat, &TariffAmounts::softSeat, &TariffAmounts::firstClass, &TariffAmounts::secondClass,
+          &TariffAmounts::express, &TariffAmounts::hardUpper, &TariffAmounts::hardMiddle, &TariffAmounts::hardLower,
+          &TariffAmounts::softUpper, &TariffAmounts::softLower, &TariffAmounts::airCon})
         if (a.*m != b.*m) return false;
     return true;
 }
 
-FareSet startingSet() {
-    FareSet s;
+TariffAmounts startingSet() {
+    TariffAmounts s;
     s.hardSeat = s.express = s.airCon = s.softLower = 7; // what an earlier row left
     return s;
 }
@@ -122,7 +123,7 @@ TEST_P(FareTableIndexAgainstScan, StationFaresFindTheSameFirstRecord) {
     for (const std::string& from : stationTexts())
         for (const std::string& to : stationTexts())
             for (const char* train : {"00000", "00001", "00002", "00003", "0000", "00", "00009"}) {
-                FareSet plain = startingSet(), indexed = startingSet();
+                TariffAmounts plain = startingSet(), indexed = startingSet();
                 const bool a = lookupStationFares(db_, plain, from, to, train);
                 const bool b = lookupStationFares(db_, indexed, from, to, train, index);
                 ASSERT_EQ(a, b) << from << " " << to << " " << train;
@@ -140,7 +141,7 @@ TEST_P(FareTableIndexAgainstScan, RuleFaresFillFromTheSameRecordsInTheSameOrder)
             for (const std::string& to : stationTexts())
                 for (const char* train : {"00000", "00001", "00002", "00003"}) {
                     const sys_days origin = sys_days{year{2026} / December / day};
-                    FareSet plain = startingSet(), indexed = startingSet();
+                    TariffAmounts plain = startingSet(), indexed = startingSet();
                     const bool a = lookupRuleFares(db_, plain, from, to, train, origin);
                     const bool b = lookupRuleFares(db_, indexed, from, to, train, origin, index);
                     ASSERT_EQ(a, b) << from << " " << to << " " << train << " day " << day;
@@ -154,12 +155,12 @@ TEST_P(FareTableIndexAgainstScan, RuleFaresFillFromTheSameRecordsInTheSameOrder)
 TEST_P(FareTableIndexAgainstScan, AnIndexFollowsTheStoreItIsGiven) {
     FareTableIndex index;
     data::TimetableDb empty;
-    FareSet s;
+    TariffAmounts s;
     EXPECT_FALSE(lookupStationFares(empty, s, "0000", "0001", "00000", index));
     auto agree = [&] {
         for (const std::string& from : stationTexts())
             for (const std::string& to : stationTexts()) {
-                FareSet plain, indexed;
+                TariffAmounts plain, indexed;
                 ASSERT_EQ(lookupStationFares(db_, plain, from, to, "00001"),
                           lookupStationFares(db_, indexed, from, to, "00001", index));
                 ASSERT_TRUE(same(plain, indexed));

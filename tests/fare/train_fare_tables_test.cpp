@@ -15,11 +15,12 @@ using namespace std::chrono;
 constexpr TableAmounts kFirstFares{235, 372, 410, 425, 440, 630, 660, 500, 800};
 constexpr TableAmounts kSecondFares{111, 222, 333, 344, 355, 666, 677, 788, 899};
 
-FareSet filledWith(double v) {
-    FareSet s;
-    for (double FareSet::*m : {&FareSet::hardSeat, &FareSet::softSeat, &FareSet::firstClass, &FareSet::secondClass,
-                               &FareSet::express, &FareSet::hardUpper, &FareSet::hardMiddle, &FareSet::hardLower,
-                               &FareSet::softUpper, &FareSet::softLower, &FareSet::airCon})
+TariffAmounts filledWith(double v) {
+    TariffAmounts s;
+    for (double TariffAmounts::*m :
+         {&TariffAmounts::hardSeat, &TariffAmounts::softSeat, &TariffAmounts::firstClass, &TariffAmounts::secondClass,
+          &TariffAmounts::express, &TariffAmounts::hardUpper, &TariffAmounts::hardMiddle, &TariffAmounts::hardLower,
+          &TariffAmounts::softUpper, &TariffAmounts::softLower, &TariffAmounts::airCon})
         s.*m = v;
     return s;
 }
@@ -40,7 +41,7 @@ protected:
         f.addTrain(spec);
         f.build();
     }
-    bool lookup(FareSet& s, std::string_view dayOffset = "0") {
+    bool lookup(TariffAmounts& s, std::string_view dayOffset = "0") {
         return lookupRuleFares(f.db, s, "0000", "0001", "00000", originDate(f.travelDate, dayOffset));
     }
     FareFixture f; // travel date 2026-12-20
@@ -60,7 +61,7 @@ TEST_P(RuleCycle, MaskBitOfTheCycleDay) {
     const CycleCase& c = GetParam();
     addFareRule(f.image, c.start, "20261231", "z", c.mask, c.cycle, "K0001");
     build(1);
-    FareSet s = filledWith(7);
+    TariffAmounts s = filledWith(7);
     EXPECT_EQ(lookup(s), c.applies);
     if (c.applies) {
         EXPECT_EQ(s.hardSeat, 235);
@@ -91,7 +92,7 @@ TEST_F(TrainFareRules, OriginDateBeforeTheFirstRuleTakesItsAmounts) {
     addFareRule(f.image, "20270101", "20271231", "3", "0", "1", "K0002");
     addFareRule(f.image, "20261201", "20261231", "z", "1", "1", "K0001");
     build(2);
-    FareSet s = filledWith(7);
+    TariffAmounts s = filledWith(7);
     ASSERT_TRUE(lookup(s));
     EXPECT_EQ(s.hardSeat, 111) << "whatever its mask, and the scan stops there";
     EXPECT_EQ(s.hardUpper, 333);
@@ -103,7 +104,7 @@ TEST_F(TrainFareRules, LaterApplyingRuleOverwritesWhatAnEarlierOneFilled) {
     addFareRule(f.image, "20261215", "20261225", "3", "1", "1", "K0002");
     addFareRule(f.image, "20261221", "20261225", "z", "1", "1", "K0002"); // not yet
     build(3);
-    FareSet s;
+    TariffAmounts s;
     ASSERT_TRUE(lookup(s));
     EXPECT_EQ(s.hardSeat, 111);
     EXPECT_EQ(s.softSeat, 222);
@@ -130,7 +131,7 @@ TEST(TrainFareRuleScope, SelectsTheClasses) {
         spec.fareRuleFirst = spec.fareRuleLast = 0;
         g.addTrain(spec);
         g.build();
-        FareSet s;
+        TariffAmounts s;
         ASSERT_TRUE(lookupRuleFares(g.db, s, "0000", "0001", "00000", sys_days{g.travelDate}));
         EXPECT_EQ(s.hardSeat, 235) << scope;
         EXPECT_EQ(s.secondClass != 0, has[0]) << scope;
@@ -143,7 +144,7 @@ TEST(TrainFareRuleScope, SelectsTheClasses) {
 TEST_F(TrainFareRules, OriginDateCountsBackTheDayOffset) {
     addFareRule(f.image, "20261219", "20261219", "z", "1", "1", "K0001");
     build(1);
-    FareSet s;
+    TariffAmounts s;
     EXPECT_FALSE(lookup(s, "0"));
     EXPECT_TRUE(lookup(s, "1"));
 }
@@ -151,14 +152,14 @@ TEST_F(TrainFareRules, OriginDateCountsBackTheDayOffset) {
 TEST_F(TrainFareRules, StationWithoutKeyedFaresLeavesTheSet) {
     addFareRule(f.image, "20261201", "20261231", "z", "1", "1", "K0001");
     build(1, {999999, 1});
-    FareSet s = filledWith(7);
+    TariffAmounts s = filledWith(7);
     EXPECT_FALSE(lookup(s));
     EXPECT_EQ(s.hardSeat, 7);
 }
 
 TEST_F(TrainFareRules, TrainWithoutRulesLeavesTheSet) {
     build(0);
-    FareSet s = filledWith(7);
+    TariffAmounts s = filledWith(7);
     EXPECT_FALSE(lookup(s));
     EXPECT_EQ(s.hardSeat, 7);
 }
@@ -176,7 +177,7 @@ TEST_F(StationFares, FirstRecordOfTheTrainToTheArrival) {
     addStationFare(f.image, 1, 0, kSecondFares);
     f.addTrain({});
     f.build();
-    FareSet s;
+    TariffAmounts s;
     ASSERT_TRUE(lookupStationFares(f.db, s, "0000", "0001", "00000"));
     EXPECT_EQ(s.hardSeat, 235);
     EXPECT_EQ(s.secondClass, 500);
@@ -192,7 +193,7 @@ TEST_F(StationFares, DamagedRangeReadsOnlyInsideTheTable) {
     addStationFare(f.image, 1, 0, kFirstFares);
     f.addTrain({});
     f.build();
-    FareSet s;
+    TariffAmounts s;
     EXPECT_TRUE(lookupStationFares(f.db, s, "0000", "0001", "00000"));
     EXPECT_FALSE(lookupStationFares(f.db, s, "0001", "0000", "00000"));
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The eleven amounts of the general distance tariff, in yuan.
+// The eleven amounts of the general distance tariff, in yuan, or those of a fare scale or
+// a train table (in tenths there) that stand in for them.
 
 namespace mocheng::fare {
 
-struct FareSet {
+struct TariffAmounts {
     double hardSeat = 0;
     double softSeat = 0;
     double firstClass = 0;

@@ -1,7 +1,9 @@
 #pragma once
-// The part of a result row that the fare engine reads and writes: the two ends, the
-// distance with its kilometres per distance category, and the eleven fare texts. The
-// query layer's result row extends it, so the engine knows nothing of the rest.
+// The part of a result row that the fare engine writes: the eleven fare texts, the levies'
+// reference values and the kilometres per distance category as priced. The query layer's
+// result row extends it, so the engine knows nothing of the rest.
+
+#include "fare/fare_set.h"
 
 #include <array>
 #include <string>
@@ -28,5 +30,9 @@ struct FareRow {
     double hardSeatValue = 0;
     double softSeatValue = 0;
 };
+
+// Writes a fare set into the row: the eleven texts, hardSeatValue and softSeatValue in
+// yuan, and tariffKm.
+void writeFares(const FareSet& set, FareRow& row);
 
 } // namespace mocheng::fare

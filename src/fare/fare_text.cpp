@@ -1,18 +1,15 @@
 #include "fare/fare_text.h"
 
-#include "data/record.h"
 #include "text/gb2312.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace mocheng::fare {
 namespace {
 
 // Far below the tenth of a yuan that is the finest step of any amount.
 constexpr double kSlack = 1e-7;
-// Texts of damaged data must not overflow the integer conversion.
+// Amounts of damaged data must not overflow the integer conversion.
 constexpr double kLargest = 1e15;
 
 double bounded(double v) {
@@ -20,6 +17,29 @@ double bounded(double v) {
     if (v > kLargest) return kLargest;
     if (v < -kLargest) return -kLargest;
     return v;
+}
+
+// Appends the decimal digits of n >= 0.
+void appendDigits(std::string& out, Tenths n) {
+    char digits[24];
+    char* p = digits + sizeof digits;
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    out.append(p, digits + sizeof digits);
+}
+
+void appendAmount(std::string& out, const Fare& fare) {
+    const Tenths t = fare.tenths;
+    // Built from the magnitude: the most negative value cannot arise, amounts are bounded.
+    const Tenths magnitude = t < 0 ? -t : t;
+    if (t < 0) out += '-';
+    appendDigits(out, magnitude / 10);
+    if (fare.form == FareForm::OneDecimal || magnitude % 10 != 0) {
+        out += '.';
+        out += static_cast<char>('0' + magnitude % 10);
+    }
 }
 
 } // namespace
@@ -33,81 +53,44 @@ double dropFraction(double v) {
     return v >= 0 ? std::floor(v + kSlack) : std::ceil(v - kSlack);
 }
 
-namespace {
+Tenths tenthsOf(double yuan) { return std::llround(bounded(yuan) * 10); }
 
-// Digits with at most one decimal ("35", "12.5"), the texts the engine writes itself, read
-// without from_chars: (digits * 10 + tenth) / 10 is one correctly rounded division of two
-// exact integers, the same double as from_chars gives for the decimal text.
-bool readPlainAmount(std::string_view text, double& out) {
-    if (text.empty() || text.size() > 15) return false;
-    long long n = 0;
-    std::size_t i = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10 + (text[i] - '0');
-    if (i == 0) return false;
-    if (i == text.size()) {
-        out = static_cast<double>(n);
-        return true;
+std::string_view fareText(const Fare& fare, std::string& scratch) {
+    switch (fare.form) {
+    case FareForm::Unpriced: return {};
+    case FareForm::NoFare: return noFareText();
+    case FareForm::Shown:
+    case FareForm::OneDecimal: break;
     }
-    if (text[i] != '.' || i + 2 != text.size() || text[i + 1] < '0' || text[i + 1] > '9') return false;
-    out = static_cast<double>(n * 10 + (text[i + 1] - '0')) / 10;
-    return true;
+    scratch.clear();
+    appendAmount(scratch, fare);
+    return scratch;
 }
 
-} // namespace
-
-double fareAmount(std::string_view text) {
-    text = data::trimLeft(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double v = 0;
-    if (readPlainAmount(text, v)) return v;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    return r.ec == std::errc{} ? bounded(v) : 0;
-}
-
-double fareWhole(std::string_view text) { return bounded(static_cast<double>(data::toNumber64(text))); }
-
-std::string wholeText(double v) { return std::to_string(static_cast<long long>(dropFraction(v))); }
-
-std::string oneDecimalText(double v) {
-    v = bounded(v);
-    // The common case written by hand: a value well away from a half tenth rounds to the
-    // nearest tenth whatever the rounding rule, and v * 10 errs by far less than that
-    // margin below 1e7.
-    if (std::fabs(v) < 1e7) {
-        const double tenths = std::fabs(v) * 10;
-        const double below = std::floor(tenths);
-        const double fraction = tenths - below;
-        if (std::fabs(fraction - 0.5) > 1e-6) {
-            const long long n = static_cast<long long>(fraction > 0.5 ? below + 1 : below);
-            char digits[24];
-            char* p = digits + sizeof digits;
-            *--p = static_cast<char>('0' + n % 10);
-            *--p = '.';
-            long long whole = n / 10;
-            do {
-                *--p = static_cast<char>('0' + whole % 10);
-                whole /= 10;
-            } while (whole != 0);
-            if (std::signbit(v)) *--p = '-';
-            return std::string(p, digits + sizeof digits);
+std::string_view fareText(const FareSet& set, FareField field, std::string& scratch) {
+    const auto joined = [&](bool shown, const auto& berths) -> std::string_view {
+        if (!shown) return noFareText();
+        scratch.clear();
+        for (std::size_t b = 0; b < berths.size(); ++b) {
+            if (b > 0) scratch += '/';
+            appendAmount(scratch, berths[b]);
         }
+        return scratch;
+    };
+    switch (field) {
+    case FareField::HardSeat: return fareText(set.hardSeat, scratch);
+    case FareField::SoftSeat: return fareText(set.softSeat, scratch);
+    case FareField::FirstClass: return fareText(set.firstClass, scratch);
+    case FareField::SecondClass: return fareText(set.secondClass, scratch);
+    case FareField::HardSleeper: return joined(set.hardSleeper, set.hardBerths);
+    case FareField::HardSleeperUpper: return fareText(set.hardBerths[0], scratch);
+    case FareField::HardSleeperMiddle: return fareText(set.hardBerths[1], scratch);
+    case FareField::HardSleeperLower: return fareText(set.hardBerths[2], scratch);
+    case FareField::SoftSleeper: return joined(set.softSleeper, set.softBerths);
+    case FareField::SoftSleeperUpper: return fareText(set.softBerths[0], scratch);
+    case FareField::SoftSleeperLower: return fareText(set.softBerths[1], scratch);
     }
-    // Near a half tenth: to_chars with a precision rounds the exact binary value as
-    // printf does in the "C" locale.
-    char buffer[48];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, bounded(v), std::chars_format::fixed, 1);
-    if (r.ec != std::errc{}) {
-        std::snprintf(buffer, sizeof buffer, "%0.1f", bounded(v));
-        return buffer;
-    }
-    return std::string(buffer, r.ptr);
-}
-
-std::string shownFare(double v) {
-    v = bounded(v);
-    const double whole = std::round(v);
-    if (std::fabs(v - whole) < kSlack) return std::to_string(static_cast<long long>(whole));
-    return oneDecimalText(v);
+    return {};
 }
 
 const std::string& noFareText() {

@@ -1,16 +1,16 @@
 #pragma once
-// Fare amounts as the row keeps them: decimal yuan texts, read back by the later steps.
-// Every rounding and every choice between "%d" and "%0.1f" goes through here.
-//
-// Amounts are sums of tenths and halves of a yuan held in doubles, so 0.1-steps leave
-// tiny binary errors (12.3 + 0.5 may be 12.799999...). Rounding, dropping a fraction and
-// the whole-number test therefore allow for an error far below a tenth.
+// The roundings of the tariff's yuan amounts, their passage into tenths, and the texts of a
+// fare set: "%d" for a whole fare, one decimal otherwise, "－" for no fare.
+
+#include "fare/fare_set.h"
 
 #include <string>
 #include <string_view>
 
 namespace mocheng::fare {
 
+// The tariff computes in doubles: sums of tenths and halves of a yuan leave tiny binary
+// errors (12.3 + 0.5 may be 12.799999...), so these allow for an error far below a tenth.
 // Add 0.5 and drop the fraction.
 double roundHalfUp(double v);
 // The smallest whole number not below v.
@@ -18,17 +18,18 @@ double ceilWhole(double v);
 // The fraction dropped, toward zero.
 double dropFraction(double v);
 
-// A fare text read with its fraction; an empty text counts 0.
-double fareAmount(std::string_view text);
-// A fare text read as a whole number (any fraction dropped); an empty text counts 0.
-double fareWhole(std::string_view text);
+// A yuan amount of the tariff (whole, half or tenth yuan) in tenths, the nearest tenth.
+// Amounts of damaged data are held within a quadrillion yuan.
+Tenths tenthsOf(double yuan);
+// The whole yuan of an amount, the fraction dropped toward zero, in tenths.
+constexpr Tenths wholeTenths(Tenths t) { return t / 10 * 10; }
+// Tenths as yuan, for the reference values that the row keeps as numbers.
+constexpr double yuanOf(Tenths t) { return static_cast<double>(t) / 10; }
 
-// "%d" of v with its fraction dropped.
-std::string wholeText(double v);
-// "%0.1f" of v.
-std::string oneDecimalText(double v);
-// The shown text of a fare: "%d" when v has no fraction, else "%0.1f".
-std::string shownFare(double v);
+// The text of one amount ("" for Unpriced), written into `scratch` unless it is a constant.
+std::string_view fareText(const Fare& fare, std::string& scratch);
+// The text of one of the eleven fields of a set.
+std::string_view fareText(const FareSet& set, FareField field, std::string& scratch);
 
 // "－", the mark of a class the train does not carry (GB2312).
 const std::string& noFareText();

@@ -1,4 +1,4 @@
-// The fares of one result row: each distance category priced by its tariff code, then the
+// The fares of one journey: each distance category priced by its tariff code, then the
 // levies, the deduction and the "－" of the classes that the train does not carry.
 
 #include "data/record.h"
@@ -26,90 +26,92 @@ int percentOf(std::string_view text) { return data::toNumber(text); }
 // The per-class levy: 1 yuan on a reference amount above 5, else half a yuan.
 struct Levy {
     bool on = false;
-    double of(double reference) const { return on ? (reference > 5 ? 1 : 0.5) : 0; }
+    Tenths of(Tenths reference) const { return on ? (reference > 50 ? 10 : 5) : 0; }
 };
 
-void addBerthAmountTo(std::string& text) { text = oneDecimalText(fareAmount(text) + kBerthAmount); }
+void addBerthAmount(Fare& berth) { berth = oneDecimalFare(berth.tenths + tenthsOf(kBerthAmount)); }
 
-// Soft seat, first and second class. A class that the seat-class digit excludes shows
-// "－" even when a category priced it regardless of the digit.
-void finishSeatClasses(FareRow& row, const data::TrainInfo& train, double classLevy, double deduction) {
+void addBerthAmounts(FareSet& f) {
+    for (Fare& berth : f.hardBerths) addBerthAmount(berth);
+    for (Fare& berth : f.softBerths) addBerthAmount(berth);
+}
+
+// A seat class with `extra` added: "－" when not carried or not above 0.
+Fare finishedSeat(const Fare& fare, bool carried, Tenths extra) {
+    if (!carried) return noFare();
+    const Tenths v = fare.tenths + extra;
+    return v <= 0 ? noFare() : shownFare(v);
+}
+
+// Soft seat, first and second class. A class that the seat-class digit excludes has no
+// fare even when a category priced it regardless of the digit.
+void finishSeatClasses(FareSet& f, const data::TrainInfo& train, Tenths classLevy, Tenths deduction) {
     const TariffClass tc = tariffClassOf(train);
-    const double k6 = roundHalfUp(row.tariffKm[6] * 0.09);
-    const auto finish = [&](std::string& text, bool carried) {
-        if (!carried) {
-            text = noFareText();
-            return;
-        }
-        const double v = fareAmount(text) + k6 + classLevy - deduction;
-        text = v <= 0 ? noFareText() : shownFare(v);
-    };
-    finish(row.fareSecondClass, tc.hasSecondClass());
-    finish(row.fareFirstClass, tc.hasFirstClass());
-    finish(row.fareSoftSeat, tc.hasSoftSeat());
+    const Tenths extra = tenthsOf(roundHalfUp(f.tariffKm[6] * 0.09)) + classLevy - deduction;
+    f.secondClass = finishedSeat(f.secondClass, tc.hasSecondClass(), extra);
+    f.firstClass = finishedSeat(f.firstClass, tc.hasFirstClass(), extra);
+    f.softSeat = finishedSeat(f.softSeat, tc.hasSoftSeat(), extra);
 }
 
-// Writes the berth texts with `extra` added and joins them; a lower berth of 10 or less
-// hides the joined text.
+// The berths with `extra` added; true when the sleeper column shows them, that is when the
+// lower berth is above 10 yuan.
 template <std::size_t N>
-void finishBerths(FareRow& row, const std::array<std::string FareRow::*, N>& berths, std::string& joined,
-                  double extra) {
-    double lower = 0;
-    joined.clear();
-    for (std::size_t b = 0; b < N; ++b) {
-        std::string& text = row.*berths[b];
-        const double v = fareAmount(text) + extra;
-        text = shownFare(v);
-        if (b + 1 == N) lower = v;
-        if (b > 0) joined += '/';
-        joined += text;
-    }
-    if (lower <= 10) joined = noFareText();
+bool finishBerths(std::array<Fare, N>& berths, Tenths extra) {
+    for (Fare& berth : berths) berth = shownFare(berth.tenths + extra);
+    return berths.back().tenths > 100;
 }
 
-void finishSoftSleeper(FareRow& row, const data::TrainInfo& train, double classLevy, double deduction) {
+void finishSoftSleeper(FareSet& f, const data::TrainInfo& train, Tenths classLevy, Tenths deduction) {
     if (availability(train, 3) != '1') {
-        row.fareSoftSleeper = noFareText();
+        f.softSleeper = false;
         return;
     }
-    const double k = roundHalfUp(row.tariffKm[6] * 0.16);
-    finishBerths<2>(row, {&FareRow::fareSoftSleeperUpper, &FareRow::fareSoftSleeperLower}, row.fareSoftSleeper,
-                    k + classLevy - deduction);
+    const Tenths k = tenthsOf(roundHalfUp(f.tariffKm[6] * 0.16));
+    f.softSleeper = finishBerths(f.softBerths, k + classLevy - deduction);
 }
 
-int otherCategoriesKm(const FareRow& row) {
+int otherCategoriesKm(const FareSet& f) {
     int km = 0;
-    for (int j = 1; j <= 5; ++j) km += row.tariffKm[j];
+    for (int j = 1; j <= 5; ++j) km += f.tariffKm[j];
     return km;
 }
 
+Tenths deductionTenths(int km) { return tenthsOf(deductionOf(km)); }
+
 } // namespace
 
-void FareEngine::priceRow(FareRow& row, const FareInput& in) {
-    bool softByDifference = false;
-    for (int j = 1; j <= 5; ++j) softByDifference = softByDifference || codeOf(in.train, j) == '6';
-    if (!softByDifference) {
-        computeRowFares(row, in);
-        return;
+FareWork::FareWork(const FareInput& input, FareTableIndex& index) : in(input), tableIndex(index) {
+    const data::StopInfo& from = in.departureStop;
+    const data::StopInfo& to = in.arrivalStop;
+    distanceKm = to.km - from.km;
+    for (std::size_t c = 0; c < set.tariffKm.size(); ++c) {
+        set.tariffKm[c] = to.tariffKm[c] - from.tariffKm[c];
+        if (c <= 5) tariffKmSum += set.tariffKm[c];
     }
-    // Code "6": the soft classes are priced by difference, the hard ones merged.
-    computeSoftClassFares(row, in);
-    std::string softSeat = row.fareSoftSeat, second = row.fareSecondClass, first = row.fareFirstClass;
-    std::string sleeper = row.fareSoftSleeper, upper = row.fareSoftSleeperUpper, lower = row.fareSoftSleeperLower;
-    computeRowFares(row, in);
-    row.fareSoftSeat = std::move(softSeat);
-    row.fareSecondClass = std::move(second);
-    row.fareFirstClass = std::move(first);
-    row.fareSoftSleeper = std::move(sleeper);
-    row.fareSoftSleeperUpper = std::move(upper);
-    row.fareSoftSleeperLower = std::move(lower);
 }
 
-void FareEngine::priceCategory(FareRow& row, const FareInput& in, int j) {
-    const data::TrainInfo& t = in.train;
+FareSet FareEngine::compute(const FareInput& in) {
+    bool softByDifference = false;
+    for (int j = 1; j <= 5; ++j) softByDifference = softByDifference || codeOf(in.train, j) == '6';
+    if (!softByDifference) return journeyFares(in, tableIndex);
+    // Code "6": the soft classes are priced by difference, the hard ones merged.
+    const FareSet soft = softClassFares(in, tableIndex);
+    FareSet f = journeyFares(in, tableIndex);
+    f.softSeat = soft.softSeat;
+    f.secondClass = soft.secondClass;
+    f.firstClass = soft.firstClass;
+    f.softBerths = soft.softBerths;
+    f.softSleeper = soft.softSleeper;
+    return f;
+}
+
+void FareEngine::priceRow(FareRow& row, const FareInput& in) { writeFares(compute(in), row); }
+
+void priceCategory(FareWork& w, int j) {
+    const data::TrainInfo& t = w.in.train;
     char code = codeOf(t, j);
     if (j > 0 && code == '\0') code = codeOf(t, 0);
-    const int km = row.tariffKm[j];
+    const int km = w.set.tariffKm[j];
     int p1 = percentOf(t.adjustPercent1(j));
     const int p2 = percentOf(t.adjustPercent2(j));
     // A blank-padded scale code is empty, like the codes: it names no scale.
@@ -117,153 +119,150 @@ void FareEngine::priceCategory(FareRow& row, const FareInput& in, int j) {
     if (line.find_first_not_of(' ') == std::string_view::npos) line = {};
     switch (code) {
     case '0':
-    case '6': addDifferenceSegment(row, in, km, p1, p2); break;
+    case '6': addDifferenceSegment(w, km, p1, p2); break;
     case '1':
         if (p1 == 0 && percentOf(t.adjustPercent1(0)) > 0) p1 = percentOf(t.adjustPercent1(0));
-        addFullSegment(row, in, km, p1, p2);
+        addFullSegment(w, km, p1, p2);
         break;
-    case '4': addLineSegment(row, in, km, p1, p2, line); break;
-    case '5': addLineSeatSegment(row, in, km, p1, p2, line); break;
+    case '4': addLineSegment(w, km, p1, p2, line); break;
+    case '5': addLineSeatSegment(w, km, p1, p2, line); break;
     case '7':
-    case '8': addTrainTableSegment(row, in, km, p1, p2); break;
+    case '8': addTrainTableSegment(w, km, p1, p2); break;
     default: break;
     }
 }
 
-void FareEngine::computeRowFares(FareRow& row, const FareInput& in) {
+FareSet journeyFares(const FareInput& in, FareTableIndex& index) {
+    FareWork w(in, index);
+    FareSet& f = w.set;
     const data::TrainInfo& t = in.train;
-    seatDeduction = softBerthDeduction = 0;
-    row.hardSeatValue = row.softSeatValue = 0;
-    for (auto f : {&FareRow::fareHardSeat, &FareRow::fareSoftSeat, &FareRow::fareFirstClass, &FareRow::fareSecondClass,
-                   &FareRow::fareHardSleeper, &FareRow::fareHardSleeperUpper, &FareRow::fareHardSleeperMiddle,
-                   &FareRow::fareHardSleeperLower, &FareRow::fareSoftSleeper, &FareRow::fareSoftSleeperUpper,
-                   &FareRow::fareSoftSleeperLower})
-        (row.*f).clear();
 
     // Merge: the main distance of code "1" with every "2" and "6" category.
-    mergedKm = codeOf(t, 0) == '1' ? row.tariffKm[0] : 0;
-    seatOnlyKm = 0;
+    w.mergedKm = codeOf(t, 0) == '1' ? f.tariffKm[0] : 0;
     for (int j = 1; j <= 5; ++j) {
         const char code = codeOf(t, j);
         if (code == '2' || code == '6') {
-            mergedKm += row.tariffKm[j];
-            row.tariffKm[j] = 0;
+            w.mergedKm += f.tariffKm[j];
+            f.tariffKm[j] = 0;
         }
-        if (code == '5') seatOnlyKm += row.tariffKm[j];
+        if (code == '5') w.seatOnlyKm += f.tariffKm[j];
     }
 
     bool mergedPriced = false;
     bool firstPriced = false;
-    if (mergedKm >= 1) {
-        row.tariffKm[0] = mergedKm;
-        priceMergedDistance(row, in);
+    if (w.mergedKm >= 1) {
+        f.tariffKm[0] = w.mergedKm;
+        priceMergedDistance(w);
         mergedPriced = true;
-    } else if (row.tariffKm[0] >= 1) {
-        priceCategory(row, in, 0);
+    } else if (f.tariffKm[0] >= 1) {
+        priceCategory(w, 0);
     } else if (codeOf(t, 0) == '7') {
         // A train-table train without main distance: its fare is that of category 1. It
         // is priced once, not again in the loop below.
-        priceCategory(row, in, 1);
+        priceCategory(w, 1);
         firstPriced = true;
     }
     for (int j = 1; j <= 5; ++j) {
         if (j == 1 && firstPriced) continue;
-        if (row.tariffKm[j] > 0 && codeOf(t, j) != '2') priceCategory(row, in, j);
+        if (f.tariffKm[j] > 0 && codeOf(t, j) != '2') priceCategory(w, j);
     }
 
-    applyDatedAdjustment(row, in, in.departureStop.trainIndex);
+    applyDatedAdjustment(w);
 
     // Levies: the long-distance levy L, the class levy and the deduction.
     const bool trainTable = codeOf(t, 0) == '7' || codeOf(t, 1) == '7';
-    const double longDistance = data::toNumber(row.distance) > 200 ? 1 : 0;
-    double l = 0;
+    const Tenths longDistance = w.distanceKm > 200 ? 10 : 0;
+    Tenths l = 0;
+    Tenths deduction = 0;
     Levy levy;
-    const auto addBerthAmounts = [&] {
-        for (auto f : kHardBerths) addBerthAmountTo(row.*f);
-        for (auto f : kSoftBerths) addBerthAmountTo(row.*f);
-    };
     const std::string_view classCode = t.classCode();
     if (!trainTable) {
         l = longDistance;
         levy.on = true;
-        if (!mergedPriced) addBerthAmounts();
-        fareDeduction(mergedKm + otherCategoriesKm(row));
+        if (!mergedPriced) addBerthAmounts(f);
+        deduction = deductionTenths(w.mergedKm + otherCategoriesKm(f));
     } else if (codeOf(t, 0) != '1' && classCode != "D" && classCode != "G" && !t.trainNumbers().starts_with('S')) {
         l = longDistance;
         levy.on = true;
-        if (row.hardSeatValue == 0) row.hardSeatValue = fareAmount(row.fareHardSeat);
-        if (row.softSeatValue == 0) row.softSeatValue = fareAmount(row.fareSoftSeat);
-        if (row.softSeatValue == 0) row.softSeatValue = fareAmount(row.fareSecondClass);
-        addBerthAmounts();
+        if (f.hardSeatValue == 0) f.hardSeatValue = f.hardSeat.tenths;
+        if (f.softSeatValue == 0) f.softSeatValue = f.softSeat.tenths;
+        if (f.softSeatValue == 0) f.softSeatValue = f.secondClass.tenths;
+        addBerthAmounts(f);
     }
-    const double hardLevy = levy.of(row.hardSeatValue);
-    const double softLevy = levy.of(row.softSeatValue);
+    const Tenths hardLevy = levy.of(f.hardSeatValue);
+    const Tenths softLevy = levy.of(f.softSeatValue);
 
-    if (availability(t, 0) == '1') {
-        const double v = fareAmount(row.fareHardSeat) + l + hardLevy - seatDeduction;
-        row.fareHardSeat = v <= 0 ? noFareText() : shownFare(v);
-    } else {
-        row.fareHardSeat = noFareText();
-    }
-
-    finishSeatClasses(row, t, softLevy, seatDeduction);
-
+    f.hardSeat = finishedSeat(f.hardSeat, availability(t, 0) == '1', l + hardLevy - deduction);
+    finishSeatClasses(f, t, softLevy, deduction);
     if (availability(t, 2) == '1') {
-        const double k = roundHalfUp(row.tariffKm[6] * 0.1);
-        finishBerths<3>(
-            row, {&FareRow::fareHardSleeperUpper, &FareRow::fareHardSleeperMiddle, &FareRow::fareHardSleeperLower},
-            row.fareHardSleeper, k + l + hardLevy - seatDeduction);
-    } else {
-        row.fareHardSleeper = noFareText();
+        const Tenths k = tenthsOf(roundHalfUp(f.tariffKm[6] * 0.1));
+        f.hardSleeper = finishBerths(f.hardBerths, k + l + hardLevy - deduction);
     }
-
-    finishSoftSleeper(row, t, softLevy, softBerthDeduction);
+    finishSoftSleeper(f, t, softLevy, deduction);
+    return f;
 }
 
-void FareEngine::computeSoftClassFares(FareRow& row, const FareInput& in) {
+FareSet softClassFares(const FareInput& in, FareTableIndex& index) {
+    FareWork w(in, index);
+    FareSet& f = w.set;
     const data::TrainInfo& t = in.train;
-    seatDeduction = softBerthDeduction = 0;
-    row.softSeatValue = 0;
-    for (auto f : {&FareRow::fareSoftSeat, &FareRow::fareFirstClass, &FareRow::fareSecondClass,
-                   &FareRow::fareSoftSleeper, &FareRow::fareSoftSleeperUpper, &FareRow::fareSoftSleeperLower})
-        (row.*f).clear();
 
-    // Only "2" is merged here; the "6" categories are priced by difference, and the row
+    // Only "2" is merged here; the "6" categories are priced by difference, and the set
     // keeps every category's kilometres.
-    mergedKm = codeOf(t, 0) == '1' ? row.tariffKm[0] : 0;
-    seatOnlyKm = 0;
+    w.mergedKm = codeOf(t, 0) == '1' ? f.tariffKm[0] : 0;
     for (int j = 1; j <= 5; ++j) {
-        if (codeOf(t, j) == '2') mergedKm += row.tariffKm[j];
-        if (codeOf(t, j) == '5') seatOnlyKm += row.tariffKm[j];
+        if (codeOf(t, j) == '2') w.mergedKm += f.tariffKm[j];
+        if (codeOf(t, j) == '5') w.seatOnlyKm += f.tariffKm[j];
     }
 
     bool mergedPriced = false;
-    if (mergedKm >= 1) {
-        priceMergedDistance(row, in);
+    if (w.mergedKm >= 1) {
+        priceMergedDistance(w);
         mergedPriced = true;
-    } else if (row.tariffKm[0] >= 1) {
-        priceCategory(row, in, 0);
+    } else if (f.tariffKm[0] >= 1) {
+        priceCategory(w, 0);
     }
     for (int j = 1; j <= 5; ++j)
-        if (row.tariffKm[j] > 0 && codeOf(t, j) != '2') priceCategory(row, in, j);
+        if (f.tariffKm[j] > 0 && codeOf(t, j) != '2') priceCategory(w, j);
 
-    applyDatedAdjustment(row, in, in.departureStop.trainIndex);
+    applyDatedAdjustment(w);
 
     if (!mergedPriced) {
-        for (auto f : kSoftBerths) addBerthAmountTo(row.*f);
+        for (Fare& berth : f.softBerths) addBerthAmount(berth);
     }
     Levy levy;
+    Tenths deduction = 0;
     if (codeOf(t, 0) != '7' && codeOf(t, 1) != '7') {
         levy.on = true;
         // The merged "2" categories still hold their kilometres, so they count twice.
-        fareDeduction(mergedKm + otherCategoriesKm(row));
+        deduction = deductionTenths(w.mergedKm + otherCategoriesKm(f));
     } else {
         levy.on = codeOf(t, 0) == '1';
     }
-    const double softLevy = levy.of(row.softSeatValue);
+    const Tenths softLevy = levy.of(f.softSeatValue);
 
-    finishSeatClasses(row, t, softLevy, seatDeduction);
-    finishSoftSleeper(row, t, softLevy, softBerthDeduction);
+    finishSeatClasses(f, t, softLevy, deduction);
+    finishSoftSleeper(f, t, softLevy, deduction);
+    return f;
+}
+
+void writeFares(const FareSet& set, FareRow& row) {
+    std::string scratch;
+    const auto write = [&](std::string& text, FareField field) { text.assign(fareText(set, field, scratch)); };
+    write(row.fareHardSeat, FareField::HardSeat);
+    write(row.fareSoftSeat, FareField::SoftSeat);
+    write(row.fareFirstClass, FareField::FirstClass);
+    write(row.fareSecondClass, FareField::SecondClass);
+    write(row.fareHardSleeper, FareField::HardSleeper);
+    write(row.fareHardSleeperUpper, FareField::HardSleeperUpper);
+    write(row.fareHardSleeperMiddle, FareField::HardSleeperMiddle);
+    write(row.fareHardSleeperLower, FareField::HardSleeperLower);
+    write(row.fareSoftSleeper, FareField::SoftSleeper);
+    write(row.fareSoftSleeperUpper, FareField::SoftSleeperUpper);
+    write(row.fareSoftSleeperLower, FareField::SoftSleeperLower);
+    row.hardSeatValue = yuanOf(set.hardSeatValue);
+    row.softSeatValue = yuanOf(set.softSeatValue);
+    row.tariffKm = set.tariffKm;
 }
 
 } // namespace mocheng::fare

@@ -16,13 +16,15 @@ constexpr int kShortestBerthKm = 400;
 
 } // namespace
 
-void FareEngine::addLineSegment(FareRow& row, const FareInput& in, int km, int p1, int p2, std::string_view scale) {
+void addLineSegment(FareWork& w, int km, int p1, int p2, std::string_view scale) {
+    const FareInput& in = w.in;
+    FareSet& f = w.set;
     const TariffClass tc = tariffClassOf(in.train);
     const std::string_view air = in.train.airConditioned();
-    TariffAmounts& set = workFareSet;
+    TariffAmounts set;
     if (!lookupScaleBand(in.db, set, km, scale, air)) computeTariff(km, tc, set);
     if (!isExemptLine(scale)) {
-        const int berthKm = row.tariffKmSum < kShortestBerthKm ? kShortestBerthKm : km;
+        const int berthKm = w.tariffKmSum < kShortestBerthKm ? kShortestBerthKm : km;
         // Without a band for the berth distance the whole set, seats included, comes from
         // the general tariff at that distance.
         if (!lookupScaleBerths(in.db, set, berthKm, scale, air)) computeTariff(berthKm, tc, set);
@@ -31,20 +33,21 @@ void FareEngine::addLineSegment(FareRow& row, const FareInput& in, int km, int p
     const double e = expressPart(set, in, p1, p2);
     const double c = airConPart(set, in, p1, p2);
     const double h = percentAdjust(set.hardSeat, p1, p2);
-    row.hardSeatValue += h;
-    addToField(row, &FareRow::fareHardSeat, h + e + c);
+    f.hardSeatValue += tenthsOf(h);
+    addWhole(f.hardSeat, h + e + c);
     const double s = percentAdjust(set.softSeat, p1, p2);
-    row.softSeatValue += s;
-    addToField(row, &FareRow::fareSoftSeat, s + e + c);
+    f.softSeatValue += tenthsOf(s);
+    addWhole(f.softSeat, s + e + c);
     // Scale berths are taken whole, berth amount included.
     for (int b = 0; b < 3; ++b)
-        addToField(row, kHardBerths[b], h + percentAdjust(set.*kHardBerthAmounts[b], p1, p2) + e + c);
-    for (int b = 0; b < 2; ++b)
-        addToField(row, kSoftBerths[b], s + percentAdjust(set.*kSoftBerthAmounts[b], p1, p2) + e + c);
+        addWhole(f.hardBerths[b], h + percentAdjust(set.*kHardBerthAmounts[b], p1, p2) + e + c, b == 1);
+    for (int b = 0; b < 2; ++b) addWhole(f.softBerths[b], s + percentAdjust(set.*kSoftBerthAmounts[b], p1, p2) + e + c);
 }
 
-void FareEngine::addLineSeatSegment(FareRow& row, const FareInput& in, int km, int p1, int p2, std::string_view scale) {
-    TariffAmounts& set = workFareSet;
+void addLineSeatSegment(FareWork& w, int km, int p1, int p2, std::string_view scale) {
+    const FareInput& in = w.in;
+    FareSet& f = w.set;
+    TariffAmounts set;
     if (!lookupScaleBand(in.db, set, km, scale, in.train.airConditioned()))
         computeTariff(km, tariffClassOf(in.train), set);
 
@@ -52,60 +55,64 @@ void FareEngine::addLineSeatSegment(FareRow& row, const FareInput& in, int km, i
     const double c = airConPart(set, in, p1, p2);
     const double h = percentAdjust(set.hardSeat, p1, p2);
     const double s = percentAdjust(set.softSeat, p1, p2);
-    addToField(row, &FareRow::fareHardSeat, h + e + c);
-    addToField(row, &FareRow::fareSoftSeat, s + e + c);
+    addWhole(f.hardSeat, h + e + c);
+    addWhole(f.softSeat, s + e + c);
     // Only the seat part: the berth supplement of this stretch is priced with the merged
     // main distance.
-    for (auto f : kHardBerths) addToField(row, f, h + e + c);
-    for (auto f : kSoftBerths) addToField(row, f, s + e + c);
+    for (int b = 0; b < 3; ++b) addWhole(f.hardBerths[b], h + e + c, b == 1);
+    for (Fare& berth : f.softBerths) addWhole(berth, s + e + c);
 }
 
-void FareEngine::addTrainTableSegment(FareRow& row, const FareInput& in, int km, int p1, int p2) {
+void addTrainTableSegment(FareWork& w, int km, int p1, int p2) {
+    const FareInput& in = w.in;
+    FareSet& f = w.set;
     const std::string_view from = in.departureStop.stationIndex;
     const std::string_view to = in.arrivalStop.stationIndex;
     const std::string_view train = in.departureStop.trainIndex;
     const TariffClass tc = tariffClassOf(in.train);
 
-    // A set of its own: a rule of one class scope fills only some amounts, and the rest
-    // must not be what an earlier row left in the working set.
+    // A rule of one class scope fills only some amounts; the rest stay 0.
     TariffAmounts table;
     const bool found = lookupRuleFares(in.db, table, from, to, train,
-                                       originDate(in.travelDate, in.departureStop.dayOffset), tableIndex) ||
-                       lookupStationFares(in.db, table, from, to, train, tableIndex);
+                                       originDate(in.travelDate, in.departureStop.dayOffset), w.tableIndex) ||
+                       lookupStationFares(in.db, table, from, to, train, w.tableIndex);
     if (found) {
-        // Tenths of a yuan; the table fares are complete, nothing is added to them.
-        const auto yuan = [](double tenths) { return tenths / 10; };
-        row.fareHardSeat = oneDecimalText(yuan(table.hardSeat));
-        row.hardSeatValue = yuan(table.hardSeat);
-        row.softSeatValue = yuan(table.softSeat);
-        if (tc.hasSecondClass()) row.fareSecondClass = oneDecimalText(yuan(table.secondClass));
-        if (tc.hasFirstClass()) row.fareFirstClass = oneDecimalText(yuan(table.firstClass));
-        if (tc.hasSoftSeat()) row.fareSoftSeat = oneDecimalText(yuan(table.softSeat));
-        for (int b = 0; b < 3; ++b) row.*kHardBerths[b] = oneDecimalText(yuan(table.*kHardBerthAmounts[b]));
-        for (int b = 0; b < 2; ++b) row.*kSoftBerths[b] = oneDecimalText(yuan(table.*kSoftBerthAmounts[b]));
+        // Whole tenths from the tables' number fields; the table fares are complete,
+        // nothing is added to them.
+        const auto fare = [](double tenths) { return oneDecimalFare(static_cast<Tenths>(tenths)); };
+        f.hardSeat = fare(table.hardSeat);
+        f.hardSeatValue = fare(table.hardSeat).tenths;
+        f.softSeatValue = fare(table.softSeat).tenths;
+        if (tc.hasSecondClass()) f.secondClass = fare(table.secondClass);
+        if (tc.hasFirstClass()) f.firstClass = fare(table.firstClass);
+        if (tc.hasSoftSeat()) f.softSeat = fare(table.softSeat);
+        for (int b = 0; b < 3; ++b) f.hardBerths[b] = fare(table.*kHardBerthAmounts[b]);
+        for (int b = 0; b < 2; ++b) f.softBerths[b] = fare(table.*kSoftBerthAmounts[b]);
         return;
     }
 
-    TariffAmounts& set = workFareSet;
+    TariffAmounts set;
     computeTariff(km, tc, set);
     const double e = expressPart(set, in, p1, p2);
     const double c = airConPart(set, in, p1, p2);
     const double h = percentAdjust(set.hardSeat, p1, p2);
     const double s = percentAdjust(set.softSeat, p1, p2);
-    addToField(row, &FareRow::fareHardSeat, h + e + c);
-    if (tc.hasSecondClass()) addToField(row, &FareRow::fareSecondClass, roundHalfUp(set.secondClass));
-    if (tc.hasFirstClass()) addToField(row, &FareRow::fareFirstClass, roundHalfUp(set.firstClass));
-    if (tc.hasSoftSeat()) addToField(row, &FareRow::fareSoftSeat, s + e + c);
+    addWhole(f.hardSeat, h + e + c);
+    if (tc.hasSecondClass()) addWhole(f.secondClass, roundHalfUp(set.secondClass));
+    if (tc.hasFirstClass()) addWhole(f.firstClass, roundHalfUp(set.firstClass));
+    if (tc.hasSoftSeat()) addWhole(f.softSeat, s + e + c);
     for (int b = 0; b < 3; ++b)
-        addToField(row, kHardBerths[b], h + percentAdjust(set.*kHardBerthAmounts[b] - kBerthAmount, p1, p2) + e + c);
+        addWhole(f.hardBerths[b], h + percentAdjust(set.*kHardBerthAmounts[b] - kBerthAmount, p1, p2) + e + c, b == 1);
     for (int b = 0; b < 2; ++b)
-        addToField(row, kSoftBerths[b], s + percentAdjust(set.*kSoftBerthAmounts[b] - kBerthAmount, p1, p2) + e + c);
+        addWhole(f.softBerths[b], s + percentAdjust(set.*kSoftBerthAmounts[b] - kBerthAmount, p1, p2) + e + c);
 }
 
-void FareEngine::applyDatedAdjustment(FareRow& row, const FareInput& in, std::string_view trainIndex) {
+void applyDatedAdjustment(FareWork& w) {
     namespace A = data::FareAdjustmentsLayout;
     using data::Table;
+    const FareInput& in = w.in;
     const data::TimetableDb& db = in.db;
+    const std::string_view trainIndex = in.departureStop.trainIndex;
     const int count = db.recordCount(Table::FareAdjustments);
     if (count == 0) return;
 
@@ -149,16 +156,17 @@ void FareEngine::applyDatedAdjustment(FareRow& row, const FareInput& in, std::st
     const int hardSleeper = perClass ? data::numberField(r, A::percentHardSleeper) : all;
     const int softSleeper = perClass ? data::numberField(r, A::percentSoftSleeper) : all;
 
-    // An empty field is a class the train does not carry: it stays empty, so that it is
-    // shown as "－" rather than as a fare of 0.
-    const auto scale = [](std::string& text, int percent) {
-        if (text.empty()) return;
-        text = wholeText(roundHalfUp(fareAmount(text) * percent / 100));
+    // An unpriced amount is a class the train does not carry: it stays so, to be shown as
+    // "－" rather than as a fare of 0.
+    const auto scale = [](Fare& fare, int percent) {
+        if (fare.form == FareForm::Unpriced) return;
+        fare = shownFare(wholeTenths(tenthsOf(roundHalfUp(yuanOf(fare.tenths) * percent / 100))));
     };
-    scale(row.fareHardSeat, hardSeat);
-    scale(row.fareSoftSeat, softSeat);
-    for (auto f : kHardBerths) scale(row.*f, hardSleeper);
-    for (auto f : kSoftBerths) scale(row.*f, softSleeper);
+    FareSet& f = w.set;
+    scale(f.hardSeat, hardSeat);
+    scale(f.softSeat, softSeat);
+    for (Fare& berth : f.hardBerths) scale(berth, hardSleeper);
+    for (Fare& berth : f.softBerths) scale(berth, softSleeper);
 }
 
 } // namespace mocheng::fare

@@ -5,8 +5,6 @@
 #include "data/station_lookup.h"
 #include "fare/segment_parts.h"
 
-#include <array>
-
 namespace mocheng::fare {
 namespace {
 
@@ -16,66 +14,72 @@ bool isExemptEnd(const data::TimetableDb& db, std::string_view code, std::string
 
 int tariffPercent(std::string_view text) { return data::toNumber(text); }
 
-} // namespace
-
-double FareEngine::fareDeduction(double km) {
-    seatDeduction = softBerthDeduction = deductionOf(km);
-    return seatDeduction;
+// Both ends by the names the row shows: the arrival name without its trailing "　".
+bool isExemptJourney(const FareInput& in, std::string_view line) {
+    const std::string_view from = data::stationNameOf(in.db, in.departureStop.stationIndex);
+    const std::string_view to = data::withoutFullWidthBlank(data::stationNameOf(in.db, in.arrivalStop.stationIndex));
+    return isExemptEnd(in.db, line, from) && isExemptEnd(in.db, line, to);
 }
 
-void FareEngine::priceMergedDistance(FareRow& row, const FareInput& in) {
+} // namespace
+
+void priceMergedDistance(FareWork& w) {
+    const FareInput& in = w.in;
+    FareSet& f = w.set;
     const TariffClass tc = tariffClassOf(in.train);
     const int p1 = tariffPercent(in.train.adjustPercent1(0));
     const int p2 = tariffPercent(in.train.adjustPercent2(0));
-    TariffAmounts& set = workFareSet;
-    computeTariff(mergedKm, tc, set);
+    TariffAmounts set;
+    computeTariff(w.mergedKm, tc, set);
 
     const double e = expressPart(set, in, p1, p2);
     const double c = airConPart(set, in, p1, p2);
     const double h = percentAdjust(set.hardSeat, p1, p2);
-    row.hardSeatValue = h;
-    row.fareHardSeat = wholeText(h + c + e);
+    f.hardSeatValue = tenthsOf(h);
+    f.hardSeat = shownFare(wholeTenths(tenthsOf(h + c + e)));
     const double s = percentAdjust(set.softSeat, p1, p2);
-    row.softSeatValue = s;
+    f.softSeatValue = tenthsOf(s);
     if (tc.hasSecondClass()) {
         const double v = roundHalfUp(set.secondClass);
-        row.softSeatValue = v;
-        row.fareSecondClass = wholeText(v);
+        f.softSeatValue = tenthsOf(v);
+        f.secondClass = shownFare(wholeTenths(tenthsOf(v)));
     }
     if (tc.hasFirstClass()) {
         const double v = roundHalfUp(set.firstClass);
-        row.softSeatValue = v;
-        row.fareFirstClass = wholeText(v);
+        f.softSeatValue = tenthsOf(v);
+        f.firstClass = shownFare(wholeTenths(tenthsOf(v)));
     }
-    if (tc.hasSoftSeat()) row.fareSoftSeat = wholeText(c + s + e);
+    if (tc.hasSoftSeat()) f.softSeat = shownFare(wholeTenths(tenthsOf(c + s + e)));
 
     // Seat-only categories ("5") have their berths priced here, over the longer distance.
-    if (seatOnlyKm > 0) computeTariff(seatOnlyKm + mergedKm, tc, set);
+    if (w.seatOnlyKm > 0) computeTariff(w.seatOnlyKm + w.mergedKm, tc, set);
 
     double berthAmount = kBerthAmount;
     const std::string_view line = in.train.lineCode(1);
-    if (isExemptLine(line) && isExemptEnd(in.db, line, row.fromStation) && isExemptEnd(in.db, line, row.toStation))
-        berthAmount = 0;
+    if (isExemptLine(line) && isExemptJourney(in, line)) berthAmount = 0;
 
     int otherKm = 0;
-    for (int j = 1; j <= 5; ++j) otherKm += row.tariffKm[j];
+    for (int j = 1; j <= 5; ++j) otherKm += f.tariffKm[j];
     const auto berth = [&](double amount) {
         double k = percentAdjust(amount - kBerthAmount, p1, p2) + berthAmount;
-        if (otherKm > 0) k = berthAmount + roundHalfUp(berthShare(mergedKm) * (k - berthAmount));
+        if (otherKm > 0) k = berthAmount + roundHalfUp(berthShare(w.mergedKm) * (k - berthAmount));
         return k;
     };
-    for (int b = 0; b < 3; ++b) row.*kHardBerths[b] = wholeText(berth(set.*kHardBerthAmounts[b]) + c + h + e);
-    for (int b = 0; b < 2; ++b) row.*kSoftBerths[b] = wholeText(berth(set.*kSoftBerthAmounts[b]) + c + s + e);
+    for (int b = 0; b < 3; ++b)
+        f.hardBerths[b] = shownFare(wholeTenths(tenthsOf(berth(set.*kHardBerthAmounts[b]) + c + h + e)));
+    for (int b = 0; b < 2; ++b)
+        f.softBerths[b] = shownFare(wholeTenths(tenthsOf(berth(set.*kSoftBerthAmounts[b]) + c + s + e)));
 }
 
-void FareEngine::addDifferenceSegment(FareRow& row, const FareInput& in, int km, int p1, int p2) {
+void addDifferenceSegment(FareWork& w, int km, int p1, int p2) {
     // The increase that the category causes on top of 900 km. Both sets hold the 10-yuan
     // berth amount, so the berth differences do not.
     constexpr double kBase = 900;
+    const FareInput& in = w.in;
+    FareSet& f = w.set;
     const TariffClass tc = tariffClassOf(in.train);
-    TariffAmounts longer = workFareSet;
+    TariffAmounts longer, d;
     computeTariff(km + kBase, tc, longer);
-    TariffAmounts& d = workFareSet;
     computeTariff(kBase, tc, d);
     for (double TariffAmounts::*m : {&TariffAmounts::express, &TariffAmounts::airCon, &TariffAmounts::hardSeat,
                                      &TariffAmounts::softSeat, &TariffAmounts::hardUpper, &TariffAmounts::hardMiddle,
@@ -90,47 +94,49 @@ void FareEngine::addDifferenceSegment(FareRow& row, const FareInput& in, int km,
         if (c <= 0) c = 1;
     }
     const double h = percentAdjust(d.hardSeat, p1, p2);
-    row.hardSeatValue += h;
-    addToFieldExact(row.fareHardSeat, h + e + c);
+    f.hardSeatValue += tenthsOf(h);
+    addWhole(f.hardSeat, h + e + c, true);
     const double s = percentAdjust(d.softSeat, p1, p2);
-    row.softSeatValue += s;
-    addToFieldExact(row.fareSoftSeat, s + e + c);
+    f.softSeatValue += tenthsOf(s);
+    addWhole(f.softSeat, s + e + c, true);
     for (int b = 0; b < 3; ++b)
-        addToFieldExact(row.*kHardBerths[b], h + percentAdjust(d.*kHardBerthAmounts[b], p1, p2) + e + c);
+        addWhole(f.hardBerths[b], h + percentAdjust(d.*kHardBerthAmounts[b], p1, p2) + e + c, true);
     for (int b = 0; b < 2; ++b)
-        addToFieldExact(row.*kSoftBerths[b], s + percentAdjust(d.*kSoftBerthAmounts[b], p1, p2) + e + c);
+        addWhole(f.softBerths[b], s + percentAdjust(d.*kSoftBerthAmounts[b], p1, p2) + e + c, true);
 }
 
-void FareEngine::addFullSegment(FareRow& row, const FareInput& in, int km, int p1, int p2) {
+void addFullSegment(FareWork& w, int km, int p1, int p2) {
+    const FareInput& in = w.in;
+    FareSet& f = w.set;
     const TariffClass tc = tariffClassOf(in.train);
-    TariffAmounts& set = workFareSet;
+    TariffAmounts set;
     computeTariff(km, tc, set);
 
     const double e = expressPart(set, in, p1, p2);
     const double c = airConPart(set, in, p1, p2);
     const double h = percentAdjust(set.hardSeat, p1, p2);
-    row.hardSeatValue += h;
-    addToField(row, &FareRow::fareHardSeat, h + e + c);
+    f.hardSeatValue += tenthsOf(h);
+    addWhole(f.hardSeat, h + e + c);
     const double s = percentAdjust(set.softSeat, p1, p2);
-    row.softSeatValue += s;
+    f.softSeatValue += tenthsOf(s);
     // First and second class take neither the percentages nor the supplements.
     if (tc.hasSecondClass()) {
         const double v = roundHalfUp(set.secondClass);
-        row.softSeatValue += v;
-        addToField(row, &FareRow::fareSecondClass, v);
+        f.softSeatValue += tenthsOf(v);
+        addWhole(f.secondClass, v);
     }
     if (tc.hasFirstClass()) {
         const double v = roundHalfUp(set.firstClass);
-        row.softSeatValue += v;
-        addToField(row, &FareRow::fareFirstClass, v);
+        f.softSeatValue += tenthsOf(v);
+        addWhole(f.firstClass, v);
     }
-    if (tc.hasSoftSeat()) addToField(row, &FareRow::fareSoftSeat, s + e + c);
+    if (tc.hasSoftSeat()) addWhole(f.softSeat, s + e + c);
 
     // The berth supplement without the berth amount, shared by the category's length.
     const double share = berthShare(km);
     const auto berth = [&](double amount) { return roundHalfUp(share * percentAdjust(amount - kBerthAmount, p1, p2)); };
-    for (int b = 0; b < 3; ++b) addToField(row, kHardBerths[b], h + berth(set.*kHardBerthAmounts[b]) + e + c);
-    for (int b = 0; b < 2; ++b) addToField(row, kSoftBerths[b], s + berth(set.*kSoftBerthAmounts[b]) + e + c);
+    for (int b = 0; b < 3; ++b) addWhole(f.hardBerths[b], h + berth(set.*kHardBerthAmounts[b]) + e + c, b == 1);
+    for (int b = 0; b < 2; ++b) addWhole(f.softBerths[b], s + berth(set.*kSoftBerthAmounts[b]) + e + c);
 }
 
 } // namespace mocheng::fare

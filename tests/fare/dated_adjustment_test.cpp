@@ -19,16 +19,17 @@ protected:
         f.addTrain({});
         f.addTrain({});
         f.build(1); // train 00001
-        f.row.fareHardSeat = "50";
-        f.row.fareSoftSeat = "";
-        f.row.fareHardSleeperUpper = "88";
-        f.row.fareHardSleeperMiddle = "90.5";
-        f.row.fareHardSleeperLower = "93";
-        f.row.fareSoftSleeperUpper = "134";
-        f.row.fareSoftSleeperLower = "139";
-        f.row.fareSecondClass = "117";
     }
-    void apply() { f.engine.applyDatedAdjustment(f.row, f.input(), f.trainIndex); }
+    // Applies the adjustment to a journey's amounts; the soft seat was not priced.
+    FareSet apply() {
+        FareWork w = f.work();
+        w.set.hardSeat = shownFare(500);
+        w.set.hardBerths = {shownFare(880), shownFare(905), shownFare(930)};
+        w.set.softBerths = {shownFare(1340), shownFare(1390)};
+        w.set.secondClass = shownFare(1170);
+        applyDatedAdjustment(w);
+        return w.set;
+    }
     FareFixture f; // travel date 2026-12-20
 };
 
@@ -36,23 +37,23 @@ TEST_F(DatedAdjustment, PercentForAllClasses) {
     addAdjustment(f.image, {0, "20260101", "20261231", "080"});
     addAdjustment(f.image, {1, "20261201", "20261231", "120"});
     build();
-    apply();
-    EXPECT_EQ(f.row.fareHardSeat, "60");
-    EXPECT_EQ(f.row.fareHardSleeperMiddle, "109"); // round(108.6)
-    EXPECT_EQ(f.row.fareSoftSleeperLower, "167");  // round(166.8)
-    EXPECT_EQ(f.row.fareSecondClass, "117") << "first and second class are not adjusted";
-    EXPECT_EQ(f.row.fareSoftSeat, "") << "a class the train lacks stays empty, not 0";
+    const FareSet s = apply();
+    EXPECT_EQ(textOf(s.hardSeat), "60");
+    EXPECT_EQ(textOf(s.hardBerths[1]), "109"); // round(108.6)
+    EXPECT_EQ(textOf(s.softBerths[1]), "167"); // round(166.8)
+    EXPECT_EQ(textOf(s.secondClass), "117") << "first and second class are not adjusted";
+    EXPECT_EQ(s.softSeat.form, FareForm::Unpriced) << "a class the train lacks stays unpriced, not 0";
 }
 
 TEST_F(DatedAdjustment, PerClassPercentsWhenAllIs100) {
     addAdjustment(f.image, {1, "20261201", "20261231", "100", "100", "100", "050", "100"});
     build();
-    apply();
-    EXPECT_EQ(f.row.fareHardSeat, "50");
-    EXPECT_EQ(f.row.fareHardSleeperUpper, "44");
-    EXPECT_EQ(f.row.fareHardSleeperMiddle, "45"); // round(45.25)
-    EXPECT_EQ(f.row.fareHardSleeperLower, "47");  // round(46.5)
-    EXPECT_EQ(f.row.fareSoftSleeperUpper, "134");
+    const FareSet s = apply();
+    EXPECT_EQ(textOf(s.hardSeat), "50");
+    EXPECT_EQ(textOf(s.hardBerths[0]), "44");
+    EXPECT_EQ(textOf(s.hardBerths[1]), "45"); // round(45.25)
+    EXPECT_EQ(textOf(s.hardBerths[2]), "47"); // round(46.5)
+    EXPECT_EQ(textOf(s.softBerths[0]), "134");
 }
 
 struct CoverCase {
@@ -71,8 +72,7 @@ TEST_P(AdjustmentCover, FindsTheCoveringRecordOnEitherSideOfTheSearchHit) {
     addAdjustment(f.image, {2, "20260101", "20261231", "050"});
     build();
     f.travelDate = GetParam().date;
-    apply();
-    EXPECT_EQ(f.row.fareHardSeat, GetParam().hardSeat);
+    EXPECT_EQ(textOf(apply().hardSeat), GetParam().hardSeat);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, AdjustmentCover,
@@ -85,17 +85,16 @@ TEST_F(DatedAdjustment, DateAfterTheTrainsLastRecordChangesNothing) {
     addAdjustment(f.image, {1, "20260101", "20261130", "120"});
     addAdjustment(f.image, {2, "20261201", "20261231", "050"});
     build();
-    apply();
-    EXPECT_EQ(f.row.fareHardSeat, "50");
-    EXPECT_EQ(f.row.fareHardSleeperMiddle, "90.5");
+    const FareSet s = apply();
+    EXPECT_EQ(textOf(s.hardSeat), "50");
+    EXPECT_EQ(textOf(s.hardBerths[1]), "90.5");
 }
 
 TEST_F(DatedAdjustment, TrainWithoutRecordsOrEmptyTableChangesNothing) {
     addAdjustment(f.image, {0, "20260101", "20261231", "120"});
     addAdjustment(f.image, {2, "20260101", "20261231", "120"});
     build();
-    apply();
-    EXPECT_EQ(f.row.fareHardSeat, "50");
+    EXPECT_EQ(textOf(apply().hardSeat), "50");
 }
 
 } // namespace

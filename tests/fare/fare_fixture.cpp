@@ -67,15 +67,15 @@ void FareFixture::build(int trainIdx, int fromIdx, int toIdx) {
     toStation = digits(toIdx, 4);
     trainIndex = digits(trainIdx, 5);
     data::parseTrain(db, db.readRecord(Table::Trains, trainIdx), train);
-    row.fromStation = std::string(data::stationNameOf(db, fromIdx));
-    row.toStation = std::string(data::withoutFullWidthBlank(data::stationNameOf(db, toIdx)));
 }
 
 void FareFixture::journey(std::array<int, 7> km, int distance) {
-    row.tariffKm = km;
-    row.tariffKmSum = 0;
-    for (int j = 0; j <= 5; ++j) row.tariffKmSum += km[j];
-    row.distance = std::to_string(distance < 0 ? row.tariffKmSum : distance);
+    int sum = 0;
+    for (int j = 0; j <= 5; ++j) sum += km[j];
+    from.km = 0;
+    from.tariffKm = {};
+    to.km = distance < 0 ? sum : distance;
+    to.tariffKm = km;
 }
 
 FareInput FareFixture::input() {
@@ -87,6 +87,8 @@ FareInput FareFixture::input() {
     to.dayOffset = dayOffset;
     return FareInput{db, train, from, to, expressFactor, travelDate};
 }
+
+FareWork FareFixture::work() { return FareWork(input(), engine.tableIndex); }
 
 void FareFixture::price() { engine.priceRow(row, input()); }
 

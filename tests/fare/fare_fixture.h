@@ -1,12 +1,13 @@
 #pragma once
 // A small network for pricing rows: stations, one train parsed from its Trains (and
-// TrainExtras) record, the two working stops and the row that the row builder would hand
-// to the fare engine.
+// TrainExtras) record, the two working stops that the row builder would hand to the fare
+// engine, and the row it prices.
 
 #include "data/records.h"
 #include "data/timetable_db.h"
 #include "fare/fare_engine.h"
 #include "fare/fare_row.h"
+#include "fare/segment_parts.h"
 #include "kelu_image.h"
 
 #include <array>
@@ -33,6 +34,12 @@ struct Range {
     int last = 999999;
 };
 
+// The text of one amount as the row would show it.
+inline std::string textOf(const Fare& fare) {
+    std::string scratch;
+    return std::string(fareText(fare, scratch));
+}
+
 class FareFixture {
 public:
     // Stations are added before build(); names are UTF-8.
@@ -44,11 +51,13 @@ public:
     // Loads the image and parses train `trainIndex` with its two stops.
     void build(int trainIndex = 0, int fromStation = 0, int toStation = 1);
 
-    // The journey's kilometres per category; the row's distance is categories 0..5 unless
-    // given.
+    // The journey's kilometres per category, given to the stops; its distance is
+    // categories 0..5 unless given.
     void journey(std::array<int, 7> km, int distance = -1);
 
     FareInput input();
+    // The working state of one computation, for the steps priced one at a time.
+    FareWork work();
     // Prices the row as the row builder does.
     void price();
 

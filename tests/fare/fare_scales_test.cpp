@@ -72,49 +72,53 @@ TEST_F(FareScales, BerthsOnlySearchReplacesOnlyBerths) {
 TEST_F(FareScales, ShortRowPricesBerthsAt400KmOfTheScale) {
     build();
     f.journey({0, 350, 0, 0, 0, 0, 0}); // 350 km in all
-    f.engine.addLineSegment(f.row, f.input(), 350, 0, 0, "203");
+    FareWork w = f.work();
+    addLineSegment(w, 350, 0, 0, "203");
     // Seats of the 1..350 band (H 20, S 35, E 10, C 6), berths of the 400 km band.
-    EXPECT_EQ(f.row.fareHardSeat, "36");
-    EXPECT_EQ(f.row.fareSoftSeat, "51");
-    EXPECT_EQ(f.row.fareHardSleeperUpper, "106");
-    EXPECT_EQ(f.row.fareHardSleeperLower, "114");
-    EXPECT_EQ(f.row.fareSoftSleeperLower, "169");
-    EXPECT_EQ(f.row.hardSeatValue, 20);
-    EXPECT_EQ(f.row.softSeatValue, 35);
+    EXPECT_EQ(textOf(w.set.hardSeat), "36");
+    EXPECT_EQ(textOf(w.set.softSeat), "51");
+    EXPECT_EQ(textOf(w.set.hardBerths[0]), "106");
+    EXPECT_EQ(textOf(w.set.hardBerths[2]), "114");
+    EXPECT_EQ(textOf(w.set.softBerths[1]), "169");
+    EXPECT_EQ(w.set.hardSeatValue, 200);
+    EXPECT_EQ(w.set.softSeatValue, 350);
 }
 
 TEST_F(FareScales, NoBandAt400KmTakesTheWholeSetFromTheTariff) {
     build();
     f.journey({0, 350, 0, 0, 0, 0, 0});
-    f.engine.addLineSegment(f.row, f.input(), 350, 0, 0, "202");
+    FareWork w = f.work();
+    addLineSegment(w, 350, 0, 0, "202");
     // General tariff at 400 km, seats included: H 22, S 44, E 8, C 5, berths 34 .. 53.
-    EXPECT_EQ(f.row.fareHardSeat, "35");
-    EXPECT_EQ(f.row.fareSoftSeat, "57");
-    EXPECT_EQ(f.row.fareHardSleeperUpper, "69");
-    EXPECT_EQ(f.row.fareSoftSleeperLower, "110");
+    EXPECT_EQ(textOf(w.set.hardSeat), "35");
+    EXPECT_EQ(textOf(w.set.softSeat), "57");
+    EXPECT_EQ(textOf(w.set.hardBerths[0]), "69");
+    EXPECT_EQ(textOf(w.set.softBerths[1]), "110");
 }
 
 TEST_F(FareScales, LongRowAndExemptLinesKeepTheBerthsOfTheirOwnBand) {
     build();
     f.journey({100, 350, 0, 0, 0, 0, 0}); // 450 km in all: berths at the category's 350 km
-    f.engine.addLineSegment(f.row, f.input(), 350, 0, 0, "203");
-    EXPECT_EQ(f.row.fareHardSleeperUpper, "76");
-    f.row = {};
+    FareWork longRow = f.work();
+    addLineSegment(longRow, 350, 0, 0, "203");
+    EXPECT_EQ(textOf(longRow.set.hardBerths[0]), "76");
     f.journey({0, 350, 0, 0, 0, 0, 0});
-    f.engine.addLineSegment(f.row, f.input(), 350, 0, 0, "145");
-    EXPECT_EQ(f.row.fareHardSleeperUpper, "76");
+    FareWork exempt = f.work();
+    addLineSegment(exempt, 350, 0, 0, "145");
+    EXPECT_EQ(textOf(exempt.set.hardBerths[0]), "76");
 }
 
 TEST_F(FareScales, SeatOnlyCategoryGivesBerthsTheSeatPart) {
     build();
     f.journey({0, 350, 0, 0, 0, 0, 0});
-    f.engine.addLineSeatSegment(f.row, f.input(), 350, 0, 0, "203");
-    EXPECT_EQ(f.row.fareHardSeat, "36");
-    EXPECT_EQ(f.row.fareHardSleeperUpper, "36");
-    EXPECT_EQ(f.row.fareHardSleeperLower, "36");
-    EXPECT_EQ(f.row.fareSoftSleeperUpper, "51");
-    EXPECT_EQ(f.row.hardSeatValue, 0);
-    EXPECT_EQ(f.row.softSeatValue, 0);
+    FareWork w = f.work();
+    addLineSeatSegment(w, 350, 0, 0, "203");
+    EXPECT_EQ(textOf(w.set.hardSeat), "36");
+    EXPECT_EQ(textOf(w.set.hardBerths[0]), "36");
+    EXPECT_EQ(textOf(w.set.hardBerths[2]), "36");
+    EXPECT_EQ(textOf(w.set.softBerths[0]), "51");
+    EXPECT_EQ(w.set.hardSeatValue, 0);
+    EXPECT_EQ(w.set.softSeatValue, 0);
 }
 
 } // namespace

@@ -1,91 +1,85 @@
 #include "fare/fare_text.h"
+#include "fare_fixture.h"
 
 #include "text/gb2312.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
-namespace mocheng::fare {
+namespace mocheng::fare::testing {
 namespace {
 
 TEST(ShownFare, WholeNumbersWithoutDecimalsOthersWithOne) {
     struct Case {
-        double value;
+        Tenths tenths;
         const char* text;
     };
     const Case cases[] = {
-        {35, "35"},
-        {35.5, "35.5"},
-        {48, "48"},
-        {0.5, "0.5"},
-        {12.3 + 0.5, "12.8"}, // 0.1-steps leave binary noise
-        {0.1 + 0.2 + 0.7, "1"},
-        {123.4 - 0.4, "123"},
-        {19.5, "19.5"},
+        {350, "35"}, {355, "35.5"}, {480, "48"}, {5, "0.5"}, {195, "19.5"}, {0, "0"}, {-5, "-0.5"}, {-30, "-3"},
     };
-    for (const Case& c : cases) EXPECT_EQ(shownFare(c.value), c.text) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(textOf(shownFare(c.tenths)), c.text) << c.tenths;
 }
 
-TEST(FareTexts, WholeAndOneDecimalWriting) {
-    EXPECT_EQ(wholeText(47.9), "47");
-    EXPECT_EQ(wholeText(0.7 + 0.1 + 0.2), "1");
-    EXPECT_EQ(oneDecimalText(98), "98.0");
-    EXPECT_EQ(oneDecimalText(125 / 10.0), "12.5");
+TEST(FareTexts, TenthsOfTheTariffsYuanAmounts) {
+    // Sums of tenths held in doubles leave binary noise; the nearest tenth is meant.
+    EXPECT_EQ(tenthsOf(12.3 + 0.5), 128);
+    EXPECT_EQ(tenthsOf(0.1 + 0.2 + 0.7), 10);
+    EXPECT_EQ(tenthsOf(123.4 - 0.4), 1230);
+    EXPECT_EQ(tenthsOf(-1.5), -15);
+    EXPECT_EQ(tenthsOf(std::nan("")), 0);
+    EXPECT_EQ(tenthsOf(1e300), 10'000'000'000'000'000) << "damaged data stays within a quadrillion yuan";
+    // Whole yuan drop the fraction toward zero.
+    EXPECT_EQ(wholeTenths(479), 470);
+    EXPECT_EQ(wholeTenths(-15), -10);
 }
 
-// The hand-written fast path must write exactly what printf writes, including values at
-// or next to a half tenth (exact quarters round to even there), negatives, negative zero
-// and amounts past the fast range.
-TEST(FareTexts, OneDecimalWritesAsPrintf) {
-    auto printfText = [](double v) {
+TEST(FareTexts, EachFormItsText) {
+    EXPECT_EQ(textOf(Fare{}), "") << "unpriced";
+    EXPECT_EQ(textOf(noFare()), text::gb("－"));
+    EXPECT_EQ(textOf(oneDecimalFare(980)), "98.0");
+    EXPECT_EQ(textOf(oneDecimalFare(125)), "12.5");
+    EXPECT_EQ(textOf(oneDecimalFare(-30)), "-3.0");
+}
+
+// The amounts are written as "%d" and "%0.1f" of the yuan amount would write them.
+TEST(FareTexts, WrittenAsPrintf) {
+    auto printfText = [](const char* format, double v) {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%0.1f", v);
+        std::snprintf(buffer, sizeof buffer, format, v);
         return std::string(buffer);
     };
-    std::vector<double> values = {0,          -0.0,       0.04,      -0.04,      0.05,       0.25,       0.75,  1.25,
-                                  2.25,       12.25,      -12.25,    0.35,       1.45,       2.675,      9.95,  99.95,
-                                  0.15 + 0.1, 12.3 + 0.5, 123456.78, 9999999.95, 1e7 + 0.05, 3e9 + 0.25, -7.65, 1e-300};
+    std::vector<Tenths> values = {0, 1, 9, 10, 11, 99, 100, 105, -1, -9, -10, -105, 99999999, 100000005, 1234567890123};
     std::mt19937_64 random(9);
-    for (int i = 0; i < 20000; ++i) {
-        const long long tenths = static_cast<long long>(random() % 200000) - 20000;
-        // Sums of tenths, halves and quarters as the fare steps make them, and noise.
-        values.push_back(tenths / 10.0 + (random() % 4) * 0.25 + (random() % 3) * 0.1);
-        values.push_back(std::ldexp(static_cast<double>(random() % (1ull << 40)), -static_cast<int>(random() % 40)));
-    }
-    for (const double v : values) EXPECT_EQ(oneDecimalText(v), printfText(v)) << v;
-}
-
-// The quick reading of plain texts must give the double that from_chars gives.
-TEST(FareTexts, ReadingPlainTextsAsFromChars) {
-    std::vector<std::string> texts = {"0",    "0.0", "7",  "12.5", "0.1", "0.3",   "999999999999.9", "99999999999999",
-                                      "1.25", "12.", ".5", "-3.5", "3e2", "12.5x", "00012.7",        "5.0"};
-    std::mt19937_64 random(4);
-    for (int i = 0; i < 20000; ++i) {
-        std::string t = std::to_string(random() % 100000000);
-        if (i % 2 == 0) t += "." + std::to_string(random() % 10);
-        texts.push_back(t);
-    }
-    for (const std::string& t : texts) {
-        double expected = 0;
-        const auto r = std::from_chars(t.data(), t.data() + t.size(), expected);
-        if (r.ec != std::errc{}) expected = 0;
-        EXPECT_EQ(fareAmount(t), expected) << t;
+    for (int i = 0; i < 20000; ++i) values.push_back(static_cast<Tenths>(random() % 2000000) - 200000);
+    for (const Tenths t : values) {
+        const double yuan = static_cast<double>(t) / 10;
+        EXPECT_EQ(textOf(oneDecimalFare(t)), printfText("%0.1f", yuan)) << t;
+        EXPECT_EQ(textOf(shownFare(t)), t % 10 == 0 ? std::to_string(t / 10) : printfText("%0.1f", yuan)) << t;
     }
 }
 
-TEST(FareTexts, ReadingWithAndWithoutFraction) {
-    EXPECT_EQ(fareAmount("12.5"), 12.5);
-    EXPECT_EQ(fareWhole("12.5"), 12);
-    EXPECT_EQ(fareAmount(""), 0);
-    EXPECT_EQ(fareWhole(""), 0);
-    EXPECT_EQ(fareAmount(" 7"), 7);
-    EXPECT_EQ(fareAmount(noFareText()), 0);
+// The eleven fields of a set; the sleeper columns join their berths only when shown.
+TEST(FareTexts, FieldsOfASet) {
+    FareSet set;
+    set.hardSeat = shownFare(480);
+    set.softSeat = noFare();
+    set.hardBerths = {shownFare(880), shownFare(905), shownFare(930)};
+    set.softBerths = {oneDecimalFare(100), oneDecimalFare(100)};
+    set.hardSleeper = true;
+    std::string scratch;
+    const auto text = [&](FareField f) { return std::string(fareText(set, f, scratch)); };
+    EXPECT_EQ(text(FareField::HardSeat), "48");
+    EXPECT_EQ(text(FareField::SoftSeat), text::gb("－"));
+    EXPECT_EQ(text(FareField::FirstClass), "");
+    EXPECT_EQ(text(FareField::HardSleeper), "88/90.5/93");
+    EXPECT_EQ(text(FareField::HardSleeperMiddle), "90.5");
+    EXPECT_EQ(text(FareField::SoftSleeper), text::gb("－"));
+    EXPECT_EQ(text(FareField::SoftSleeperLower), "10.0") << "a berth of a sleeper not shown keeps its amount";
 }
 
 TEST(FareTexts, RoundingAddsHalfAndDropsFraction) {
@@ -100,4 +94,4 @@ TEST(FareTexts, RoundingAddsHalfAndDropsFraction) {
 TEST(FareTexts, NoFareIsTheFullWidthDash) { EXPECT_EQ(noFareText(), text::gb("－")); }
 
 } // namespace
-} // namespace mocheng::fare
+} // namespace mocheng::fare::testing

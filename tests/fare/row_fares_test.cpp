@@ -62,7 +62,6 @@ TEST_F(RowFares, WorkedExample500KmOnTheMainDistance) {
     EXPECT_EQ(f.row.fareHardSleeperUpper, "89");
     EXPECT_EQ(f.row.fareSoftSleeperLower, "139");
     EXPECT_EQ(f.row.hardSeatValue, 28);
-    EXPECT_EQ(f.engine.seatDeduction, 1.0);
 }
 
 TEST_F(RowFares, LongDistanceLevyFrom201KmOnHardClassesOnly) {
@@ -150,8 +149,6 @@ TEST_F(RowFares, MergedDistanceReplacesTheMainKilometres) {
     EXPECT_EQ(f.row.tariffKm[2], 0);
     EXPECT_EQ(f.row.tariffKm[3], 20) << "seat-only categories keep their kilometres";
     EXPECT_EQ(f.row.tariffKm[4], 10);
-    EXPECT_EQ(f.engine.mergedKm, 370);
-    EXPECT_EQ(f.engine.seatOnlyKm, 20);
 }
 
 // ---- every tariff code on the main distance and on categories 1..5 -------------------
@@ -452,6 +449,52 @@ TEST_F(RowFares, PublishedFaresOfAirConditionedExpressTrains) {
         g.price();
         expectShown(g.row, c.shown, std::to_string(c.km) + " km");
     }
+}
+
+} // namespace
+} // namespace mocheng::fare::testing
+
+namespace mocheng::fare::testing {
+namespace {
+
+// One engine prices row after row; a row's fares are those of its own journey whatever
+// was priced before it, in either order.
+TEST(RowOrder, FaresDoNotDependOnTheRowBefore) {
+    FareFixture f;
+    f.addStation("甲站", {0, 0});
+    f.addStation("乙站");
+    addStationFare(f.image, 1, 0, {235, 372, 410, 425, 440, 630, 660, 500, 800});
+    TrainSpec table; // train 0: its own fares, every class
+    table.codes[0] = "7";
+    table.availability = "1711";
+    TrainSpec firstAndSecond; // train 1: the tariff, first and second class
+    firstAndSecond.classCode = "D";
+    firstAndSecond.availability = "1611";
+    TrainSpec hardOnly; // train 2: hard classes only, by difference on a category
+    hardOnly.codes = {"1", "0", "", "", "", ""};
+    hardOnly.availability = "1010";
+    for (const TrainSpec& t : {table, firstAndSecond, hardOnly}) f.addTrain(t);
+    f.build();
+    const std::array<std::array<int, 7>, 3> journeys{
+        {{300, 0, 0, 0, 0, 0, 0}, {1200, 0, 0, 0, 0, 0, 40}, {150, 80, 0, 0, 0, 0, 0}}};
+    const auto priceTrain = [&](FareEngine& engine, int train) {
+        data::parseTrain(f.db, f.db.readRecord(data::Table::Trains, train), f.train);
+        f.trainIndex = digits(train, 5);
+        f.journey(journeys[train]);
+        return engine.compute(f.input());
+    };
+    std::array<FareSet, 3> alone;
+    for (int train = 0; train < 3; ++train) {
+        FareEngine fresh;
+        alone[train] = priceTrain(fresh, train);
+    }
+    for (const std::array<int, 3> order : {std::array{0, 1, 2}, std::array{2, 1, 0}, std::array{1, 0, 2}}) {
+        FareEngine engine;
+        for (const int train : order) EXPECT_EQ(priceTrain(engine, train), alone[train]) << "train " << train;
+    }
+    // The three journeys price differently, so a leftover would show.
+    EXPECT_NE(alone[0].hardSeat, alone[2].hardSeat);
+    EXPECT_NE(alone[1].secondClass, alone[0].secondClass);
 }
 
 } // namespace

@@ -209,16 +209,17 @@ TEST(TrainTableSegment, RulesFirstThenStationFaresInTenths) {
     spec.availability = "1711";
     f.addTrain(spec);
     f.build();
-    f.row.fareHardSeat = "99";
-    f.engine.addTrainTableSegment(f.row, f.input(), 300, 0, 0);
-    EXPECT_EQ(f.row.fareHardSeat, "12.5") << "replaced, not added to";
-    EXPECT_EQ(f.row.fareSoftSeat, "37.2");
-    EXPECT_EQ(f.row.fareSecondClass, "50.0");
-    EXPECT_EQ(f.row.fareFirstClass, "80.0");
-    EXPECT_EQ(f.row.fareHardSleeperMiddle, "42.5");
-    EXPECT_EQ(f.row.fareSoftSleeperLower, "66.0");
-    EXPECT_DOUBLE_EQ(f.row.hardSeatValue, 12.5);
-    EXPECT_DOUBLE_EQ(f.row.softSeatValue, 37.2);
+    FareWork w = f.work();
+    w.set.hardSeat = shownFare(990);
+    addTrainTableSegment(w, 300, 0, 0);
+    EXPECT_EQ(textOf(w.set.hardSeat), "12.5") << "replaced, not added to";
+    EXPECT_EQ(textOf(w.set.softSeat), "37.2");
+    EXPECT_EQ(textOf(w.set.secondClass), "50.0");
+    EXPECT_EQ(textOf(w.set.firstClass), "80.0");
+    EXPECT_EQ(textOf(w.set.hardBerths[1]), "42.5");
+    EXPECT_EQ(textOf(w.set.softBerths[1]), "66.0");
+    EXPECT_EQ(w.set.hardSeatValue, 125);
+    EXPECT_EQ(w.set.softSeatValue, 372);
 }
 
 TEST(TrainTableSegment, PartialRuleScopeDoesNotTakeAnEarlierRowsAmounts) {
@@ -232,11 +233,15 @@ TEST(TrainTableSegment, PartialRuleScopeDoesNotTakeAnEarlierRowsAmounts) {
     spec.fareRuleFirst = spec.fareRuleLast = 0;
     f.addTrain(spec);
     f.build();
-    f.engine.workFareSet = filledWith(555); // what an earlier row left
-    f.engine.addTrainTableSegment(f.row, f.input(), 300, 0, 0);
-    EXPECT_EQ(f.row.fareHardSeat, "23.5");
-    EXPECT_EQ(f.row.fareHardSleeperUpper, "41.0");
-    EXPECT_EQ(f.row.fareSecondClass, "0.0") << "the rule supplies no second class";
+    FareWork w = f.work();
+    // Amounts as an earlier step or row could have left them.
+    for (Fare* a : {&w.set.hardSeat, &w.set.softSeat, &w.set.firstClass, &w.set.secondClass}) *a = shownFare(5550);
+    for (Fare& a : w.set.hardBerths) a = shownFare(5550);
+    for (Fare& a : w.set.softBerths) a = shownFare(5550);
+    addTrainTableSegment(w, 300, 0, 0);
+    EXPECT_EQ(textOf(w.set.hardSeat), "23.5");
+    EXPECT_EQ(textOf(w.set.hardBerths[0]), "41.0");
+    EXPECT_EQ(textOf(w.set.secondClass), "0.0") << "the rule supplies no second class";
 }
 
 TEST(TrainTableSegment, WithoutTableFaresTheTariffIsAdded) {
@@ -245,13 +250,14 @@ TEST(TrainTableSegment, WithoutTableFaresTheTariffIsAdded) {
     f.addStation("乙站");
     f.addTrain({});
     f.build();
-    f.row.fareHardSeat = "10";
-    f.engine.addTrainTableSegment(f.row, f.input(), 500, 0, 0);
+    FareWork w = f.work();
+    w.set.hardSeat = shownFare(100);
+    addTrainTableSegment(w, 500, 0, 0);
     // 500 km: H 28, E 12, C 7; berths 28 + (41 - 10) + 19.
-    EXPECT_EQ(f.row.fareHardSeat, "57");
-    EXPECT_EQ(f.row.fareHardSleeperUpper, "78");
-    EXPECT_EQ(f.row.fareSoftSleeperLower, "129");
-    EXPECT_EQ(f.row.hardSeatValue, 0);
+    EXPECT_EQ(textOf(w.set.hardSeat), "57");
+    EXPECT_EQ(textOf(w.set.hardBerths[0]), "78");
+    EXPECT_EQ(textOf(w.set.softBerths[1]), "129");
+    EXPECT_EQ(w.set.hardSeatValue, 0);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The part of a result row that the fare engine writes: the eleven fare texts, the levies'
-// reference values and the kilometres per distance category as priced. The query layer's
-// result row extends it, so the engine knows nothing of the rest.
+// The part of a result row that the fare engine writes: its fare set, and from it the eleven
+// fare texts, the levies' reference values and the kilometres per distance category as
+// priced. The query layer's result row extends it, so the engine knows nothing of the rest.
 
 #include "fare/fare_set.h"
 
@@ -29,10 +29,13 @@ struct FareRow {
     std::array<int, 7> tariffKm{};
     double hardSeatValue = 0;
     double softSeatValue = 0;
+    // The numbers behind the texts above; fareText(fares, field, scratch) makes any of
+    // them again.
+    FareSet fares;
 };
 
-// Writes a fare set into the row: the eleven texts, hardSeatValue and softSeatValue in
-// yuan, and tariffKm.
+// Writes a fare set into the row: the set, the eleven texts, hardSeatValue and
+// softSeatValue in yuan, and tariffKm.
 void writeFares(const FareSet& set, FareRow& row);
 
 } // namespace mocheng::fare

@@ -55,42 +55,54 @@ double dropFraction(double v) {
 
 Tenths tenthsOf(double yuan) { return std::llround(bounded(yuan) * 10); }
 
-std::string_view fareText(const Fare& fare, std::string& scratch) {
+void writeFareText(std::string& out, const Fare& fare) {
     switch (fare.form) {
-    case FareForm::Unpriced: return {};
-    case FareForm::NoFare: return noFareText();
+    case FareForm::Unpriced: out.clear(); return;
+    case FareForm::NoFare: out.assign(noFareText()); return;
     case FareForm::Shown:
     case FareForm::OneDecimal: break;
     }
-    scratch.clear();
-    appendAmount(scratch, fare);
+    out.clear();
+    appendAmount(out, fare);
+}
+
+void writeFareText(std::string& out, const FareSet& set, FareField field) {
+    const auto joined = [&](bool shown, const auto& berths) {
+        if (!shown) {
+            out.assign(noFareText());
+            return;
+        }
+        out.clear();
+        for (std::size_t b = 0; b < berths.size(); ++b) {
+            if (b > 0) out += '/';
+            appendAmount(out, berths[b]);
+        }
+    };
+    switch (field) {
+    case FareField::HardSeat: return writeFareText(out, set.hardSeat);
+    case FareField::SoftSeat: return writeFareText(out, set.softSeat);
+    case FareField::FirstClass: return writeFareText(out, set.firstClass);
+    case FareField::SecondClass: return writeFareText(out, set.secondClass);
+    case FareField::HardSleeper: return joined(set.hardSleeper, set.hardBerths);
+    case FareField::HardSleeperUpper: return writeFareText(out, set.hardBerths[0]);
+    case FareField::HardSleeperMiddle: return writeFareText(out, set.hardBerths[1]);
+    case FareField::HardSleeperLower: return writeFareText(out, set.hardBerths[2]);
+    case FareField::SoftSleeper: return joined(set.softSleeper, set.softBerths);
+    case FareField::SoftSleeperUpper: return writeFareText(out, set.softBerths[0]);
+    case FareField::SoftSleeperLower: return writeFareText(out, set.softBerths[1]);
+    }
+    out.clear();
+}
+
+std::string_view fareText(const Fare& fare, std::string& scratch) {
+    if (fare.form == FareForm::NoFare) return noFareText();
+    writeFareText(scratch, fare);
     return scratch;
 }
 
 std::string_view fareText(const FareSet& set, FareField field, std::string& scratch) {
-    const auto joined = [&](bool shown, const auto& berths) -> std::string_view {
-        if (!shown) return noFareText();
-        scratch.clear();
-        for (std::size_t b = 0; b < berths.size(); ++b) {
-            if (b > 0) scratch += '/';
-            appendAmount(scratch, berths[b]);
-        }
-        return scratch;
-    };
-    switch (field) {
-    case FareField::HardSeat: return fareText(set.hardSeat, scratch);
-    case FareField::SoftSeat: return fareText(set.softSeat, scratch);
-    case FareField::FirstClass: return fareText(set.firstClass, scratch);
-    case FareField::SecondClass: return fareText(set.secondClass, scratch);
-    case FareField::HardSleeper: return joined(set.hardSleeper, set.hardBerths);
-    case FareField::HardSleeperUpper: return fareText(set.hardBerths[0], scratch);
-    case FareField::HardSleeperMiddle: return fareText(set.hardBerths[1], scratch);
-    case FareField::HardSleeperLower: return fareText(set.hardBerths[2], scratch);
-    case FareField::SoftSleeper: return joined(set.softSleeper, set.softBerths);
-    case FareField::SoftSleeperUpper: return fareText(set.softBerths[0], scratch);
-    case FareField::SoftSleeperLower: return fareText(set.softBerths[1], scratch);
-    }
-    return {};
+    writeFareText(scratch, set, field);
+    return scratch;
 }
 
 const std::string& noFareText() {

@@ -26,9 +26,12 @@ constexpr Tenths wholeTenths(Tenths t) { return t / 10 * 10; }
 // Tenths as yuan, for the reference values that the row keeps as numbers.
 constexpr double yuanOf(Tenths t) { return static_cast<double>(t) / 10; }
 
-// The text of one amount ("" for Unpriced), written into `scratch` unless it is a constant.
+// The text of one amount ("" for Unpriced), and of one of the eleven fields of a set,
+// written into `out` (which keeps its capacity from text to text).
+void writeFareText(std::string& out, const Fare& fare);
+void writeFareText(std::string& out, const FareSet& set, FareField field);
+// The same texts as views, made in `scratch` (or constants).
 std::string_view fareText(const Fare& fare, std::string& scratch);
-// The text of one of the eleven fields of a set.
 std::string_view fareText(const FareSet& set, FareField field, std::string& scratch);
 
 // "－", the mark of a class the train does not carry (GB2312).

@@ -247,8 +247,7 @@ FareSet softClassFares(const FareInput& in, FareTableIndex& index) {
 }
 
 void writeFares(const FareSet& set, FareRow& row) {
-    std::string scratch;
-    const auto write = [&](std::string& text, FareField field) { text.assign(fareText(set, field, scratch)); };
+    const auto write = [&](std::string& text, FareField field) { writeFareText(text, set, field); };
     write(row.fareHardSeat, FareField::HardSeat);
     write(row.fareSoftSeat, FareField::SoftSeat);
     write(row.fareFirstClass, FareField::FirstClass);
@@ -263,6 +262,7 @@ void writeFares(const FareSet& set, FareRow& row) {
     row.hardSeatValue = yuanOf(set.hardSeatValue);
     row.softSeatValue = yuanOf(set.softSeatValue);
     row.tariffKm = set.tariffKm;
+    row.fares = set;
 }
 
 } // namespace mocheng::fare

@@ -160,11 +160,4 @@ double berthShare(int km) {
     return 0.25;
 }
 
-double percentAdjust(double amount, int p1, int p2) {
-    // x * (100 + p) / 100 rather than x * (1 + p / 100): exact for whole amounts, so a
-    // result that should end in .5 is not rounded down.
-    const double first = roundHalfUp(amount * (100 + p1) / 100);
-    return roundHalfUp(first * (100 + p2) / 100);
-}
-
 } // namespace mocheng::fare

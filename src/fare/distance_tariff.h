@@ -3,6 +3,7 @@
 // berth class and of the express and air-conditioning supplements.
 
 #include "data/records.h"
+#include "fare/fare_text.h"
 #include "fare/tariff_amounts.h"
 
 namespace mocheng::fare {
@@ -48,7 +49,13 @@ double deductionOf(double km);
 // The share of a berth supplement that a category of this length pays: 0.25 .. 1.
 double berthShare(int km);
 
-// An amount raised by two percentages in turn, rounded to whole yuan after each.
-double percentAdjust(double amount, int p1, int p2);
+// An amount raised by two percentages in turn, rounded to whole yuan after each. Inline: a
+// row calls it a few dozen times.
+inline double percentAdjust(double amount, int p1, int p2) {
+    // x * (100 + p) / 100 rather than x * (1 + p / 100): exact for whole amounts, so a
+    // result that should end in .5 is not rounded down.
+    const double first = roundHalfUp(amount * (100 + p1) / 100);
+    return roundHalfUp(first * (100 + p2) / 100);
+}
 
 } // namespace mocheng::fare

@@ -2,58 +2,45 @@
 
 #include "text/gb2312.h"
 
-#include <cmath>
-
 namespace mocheng::fare {
 namespace {
 
-// Far below the tenth of a yuan that is the finest step of any amount.
-constexpr double kSlack = 1e-7;
-// Amounts of damaged data must not overflow the integer conversion.
-constexpr double kLargest = 1e15;
+// Room for the longest amount, and for three of them joined.
+constexpr std::size_t kAmountChars = 24;
 
-double bounded(double v) {
-    if (!(v == v)) return 0; // NaN
-    if (v > kLargest) return kLargest;
-    if (v < -kLargest) return -kLargest;
-    return v;
-}
-
-// Appends the decimal digits of n >= 0.
-void appendDigits(std::string& out, Tenths n) {
-    char digits[24];
-    char* p = digits + sizeof digits;
-    do {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    out.append(p, digits + sizeof digits);
-}
-
-void appendAmount(std::string& out, const Fare& fare) {
+// Writes the text of an amount ending at `end`, backwards; returns its first character.
+char* amountBackwards(char* end, const Fare& fare) {
     const Tenths t = fare.tenths;
     // Built from the magnitude: the most negative value cannot arise, amounts are bounded.
-    const Tenths magnitude = t < 0 ? -t : t;
-    if (t < 0) out += '-';
-    appendDigits(out, magnitude / 10);
+    Tenths magnitude = t < 0 ? -t : t;
+    char* p = end;
     if (fare.form == FareForm::OneDecimal || magnitude % 10 != 0) {
-        out += '.';
-        out += static_cast<char>('0' + magnitude % 10);
+        *--p = static_cast<char>('0' + magnitude % 10);
+        *--p = '.';
     }
+    magnitude /= 10;
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (t < 0) *--p = '-';
+    return p;
+}
+
+// The berths joined by "/", written backwards from the last.
+template <std::size_t N>
+void writeJoined(std::string& out, const std::array<Fare, N>& berths) {
+    char text[N * kAmountChars];
+    char* end = text + sizeof text;
+    char* p = end;
+    for (std::size_t b = N; b-- > 0;) {
+        p = amountBackwards(p, berths[b]);
+        if (b > 0) *--p = '/';
+    }
+    out.assign(p, end);
 }
 
 } // namespace
-
-double roundHalfUp(double v) { return std::floor(bounded(v) + 0.5 + kSlack); }
-
-double ceilWhole(double v) { return std::ceil(bounded(v) - kSlack); }
-
-double dropFraction(double v) {
-    v = bounded(v);
-    return v >= 0 ? std::floor(v + kSlack) : std::ceil(v - kSlack);
-}
-
-Tenths tenthsOf(double yuan) { return std::llround(bounded(yuan) * 10); }
 
 void writeFareText(std::string& out, const Fare& fare) {
     switch (fare.form) {
@@ -62,21 +49,17 @@ void writeFareText(std::string& out, const Fare& fare) {
     case FareForm::Shown:
     case FareForm::OneDecimal: break;
     }
-    out.clear();
-    appendAmount(out, fare);
+    char text[kAmountChars];
+    char* end = text + sizeof text;
+    out.assign(amountBackwards(end, fare), end);
 }
 
 void writeFareText(std::string& out, const FareSet& set, FareField field) {
     const auto joined = [&](bool shown, const auto& berths) {
-        if (!shown) {
+        if (shown)
+            writeJoined(out, berths);
+        else
             out.assign(noFareText());
-            return;
-        }
-        out.clear();
-        for (std::size_t b = 0; b < berths.size(); ++b) {
-            if (b > 0) out += '/';
-            appendAmount(out, berths[b]);
-        }
     };
     switch (field) {
     case FareField::HardSeat: return writeFareText(out, set.hardSeat);

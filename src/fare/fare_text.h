@@ -4,6 +4,7 @@
 
 #include "fare/fare_set.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -11,16 +12,37 @@ namespace mocheng::fare {
 
 // The tariff computes in doubles: sums of tenths and halves of a yuan leave tiny binary
 // errors (12.3 + 0.5 may be 12.799999...), so these allow for an error far below a tenth.
-// Add 0.5 and drop the fraction.
-double roundHalfUp(double v);
-// The smallest whole number not below v.
-double ceilWhole(double v);
-// The fraction dropped, toward zero.
-double dropFraction(double v);
+// They are inline: the tariff calls them a few dozen times a row.
+namespace detail {
+// Far below the tenth of a yuan that is the finest step of any amount.
+inline constexpr double kSlack = 1e-7;
+// Amounts of damaged data are held within a quadrillion yuan, so that no conversion to an
+// integer overflows.
+inline constexpr double kLargest = 1e15;
+inline double bounded(double v) {
+    if (!(v == v)) return 0; // NaN
+    if (v > kLargest) return kLargest;
+    if (v < -kLargest) return -kLargest;
+    return v;
+}
+} // namespace detail
 
-// A yuan amount of the tariff (whole, half or tenth yuan) in tenths, the nearest tenth.
-// Amounts of damaged data are held within a quadrillion yuan.
-Tenths tenthsOf(double yuan);
+// Add 0.5 and drop the fraction.
+inline double roundHalfUp(double v) { return std::floor(detail::bounded(v) + 0.5 + detail::kSlack); }
+// The smallest whole number not below v.
+inline double ceilWhole(double v) { return std::ceil(detail::bounded(v) - detail::kSlack); }
+// The fraction dropped, toward zero.
+inline double dropFraction(double v) {
+    v = detail::bounded(v);
+    return v >= 0 ? std::floor(v + detail::kSlack) : std::ceil(v - detail::kSlack);
+}
+
+// A yuan amount of the tariff (whole, half or tenth yuan) in tenths, the nearest tenth
+// (halves away from zero, as llround).
+inline Tenths tenthsOf(double yuan) {
+    const double t = detail::bounded(yuan) * 10;
+    return static_cast<Tenths>(t < 0 ? t - 0.5 : t + 0.5);
+}
 // The whole yuan of an amount, the fraction dropped toward zero, in tenths.
 constexpr Tenths wholeTenths(Tenths t) { return t / 10 * 10; }
 // Tenths as yuan, for the reference values that the row keeps as numbers.

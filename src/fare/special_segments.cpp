@@ -122,12 +122,12 @@ void applyDatedAdjustment(FareWork& w) {
     long long lo = 0, hi = count - 1, found = -1;
     while (lo <= hi) {
         const long long mid = lo + (hi - lo) / 2;
-        const std::string_view t = trainOf(mid);
-        if (trainIndex == t) {
+        const int order = trainIndex.compare(trainOf(mid));
+        if (order == 0) {
             found = mid;
             break;
         }
-        if (trainIndex > t)
+        if (order > 0)
             lo = mid + 1;
         else
             hi = mid - 1;

@@ -58,7 +58,7 @@ int commandInfo(Context& c) {
         w.beginObject();
         w.field("command", "info");
         w.field("programVersion", std::string(data::kProgramVersion));
-        w.field("dataVersion", text::toUtf8(c.db.dataVersion()));
+        w.gbField("dataVersion", c.db.dataVersion());
         w.key("counts");
         w.beginObject();
         for (int t = 0; t < data::kTableCount; ++t) w.field(data::kTableName[t], c.db.recordCount(t));

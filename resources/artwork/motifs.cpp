@@ -280,10 +280,27 @@ void drawRailNetwork(QPainter& p, const QRectF& b, const QColor& colour, int see
     p.restore();
 }
 
+namespace {
+
+bool isOpaque(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void save(const QImage& image, const QDir& dir, const QString& name) {
     const QString path = dir.filePath(name);
     QImage out = image;
     if (name.endsWith(QStringLiteral(".bmp"))) out = image.convertToFormat(QImage::Format_RGB888);
+    // An opaque picture goes without an alpha channel: the program decodes it faster and
+    // draws it without converting it first.
+    else if (isOpaque(image)) out = image.convertToFormat(QImage::Format_RGB32);
     if (!out.save(path)) std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
 }
 

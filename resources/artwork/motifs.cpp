@@ -1,6 +1,9 @@
 #include "artwork.h"
 
+#include <QFile>
 #include <QtMath>
+
+#include <array>
 
 #include <cstdio>
 
@@ -292,16 +295,70 @@ bool isOpaque(const QImage& image) {
     return true;
 }
 
+quint32 crc32(const QByteArray& bytes) {
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (char b : bytes) c = table[(c ^ static_cast<quint8>(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void appendBigEndian(QByteArray& out, quint32 v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.append(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void appendChunk(QByteArray& png, const char* type, const QByteArray& data) {
+    appendBigEndian(png, static_cast<quint32>(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    png += typed;
+    appendBigEndian(png, crc32(typed));
+}
+
+// An opaque picture as an 8-bit RGB PNG whose rows are stored unfiltered. Qt's writer
+// picks a filter per row (mostly Paeth), which costs the program more to undo at every
+// start than the few per cent of file size it saves.
+bool writeOpaquePng(const QImage& image, const QString& path) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray rows;
+    const auto rowBytes = static_cast<qsizetype>(rgb.width()) * 3;
+    rows.reserve((rowBytes + 1) * rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        rows.append('\0'); // filter type None
+        rows.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rowBytes);
+    }
+    QByteArray header;
+    appendBigEndian(header, static_cast<quint32>(rgb.width()));
+    appendBigEndian(header, static_cast<quint32>(rgb.height()));
+    header.append("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, adaptive filters, no interlace
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", qCompress(rows, 9).mid(4)); // without qCompress's length prefix: a zlib stream
+    appendChunk(png, "IEND", {});
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
+}
+
 } // namespace
 
 void save(const QImage& image, const QDir& dir, const QString& name) {
     const QString path = dir.filePath(name);
-    QImage out = image;
-    if (name.endsWith(QStringLiteral(".bmp"))) out = image.convertToFormat(QImage::Format_RGB888);
+    bool written = false;
+    if (name.endsWith(QStringLiteral(".bmp")))
+        written = image.convertToFormat(QImage::Format_RGB888).save(path);
     // An opaque picture goes without an alpha channel: the program decodes it faster and
     // draws it without converting it first.
-    else if (isOpaque(image)) out = image.convertToFormat(QImage::Format_RGB32);
-    if (!out.save(path)) std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
+    else if (name.endsWith(QStringLiteral(".png")) && isOpaque(image))
+        written = writeOpaquePng(image, path);
+    else
+        written = image.save(path);
+    if (!written) std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
 }
 
 } // namespace artwork

@@ -153,11 +153,10 @@ Outcome QuerySession::searchTrainNumber() {
     LastTrainFacts trains;
     auto rowOfTrain = [&](std::string_view indexRecord) {
         if (indexRecord.empty()) return;
-        const std::string_view record = db.readRecord(Table::Trains, data::numberField(indexRecord, kIndexedTrain));
-        if (record.empty()) return;
-        data::TrainInfo train;
-        data::parseTrain(db, record, train);
-        buildServedRow(train, travel, trains);
+        // The train's facts serve its row as well, unless a damaged route starts the row
+        // at another train's stop.
+        const TrainFacts* train = trains.of(db, data::numberField(indexRecord, kIndexedTrain));
+        if (train) buildServedRow(train->train, travel, trains);
     };
 
     if (found) {
@@ -207,6 +206,7 @@ void QuerySession::buildServedRow(const data::TrainInfo& train, std::string_view
             break;
         }
     }
+    // Last: reading another train's facts into `trains` would change `train`.
     buildRowOfStops(departure, arrival, trains);
 }
 

@@ -3,10 +3,15 @@
 namespace mocheng::query {
 
 void RowGroups::clear() {
-    if (filled_ == 0) return;
-    for (Slot& s : slots_) s = Slot{};
+    if (filled_.empty()) return;
+    // A small query in a table grown by a large one empties only its own slots.
+    if (filled_.size() * 4 < slots_.size()) {
+        for (const std::size_t i : filled_) slots_[i] = Slot{};
+    } else {
+        for (Slot& s : slots_) s = Slot{};
+    }
     for (std::size_t g = 0; g < spillsUsed_; ++g) spills_[g].clear();
-    filled_ = 0;
+    filled_.clear();
     spillsUsed_ = 0;
 }
 
@@ -20,17 +25,19 @@ void RowGroups::grow() {
     std::vector<Slot> old;
     old.swap(slots_);
     slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    filled_.clear();
     for (const Slot& s : old) {
         if (s.first < 0) continue;
         std::size_t i = home(s.key);
         while (slots_[i].first >= 0) i = (i + 1) & (slots_.size() - 1);
         slots_[i] = s;
+        filled_.push_back(i);
     }
 }
 
 void RowGroups::add(std::uint64_t key, int row) {
     if (row < 0) return; // -1 marks an empty slot
-    if ((filled_ + 1) * 2 > slots_.size()) grow();
+    if ((filled_.size() + 1) * 2 > slots_.size()) grow();
     std::size_t i = home(key);
     while (slots_[i].first >= 0) {
         Slot& s = slots_[i];
@@ -46,7 +53,7 @@ void RowGroups::add(std::uint64_t key, int row) {
         i = (i + 1) & (slots_.size() - 1);
     }
     slots_[i] = Slot{key, row, -1};
-    ++filled_;
+    filled_.push_back(i);
 }
 
 std::span<const int> RowGroups::find(std::uint64_t key) const {

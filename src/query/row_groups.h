@@ -30,8 +30,8 @@ private:
     std::size_t home(std::uint64_t key) const;
     void grow();
 
-    std::vector<Slot> slots_; // a power of two, at most half full
-    std::size_t filled_ = 0;
+    std::vector<Slot> slots_;              // a power of two, at most half full
+    std::vector<std::size_t> filled_;      // the slots in use
     std::vector<std::vector<int>> spills_; // spills_[0..spillsUsed_-1] are in use
     std::size_t spillsUsed_ = 0;
 };

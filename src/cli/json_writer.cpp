@@ -38,8 +38,14 @@ constexpr std::array<bool, 128> kPlainAscii = [] {
 }();
 
 bool plainAscii(std::string_view s) {
-    for (char c : s)
-        if (!kPlainByte[static_cast<unsigned char>(c)]) return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    // Four bytes a step: one branch for four lookups.
+    for (; i + 4 <= n; i += 4)
+        if (!(kPlainByte[b[i]] & kPlainByte[b[i + 1]] & kPlainByte[b[i + 2]] & kPlainByte[b[i + 3]])) return false;
+    for (; i < n; ++i)
+        if (!kPlainByte[b[i]]) return false;
     return true;
 }
 

@@ -159,6 +159,11 @@ TEST(JsonWriter, KeysAndStringsOnEitherPathAsTheLibraryWritesThem) {
         {"fullTrainNumber", R"("fullTrainNumber")"},
         {"", R"("")"},
         {"a\"b", R"("a\"b")"},
+        // what needs an escape at each place of a group of four bytes
+        {"\"bcdef", R"("\"bcdef")"},
+        {"a\\cdef", R"("a\\cdef")"},
+        {"ab\"def", R"("ab\"def")"},
+        {"abc\\ef", R"("abc\\ef")"},
         {"back\\slash", R"("back\\slash")"},
         {"tab\there", R"("tab\there")"},
         {"\x1b[0m", R"("\u001b[0m")"},

@@ -10,10 +10,11 @@ void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
     using F = query::RowField;
     std::string scratch;
     auto text = [&w](std::string_view name, std::string_view gbValue) { w.gbField(name, gbValue); };
+    // The fields the row holds as views are written as they are; the others through rowText.
     auto made = [&](std::string_view name, F f) { w.gbField(name, query::rowText(r, f, scratch)); };
-    made("fullTrainNumber", F::FullTrainNumber);
+    text("fullTrainNumber", r.fullTrainNumber);
     made("trainNumber", F::TrainNumber);
-    made("stopTrainNumber", F::StopTrainNumber);
+    text("stopTrainNumber", r.stopTrainNumber);
     made("route", F::Route);
     made("trainClass", F::TrainClass);
     text("fromStation", r.fromStation);
@@ -33,9 +34,9 @@ void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
     text("fareSoftSleeper", r.fareSoftSleeper);
     text("fareSoftSleeperUpper", r.fareSoftSleeperUpper);
     text("fareSoftSleeperLower", r.fareSoftSleeperLower);
-    made("originStation", F::OriginStation);
-    made("terminalStation", F::TerminalStation);
-    made("trainIndex", F::TrainIndex);
+    text("originStation", r.originStation);
+    text("terminalStation", r.terminalStation);
+    text("trainIndex", r.trainIndex);
     made("sortKey", F::SortKey);
     w.field("tariffKmSum", r.tariffKmSum);
     w.key("tariffKm");
@@ -47,12 +48,12 @@ void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
     w.field("softSeatValue", r.softSeatValue);
     w.field("runStatus", r.runStatus);
     made("remark", F::Remark);
-    made("validFrom", F::ValidFrom);
-    made("validTo", F::ValidTo);
-    made("dayRuleFirst", F::DayRuleFirst);
-    made("dayRuleLast", F::DayRuleLast);
-    made("fromDay", F::FromDay);
-    made("toDay", F::ToDay);
+    text("validFrom", r.validFrom);
+    text("validTo", r.validTo);
+    text("dayRuleFirst", r.dayRuleFirst);
+    text("dayRuleLast", r.dayRuleLast);
+    text("fromDay", r.fromDay);
+    text("toDay", r.toDay);
 }
 
 } // namespace mocheng::cli

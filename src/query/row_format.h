@@ -27,6 +27,16 @@ inline void writeClock(std::string& out, std::string_view hhmm) {
 // Hours and minutes each written with a "0" in front and only the last two characters
 // kept: 545 minutes -> 09:05, 6000 minutes (100 hours) -> 00:00.
 inline void writeDuration(std::string& out, long long minutes) {
+    if (minutes >= 0) { // the hours' last two digits, ":", the minutes' two
+        const long long h = minutes / 60 % 100, m = minutes % 60;
+        out.resize(5);
+        out[0] = char('0' + h / 10);
+        out[1] = char('0' + h % 10);
+        out[2] = ':';
+        out[3] = char('0' + m / 10);
+        out[4] = char('0' + m % 10);
+        return;
+    }
     auto twoDigits = [&out](long long v) {
         char buf[24];
         buf[0] = '0';

@@ -77,9 +77,10 @@ std::string_view rowText(const ResultRow& r, RowField field, std::string& scratc
     case RowField::Route: {
         if (routeEmpty(r)) return {};
         const RoutePieces p(r);
-        scratch.assign(p.origin);
-        scratch += '-';
-        scratch += p.terminal;
+        scratch.resize(p.size());
+        p.origin.copy(scratch.data(), p.origin.size());
+        scratch[p.origin.size()] = '-';
+        p.terminal.copy(scratch.data() + p.origin.size() + 1, p.terminal.size());
         return scratch;
     }
     case RowField::TrainClass:

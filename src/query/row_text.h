@@ -48,9 +48,11 @@ inline std::string rowString(const ResultRow& row, RowField field) {
 // duration and the number are inline: the calendar module writes them without linking
 // the query library.
 inline void writeTime(std::string& out, const RowTime& t) {
-    out.assign(t.hours());
-    out += ':';
-    out += t.minutes();
+    const std::string_view h = t.hours(), m = t.minutes();
+    out.resize(h.size() + 1 + m.size());
+    h.copy(out.data(), h.size());
+    out[h.size()] = ':';
+    m.copy(out.data() + h.size() + 1, m.size());
 }
 void writeRemark(std::string& out, const RowRemark& remark);
 // 车次: a blank and the number, or nothing once the all-fares list numbered the row.

@@ -54,8 +54,16 @@ TEST(WeekdayName, ByNumberModuloSeven) {
 
 TEST(Duration, TwoDigitHoursAndMinutes) {
     std::string out;
-    const std::pair<long long, const char*> cases[] = {{545, "09:05"},  {0, "00:00"},    {59, "00:59"},
-                                                       {6000, "00:00"}, {6125, "02:05"}, {1439, "23:59"}};
+    const std::pair<long long, const char*> cases[] = {{545, "09:05"},
+                                                       {0, "00:00"},
+                                                       {59, "00:59"},
+                                                       {6000, "00:00"},
+                                                       {6125, "02:05"},
+                                                       {1439, "23:59"},
+                                                       // Damaged data: hours past 9999, and times that go back.
+                                                       {123456, "57:36"},
+                                                       {-5, "00:-5"},
+                                                       {-65, "-1:-5"}};
     for (const auto& [minutes, text] : cases) {
         writeDuration(out, minutes);
         EXPECT_EQ(out, text) << minutes;

@@ -235,6 +235,9 @@ int ResultTable::compareKeys(const SortKey& a, const SortKey& b) {
     // Zero padding puts a shorter text first where it is a prefix of the other, so
     // prefixes that differ decide as the whole texts would.
     if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    // Equal within eight bytes: two texts no longer than that differ only in length.
+    if (a.text.size() <= 8 && b.text.size() <= 8)
+        return a.text.size() < b.text.size() ? -1 : a.text.size() > b.text.size() ? 1 : 0;
     const int c = a.text.compare(b.text);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }

@@ -137,6 +137,7 @@ void QuerySession::holdListedRows(std::span<const int> rows) {
 }
 
 void QuerySession::keepHeldTexts() {
+    if (heldCount_ == 0) return;
     std::array<std::string, kResultColumnCount> before, after;
     std::array<std::string_view, kResultColumnCount> texts;
     for (std::size_t h = 0; h < heldCount_; ++h) {

@@ -29,6 +29,23 @@ long long part(std::string_view s, std::size_t offset, std::size_t width) {
     return data::toNumber64(data::field(s, {offset, width}));
 }
 
+// Bottom-up merge sort: stable, within its two buffers whatever `before` answers.
+template <class T, class Before> void mergeSort(std::vector<T>& a, std::vector<T>& buffer, Before before) {
+    const std::size_t n = a.size();
+    buffer.resize(n);
+    for (std::size_t width = 1; width < n; width *= 2) {
+        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+            const std::size_t mid = std::min(lo + width, n);
+            const std::size_t hi = std::min(lo + 2 * width, n);
+            std::size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) buffer[k++] = before(a[j], a[i]) ? a[j++] : a[i++];
+            while (i < mid) buffer[k++] = a[i++];
+            while (j < hi) buffer[k++] = a[j++];
+        }
+        a.swap(buffer);
+    }
+}
+
 } // namespace
 
 bool ResultTable::declareColumns(std::string_view spec) {
@@ -258,35 +275,48 @@ void ResultTable::sortBy(int column, bool ascending) {
         keyChars_.append(itemText(items_[i], c, cell));
         ends[i] = keyChars_.size();
     }
-    bool numbers = false, dates = false;
+    bool numbers = false, dates = false, texts = false, longTexts = false;
     for (std::size_t i = 0; i < size_; ++i) {
         const std::size_t from = i == 0 ? 0 : ends[i - 1];
-        keys_[i] = textKeyOf(std::string_view(keyChars_).substr(from, ends[i] - from));
-        numbers = numbers || keys_[i].kind == SortKey::Kind::Number;
-        dates = dates || keys_[i].kind == SortKey::Kind::Date;
+        SortKey& k = keys_[i];
+        k = textKeyOf(std::string_view(keyChars_).substr(from, ends[i] - from));
+        numbers = numbers || k.kind == SortKey::Kind::Number;
+        dates = dates || k.kind == SortKey::Kind::Date;
+        texts = texts || k.kind == SortKey::Kind::Text;
+        longTexts = longTexts || k.text.size() > 8;
     }
     for (SortKey& k : keys_) {
         if (numbers) fillNumber(k);
         if (dates) fillDate(k);
     }
-    auto before = [&](std::size_t x, std::size_t y) {
-        return (ascending ? compareKeys(keys_[x], keys_[y]) : compareKeys(keys_[y], keys_[x])) < 0;
-    };
-    // Bottom-up merge sort of positions: stable, and it stays inside its buffers even
-    // though the typed comparison is not a consistent order across mixed columns.
-    order_.resize(size_);
-    scratch_.resize(size_);
-    for (std::size_t i = 0; i < size_; ++i) order_[i] = i;
-    for (std::size_t width = 1; width < size_; width *= 2) {
-        for (std::size_t lo = 0; lo < size_; lo += 2 * width) {
-            const std::size_t mid = std::min(lo + width, size_);
-            const std::size_t hi = std::min(lo + 2 * width, size_);
-            std::size_t i = lo, j = mid, k = lo;
-            while (i < mid && j < hi) scratch_[k++] = before(order_[j], order_[i]) ? order_[j++] : order_[i++];
-            while (i < mid) scratch_[k++] = order_[i++];
-            while (j < hi) scratch_[k++] = order_[j++];
+    if (int(numbers) + int(dates) + int(texts) == 1 && !(texts && longTexts)) {
+        // One kind throughout (texts of at most eight bytes): the comparison is then a
+        // total order of one packed value per key, and the merge of those values gives
+        // the order it gives the keys.
+        constexpr std::uint64_t signBit = std::uint64_t{1} << 63;
+        packed_.resize(size_);
+        for (std::size_t i = 0; i < size_; ++i) {
+            const SortKey& k = keys_[i];
+            packed_[i].major = numbers ? static_cast<std::uint64_t>(k.number) ^ signBit
+                               : dates ? static_cast<std::uint64_t>(k.date) ^ signBit
+                                       : k.prefix;
+            packed_[i].minor = texts ? static_cast<std::uint32_t>(k.text.size()) : 0;
+            packed_[i].position = static_cast<std::uint32_t>(i);
         }
-        order_.swap(scratch_);
+        mergeSort(packed_, packedScratch_, [ascending](const Packed& x, const Packed& y) {
+            return ascending ? x.major < y.major || (x.major == y.major && x.minor < y.minor)
+                             : y.major < x.major || (x.major == y.major && y.minor < x.minor);
+        });
+        order_.resize(size_);
+        for (std::size_t i = 0; i < size_; ++i) order_[i] = packed_[i].position;
+    } else {
+        // Bottom-up merge sort of positions: stable, and it stays inside its buffers even
+        // though the typed comparison is not a consistent order across mixed columns.
+        order_.resize(size_);
+        for (std::size_t i = 0; i < size_; ++i) order_[i] = i;
+        mergeSort(order_, scratch_, [&](std::size_t x, std::size_t y) {
+            return (ascending ? compareKeys(keys_[x], keys_[y]) : compareKeys(keys_[y], keys_[x])) < 0;
+        });
     }
     // Position i takes the item at order_[i]: the permutation is applied in place, cycle
     // by cycle, moving items (their vectors) rather than copying or reallocating them.

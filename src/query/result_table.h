@@ -157,6 +157,12 @@ private:
     bool inRowOrder_ = true;
     std::vector<std::size_t> order_, scratch_; // sort buffers, kept between sorts
     std::vector<SortKey> keys_;
+    struct Packed {
+        std::uint64_t major;
+        std::uint32_t minor;
+        std::uint32_t position;
+    };
+    std::vector<Packed> packed_, packedScratch_;
     std::string keyChars_; // texts of the sorted column that live in no row
     // Items 0..pairsIndexed_-1 by their first two texts, for the duplicate test of every
     // new row; the items listed since are added when it next asks.

@@ -145,6 +145,42 @@ TEST(ResultTableStorage, InPlaceSortMatchesAStableSortAndTheDuplicateTestAScan) 
     }
 }
 
+// Columns of one kind, where the typed comparison is a consistent order: the sort must
+// give exactly the order of a stable sort by compareCells, in both directions, on random
+// columns with many equal texts.
+TEST(ResultTableStorage, OneKindColumnsSortAsAStableSortByTheRule) {
+    const std::vector<std::vector<std::string>> pools{
+        {"", "0", "7", "07", "12", "120", "99999999999999999999", "3"},
+        {"01/02/2027", "31/12/2026", "01/01/2026", "15/06/2026", "14/06/2026", "01/02/2026"},
+        {"08:15", "08:05", "23:59", "00:00", "K1", "T7", "G10", "\xd2\xd2\xb3\xc7", std::string("a\0", 2), "a", "ab",
+         "abcdefgh", "-5", "12:3"},
+        {"08:15", "a much longer text", "a much longer texts", "\xd2\xd2\xb3\xc7\xd2\xd2\xb3\xc7\xd2", "K1"},
+    };
+    std::mt19937 random(5);
+    for (const auto& pool : pools) {
+        for (int round = 0; round < 20; ++round) {
+            ResultTable table;
+            ASSERT_TRUE(table.declareColumns("a,10"));
+            std::vector<std::pair<std::string, int>> items;
+            const int count = 2 + static_cast<int>(random() % 400);
+            for (int i = 0; i < count; ++i) {
+                items.emplace_back(pool[random() % pool.size()], i);
+                const std::string_view text = items.back().first;
+                table.appendRow(std::span(&text, 1), i);
+            }
+            const bool ascending = round % 2 == 0;
+            table.sortBy(0, ascending);
+            std::stable_sort(items.begin(), items.end(), [&](const auto& x, const auto& y) {
+                return (ascending ? ResultTable::compareCells(x.first, y.first)
+                                  : ResultTable::compareCells(y.first, x.first)) < 0;
+            });
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(table.rowIndexOf(i), items[static_cast<std::size_t>(i)].second)
+                    << pool[0] << " position " << i << (ascending ? " ascending" : " descending");
+        }
+    }
+}
+
 TEST(ResultTableStorage, RowColoursCoverTheLeadingColumnsOnly) {
     ResultTable table;
     ASSERT_TRUE(table.declareColumns("a,10;b,10;c,0"));

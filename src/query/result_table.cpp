@@ -72,7 +72,10 @@ bool ResultTable::declareColumns(std::string_view spec) {
 }
 
 ResultTable::Item& ResultTable::nextSlot() {
+    // The list takes slot size_: slots 0..size_-1 are the items, in the order of list_.
     if (size_ == items_.size()) items_.emplace_back();
+    if (size_ == list_.size()) list_.push_back(0);
+    list_[size_] = static_cast<std::uint32_t>(size_);
     Item& item = items_[size_];
     item.textColours.assign(columns_.size(), defaultText_);
     item.backColours.assign(columns_.size(), defaultBack_);
@@ -89,7 +92,7 @@ int ResultTable::appendRow(std::span<const std::string_view> texts, int rowIndex
         item.chars.append(texts[c]);
         item.ends[c] = static_cast<std::uint32_t>(item.chars.size());
     }
-    if (size_ > 0 && rowIndex <= items_[size_ - 1].rowIndex) inRowOrder_ = false;
+    if (size_ > 0 && rowIndex <= at(size_ - 1).rowIndex) inRowOrder_ = false;
     item.rowIndex = rowIndex;
     item.keyed = false;
     return static_cast<int>(size_++);
@@ -101,7 +104,7 @@ int ResultTable::appendRowOf(int rowIndex) {
     item.owned = false;
     item.chars.clear();
     item.ends.clear();
-    if (size_ > 0 && rowIndex <= items_[size_ - 1].rowIndex) inRowOrder_ = false;
+    if (size_ > 0 && rowIndex <= at(size_ - 1).rowIndex) inRowOrder_ = false;
     item.rowIndex = rowIndex;
     item.keyed = false;
     return static_cast<int>(size_++);
@@ -109,7 +112,7 @@ int ResultTable::appendRowOf(int rowIndex) {
 
 void ResultTable::keepTexts(int item, std::span<const std::string_view> texts) {
     if (item < 0 || static_cast<std::size_t>(item) >= size_ || texts.size() != columns_.size()) return;
-    Item& it = items_[static_cast<std::size_t>(item)];
+    Item& it = at(static_cast<std::size_t>(item));
     // The texts may be views of this item's own: build aside, then swap in.
     std::string chars;
     std::vector<std::uint32_t> ends(columns_.size());
@@ -127,13 +130,13 @@ void ResultTable::keepTexts(int item, std::span<const std::string_view> texts) {
 int ResultTable::itemOfRow(int rowIndex) const {
     if (rowIndex < 0) return -1;
     if (inRowOrder_) {
-        const auto end = items_.begin() + static_cast<std::ptrdiff_t>(size_);
-        const auto at = std::lower_bound(items_.begin(), end, rowIndex,
-                                         [](const Item& item, int row) { return item.rowIndex < row; });
-        return at != end && at->rowIndex == rowIndex ? static_cast<int>(at - items_.begin()) : -1;
+        const auto end = list_.begin() + static_cast<std::ptrdiff_t>(size_);
+        const auto found = std::lower_bound(list_.begin(), end, rowIndex,
+                                            [&](std::uint32_t slot, int row) { return items_[slot].rowIndex < row; });
+        return found != end && items_[*found].rowIndex == rowIndex ? static_cast<int>(found - list_.begin()) : -1;
     }
     for (std::size_t i = 0; i < size_; ++i)
-        if (items_[i].rowIndex == rowIndex) return static_cast<int>(i);
+        if (at(i).rowIndex == rowIndex) return static_cast<int>(i);
     return -1;
 }
 
@@ -186,14 +189,14 @@ bool ResultTable::valid(int item, int column) const {
 
 void ResultTable::setCellColours(int item, int column, Colour text, Colour back) {
     if (!valid(item, column)) return;
-    Item& it = items_[static_cast<std::size_t>(item)];
+    Item& it = at(static_cast<std::size_t>(item));
     it.textColours[static_cast<std::size_t>(column)] = text == kDefaultColour ? defaultText_ : text;
     it.backColours[static_cast<std::size_t>(column)] = back == kDefaultColour ? defaultBack_ : back;
 }
 
 void ResultTable::setRowColours(int item, int columns, Colour text, Colour back) {
     if (item < 0 || static_cast<std::size_t>(item) >= size_) return;
-    Item& it = items_[static_cast<std::size_t>(item)];
+    Item& it = at(static_cast<std::size_t>(item));
     const std::size_t n = std::min<std::size_t>(columns < 0 ? 0 : static_cast<std::size_t>(columns), columns_.size());
     std::fill_n(it.textColours.begin(), n, text == kDefaultColour ? defaultText_ : text);
     std::fill_n(it.backColours.begin(), n, back == kDefaultColour ? defaultBack_ : back);
@@ -272,7 +275,7 @@ void ResultTable::sortBy(int column, bool ascending) {
     ends.resize(size_);
     std::string& cell = cellScratch_[c];
     for (std::size_t i = 0; i < size_; ++i) {
-        keyChars_.append(itemText(items_[i], c, cell));
+        keyChars_.append(itemText(at(i), c, cell));
         ends[i] = keyChars_.size();
     }
     bool numbers = false, dates = false, texts = false, longTexts = false;
@@ -318,30 +321,15 @@ void ResultTable::sortBy(int column, bool ascending) {
             return (ascending ? compareKeys(keys_[x], keys_[y]) : compareKeys(keys_[y], keys_[x])) < 0;
         });
     }
-    // Position i takes the item at order_[i]: the permutation is applied in place, cycle
-    // by cycle, moving items (their vectors) rather than copying or reallocating them.
-    constexpr std::size_t placed = ~std::size_t{0};
+    // Position i takes the item at order_[i]; the items stay in their slots.
     bool moved = false;
-    for (std::size_t start = 0; start < size_; ++start) {
-        if (order_[start] == placed || order_[start] == start) continue;
-        moved = true;
-        Item held = std::move(items_[start]);
-        std::size_t to = start;
-        for (;;) {
-            const std::size_t from = order_[to];
-            order_[to] = placed;
-            if (from == start) {
-                items_[to] = std::move(held);
-                break;
-            }
-            items_[to] = std::move(items_[from]);
-            to = from;
-        }
+    listScratch_.resize(size_);
+    for (std::size_t i = 0; i < size_; ++i) {
+        listScratch_[i] = list_[order_[i]];
+        moved = moved || order_[i] != i;
     }
-    if (moved) {
-        inRowOrder_ = false;
-        forgetPairs();
-    }
+    std::copy_n(listScratch_.begin(), size_, list_.begin());
+    if (moved) inRowOrder_ = false;
 }
 
 bool ResultTable::clickHeader(int column) {
@@ -354,22 +342,22 @@ bool ResultTable::clickHeader(int column) {
 std::string_view ResultTable::text(int item, int column) const {
     if (!valid(item, column)) return {};
     const auto c = static_cast<std::size_t>(column);
-    return itemText(items_[static_cast<std::size_t>(item)], c, cellScratch_[c]);
+    return itemText(at(static_cast<std::size_t>(item)), c, cellScratch_[c]);
 }
 
 Colour ResultTable::textColour(int item, int column) const {
     if (!valid(item, column)) return defaultText_;
-    return items_[static_cast<std::size_t>(item)].textColours[static_cast<std::size_t>(column)];
+    return at(static_cast<std::size_t>(item)).textColours[static_cast<std::size_t>(column)];
 }
 
 Colour ResultTable::backColour(int item, int column) const {
     if (!valid(item, column)) return defaultBack_;
-    return items_[static_cast<std::size_t>(item)].backColours[static_cast<std::size_t>(column)];
+    return at(static_cast<std::size_t>(item)).backColours[static_cast<std::size_t>(column)];
 }
 
 int ResultTable::rowIndexOf(int item) const {
     if (item < 0 || static_cast<std::size_t>(item) >= size_) return -1;
-    return items_[static_cast<std::size_t>(item)].rowIndex;
+    return at(static_cast<std::size_t>(item)).rowIndex;
 }
 
 bool ResultTable::hasItemStartingWith(std::string_view column0, std::string_view column1) const {

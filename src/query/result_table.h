@@ -140,9 +140,14 @@ private:
     void forgetPairs();
 
     std::vector<Column> columns_;
-    // Items 0..size_-1 are the list; slots above are kept to reuse their strings.
+    // Slots 0..size_-1 hold the items, in the order they were appended; slots above are
+    // kept to reuse their strings. list_[position] is the slot of the item shown there,
+    // so that a sort moves slot numbers, not items.
     std::vector<Item> items_;
+    std::vector<std::uint32_t> list_, listScratch_;
     std::size_t size_ = 0;
+    Item& at(std::size_t position) { return items_[list_[position]]; }
+    const Item& at(std::size_t position) const { return items_[list_[position]]; }
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     bool sortEnabled_ = true;
@@ -164,8 +169,8 @@ private:
     };
     std::vector<Packed> packed_, packedScratch_;
     std::string keyChars_; // texts of the sorted column that live in no row
-    // Items 0..pairsIndexed_-1 by their first two texts, for the duplicate test of every
-    // new row; the items listed since are added when it next asks.
+    // Slots 0..pairsIndexed_-1 by their items' first two texts, for the duplicate test of
+    // every new row; the items listed since are added when it next asks.
     mutable RowGroups pairIndex_;
     mutable std::size_t pairsIndexed_ = 0;
     mutable std::string pairScratch_[2];

@@ -186,13 +186,12 @@ private:
         std::string_view cellText(int rowIndex, int column, std::string& scratch) const override;
     };
     ListedTexts listedTexts_;
-    // A step that may write into listed rows: the listed ones of `rows` are held as they
-    // are before it, and after it an item whose row then shows otherwise keeps the texts
-    // it was listed with.
+    // A step that may write into listed rows: the listed ones of `rows` keep the texts
+    // they show before it, so that the list goes on showing what it listed; afterwards
+    // those it did not write into read their rows again.
     void holdListedRows(std::span<const int> rows);
-    void keepHeldTexts();
-    std::vector<std::pair<int, ResultRow>> held_;
-    std::size_t heldCount_ = 0;
+    void releaseHeldRows(bool written);
+    std::vector<int> heldItems_;
     // Set while a search whose list a refresh rebuilds at once runs: rows are built and
     // filtered but not listed.
     bool listingDeferred_ = false;

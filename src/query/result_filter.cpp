@@ -6,8 +6,6 @@
 #include "query/row_text.h"
 #include "query/running_days.h"
 
-#include <array>
-
 namespace mocheng::query {
 namespace {
 
@@ -44,8 +42,9 @@ bool QuerySession::filterRow(ResultRow& row) {
         // It may remark an earlier version's row that is listed already.
         const std::span<const int> sameNumber = sameNumberRows(row);
         holdListedRows(sameNumber);
+        // It writes into a row exactly when it drops this one.
         const bool kept = resolveTimetableChange(resultSet, row, sameNumber);
-        keepHeldTexts();
+        releaseHeldRows(!kept);
         if (!kept) return false;
     } else {
         applyDayRules(db, row, travelDate, queryMode);
@@ -126,31 +125,22 @@ std::span<const int> QuerySession::sameNumberRows(const ResultRow& row) const {
 }
 
 void QuerySession::holdListedRows(std::span<const int> rows) {
-    heldCount_ = 0;
+    heldItems_.clear();
     for (const int j : rows) {
-        if (j < 0 || j > resultSet.lastRowIndex() || resultTable.itemOfRow(j) < 0) continue;
-        if (heldCount_ == held_.size()) held_.emplace_back();
-        held_[heldCount_].first = j;
-        held_[heldCount_].second = resultSet.row(j); // into the slot's strings
-        ++heldCount_;
+        if (j < 0 || j > resultSet.lastRowIndex()) continue;
+        const int item = resultTable.itemOfRow(j);
+        if (item < 0 || resultTable.ownsTexts(item)) continue;
+        resultTable.keepTexts(item);
+        heldItems_.push_back(item);
     }
 }
 
-void QuerySession::keepHeldTexts() {
-    if (heldCount_ == 0) return;
-    std::array<std::string, kResultColumnCount> before, after;
-    std::array<std::string_view, kResultColumnCount> texts;
-    for (std::size_t h = 0; h < heldCount_; ++h) {
-        const auto& [j, saved] = held_[h];
-        bool changed = false;
-        for (int c = 0; c < kResultColumnCount; ++c) {
-            const auto i = static_cast<std::size_t>(c);
-            texts[i] = cellText(saved, c, before[i]);
-            changed = changed || texts[i] != cellText(resultSet.row(j), c, after[i]);
-        }
-        if (changed) resultTable.keepTexts(resultTable.itemOfRow(j), texts);
-    }
-    heldCount_ = 0;
+void QuerySession::releaseHeldRows(bool written) {
+    // After a write the held items keep their texts: those of the rows it left alone are
+    // their rows' texts anyway, and no later step changes such a row unheld.
+    if (!written)
+        for (const int item : heldItems_) resultTable.followRow(item);
+    heldItems_.clear();
 }
 
 void QuerySession::refreshList() {

@@ -113,18 +113,64 @@ int ResultTable::appendRowOf(int rowIndex) {
 void ResultTable::keepTexts(int item, std::span<const std::string_view> texts) {
     if (item < 0 || static_cast<std::size_t>(item) >= size_ || texts.size() != columns_.size()) return;
     Item& it = at(static_cast<std::size_t>(item));
-    // The texts may be views of this item's own: build aside, then swap in.
-    std::string chars;
-    std::vector<std::uint32_t> ends(columns_.size());
-    for (std::size_t c = 0; c < texts.size(); ++c) {
-        chars.append(texts[c]);
-        ends[c] = static_cast<std::uint32_t>(chars.size());
+    if (it.owned) {
+        // The texts may be views of this item's own: build aside, then swap in.
+        std::string chars;
+        std::vector<std::uint32_t> ends(columns_.size());
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            chars.append(texts[c]);
+            ends[c] = static_cast<std::uint32_t>(chars.size());
+        }
+        it.chars = std::move(chars);
+        it.ends = std::move(ends);
+    } else {
+        it.chars.clear();
+        it.ends.resize(columns_.size());
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            it.chars.append(texts[c]);
+            it.ends[c] = static_cast<std::uint32_t>(it.chars.size());
+        }
+        it.owned = true;
     }
-    it.chars = std::move(chars);
-    it.ends = std::move(ends);
-    it.owned = true;
-    it.keyed = false;
-    forgetPairs();
+    rekey(it);
+}
+
+void ResultTable::keepTexts(int item) {
+    if (item < 0 || static_cast<std::size_t>(item) >= size_ || at(static_cast<std::size_t>(item)).owned) return;
+    // One scratch per column: the views stay valid together.
+    std::vector<std::string_view>& texts = heldTexts_;
+    texts.resize(columns_.size());
+    for (std::size_t c = 0; c < columns_.size(); ++c) texts[c] = text(item, static_cast<int>(c));
+    keepTexts(item, texts);
+}
+
+void ResultTable::followRow(int item) {
+    if (item < 0 || static_cast<std::size_t>(item) >= size_ || !source_) return;
+    Item& it = at(static_cast<std::size_t>(item));
+    if (!it.owned || it.rowIndex < 0) return;
+    it.owned = false;
+    it.chars.clear();
+    it.ends.clear();
+    rekey(it);
+}
+
+bool ResultTable::ownsTexts(int item) const {
+    return item >= 0 && static_cast<std::size_t>(item) < size_ && at(static_cast<std::size_t>(item)).owned;
+}
+
+void ResultTable::rekey(Item& it) {
+    // An item the duplicate test has indexed keeps its place there while its first two
+    // texts stay as they were.
+    const auto slot = static_cast<std::size_t>(&it - items_.data());
+    if (slot >= pairsIndexed_ || columns_.size() < 2) {
+        it.keyed = false;
+        return;
+    }
+    const std::uint64_t key = pairKey(itemText(it, 0, pairScratch_[0]), itemText(it, 1, pairScratch_[1]));
+    if (key != it.pairKey) {
+        it.pairKey = key;
+        forgetPairs();
+    }
 }
 
 int ResultTable::itemOfRow(int rowIndex) const {

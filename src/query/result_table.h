@@ -58,6 +58,11 @@ public:
     // Turns an item into one owning these texts (exactly columnCount() of them): the row
     // behind it is about to change, and the list must go on showing what it listed.
     void keepTexts(int item, std::span<const std::string_view> texts);
+    // The same with the texts the item shows now; nothing for an item owning its texts.
+    void keepTexts(int item);
+    // A row-backed item that keeps texts reads its row again (its row did not change).
+    void followRow(int item);
+    bool ownsTexts(int item) const;
     // The item linked to row `rowIndex`, -1 when none (the first, if several are).
     int itemOfRow(int rowIndex) const;
 
@@ -137,6 +142,7 @@ private:
     static std::uint64_t pairKey(std::string_view column0, std::string_view column1);
     Item& nextSlot();
     void indexPairs() const;
+    void rekey(Item& item);
     void forgetPairs();
 
     std::vector<Column> columns_;
@@ -162,6 +168,7 @@ private:
     bool inRowOrder_ = true;
     std::vector<std::size_t> order_, scratch_; // sort buffers, kept between sorts
     std::vector<SortKey> keys_;
+    std::vector<std::string_view> heldTexts_;
     struct Packed {
         std::uint64_t major;
         std::uint32_t minor;

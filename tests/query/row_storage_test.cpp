@@ -181,6 +181,34 @@ TEST(ResultTableStorage, OneKindColumnsSortAsAStableSortByTheRule) {
     }
 }
 
+// An item that keeps its texts shows them, and the duplicate test finds them, while its
+// row changes; once it reads its row again both follow the row.
+TEST(ResultTableStorage, KeptTextsStandInForTheRowUntilTheItemFollowsItAgain) {
+    RowsOfTexts rows;
+    rows.rows = {{"K1", "A-B", "x"}, {"K2", "A-C", "y"}, {"K3", "B-C", "z"}};
+    ResultTable table;
+    ASSERT_TRUE(table.declareColumns("a,10;b,10;c,0"));
+    table.bindRows(&rows);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(table.appendRowOf(i), i);
+    EXPECT_TRUE(table.hasItemStartingWith("K2", "A-C")); // indexes all three
+    table.sortBy(0, false);
+    ASSERT_EQ(table.itemOfRow(1), 1);
+    EXPECT_FALSE(table.ownsTexts(1));
+    table.keepTexts(1);
+    EXPECT_TRUE(table.ownsTexts(1));
+    rows.rows[1] = {"K2", "A-D", "w"};
+    EXPECT_EQ(table.text(1, 1), "A-C");
+    EXPECT_EQ(table.text(1, 2), "y");
+    EXPECT_TRUE(table.hasItemStartingWith("K2", "A-C"));
+    EXPECT_FALSE(table.hasItemStartingWith("K2", "A-D"));
+    table.followRow(1);
+    EXPECT_FALSE(table.ownsTexts(1));
+    EXPECT_EQ(table.text(1, 1), "A-D");
+    EXPECT_FALSE(table.hasItemStartingWith("K2", "A-C"));
+    EXPECT_TRUE(table.hasItemStartingWith("K2", "A-D"));
+    EXPECT_TRUE(table.hasItemStartingWith("K3", "B-C"));
+}
+
 TEST(ResultTableStorage, RowColoursCoverTheLeadingColumnsOnly) {
     ResultTable table;
     ASSERT_TRUE(table.declareColumns("a,10;b,10;c,0"));

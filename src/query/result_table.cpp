@@ -4,6 +4,7 @@
 #include "data/record.h"
 
 #include <algorithm>
+#include <array>
 
 namespace mocheng::query {
 namespace {
@@ -340,8 +341,8 @@ void ResultTable::sortBy(int column, bool ascending) {
     }
     if (int(numbers) + int(dates) + int(texts) == 1 && !(texts && longTexts)) {
         // One kind throughout (texts of at most eight bytes): the comparison is then a
-        // total order of one packed value per key, and the merge of those values gives
-        // the order it gives the keys.
+        // total order of one packed value per key, and a stable sort of those values gives
+        // the order the merge gives the keys.
         constexpr std::uint64_t signBit = std::uint64_t{1} << 63;
         packed_.resize(size_);
         for (std::size_t i = 0; i < size_; ++i) {
@@ -352,10 +353,7 @@ void ResultTable::sortBy(int column, bool ascending) {
             packed_[i].minor = texts ? static_cast<std::uint32_t>(k.text.size()) : 0;
             packed_[i].position = static_cast<std::uint32_t>(i);
         }
-        mergeSort(packed_, packedScratch_, [ascending](const Packed& x, const Packed& y) {
-            return ascending ? x.major < y.major || (x.major == y.major && x.minor < y.minor)
-                             : y.major < x.major || (x.major == y.major && y.minor < x.minor);
-        });
+        radixSort(packed_, packedScratch_, ascending);
         order_.resize(size_);
         for (std::size_t i = 0; i < size_; ++i) order_[i] = packed_[i].position;
     } else {
@@ -376,6 +374,32 @@ void ResultTable::sortBy(int column, bool ascending) {
     }
     std::copy_n(listScratch_.begin(), size_, list_.begin());
     if (moved) inRowOrder_ = false;
+}
+
+void ResultTable::radixSort(std::vector<Packed>& a, std::vector<Packed>& buffer, bool ascending) {
+    // Least significant digit first, one counting pass per byte that differs between the
+    // values (the constant bytes of "HH:MM" cost nothing); complemented digits order
+    // descending. Every pass is stable, so equal values keep their order.
+    buffer.resize(a.size());
+    std::uint64_t majorDiff = 0;
+    std::uint32_t minorDiff = 0;
+    for (const Packed& p : a) {
+        majorDiff |= p.major ^ a[0].major;
+        minorDiff |= p.minor ^ a[0].minor;
+    }
+    const unsigned flip = ascending ? 0u : 0xFFu;
+    auto pass = [&](auto digitOf) {
+        std::array<std::size_t, 257> count{};
+        for (const Packed& p : a) ++count[(digitOf(p) ^ flip) + 1];
+        for (std::size_t d = 0; d < 256; ++d) count[d + 1] += count[d];
+        for (const Packed& p : a) buffer[count[digitOf(p) ^ flip]++] = p;
+        a.swap(buffer);
+    };
+    for (unsigned shift = 0; shift < 32; shift += 8)
+        if ((minorDiff >> shift & 0xFFu) != 0) pass([shift](const Packed& p) { return p.minor >> shift & 0xFFu; });
+    for (unsigned shift = 0; shift < 64; shift += 8)
+        if ((majorDiff >> shift & 0xFFu) != 0)
+            pass([shift](const Packed& p) { return static_cast<unsigned>(p.major >> shift & 0xFFu); });
 }
 
 bool ResultTable::clickHeader(int column) {

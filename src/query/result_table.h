@@ -175,6 +175,7 @@ private:
         std::uint32_t position;
     };
     std::vector<Packed> packed_, packedScratch_;
+    static void radixSort(std::vector<Packed>& values, std::vector<Packed>& buffer, bool ascending);
     std::string keyChars_; // texts of the sorted column that live in no row
     // Slots 0..pairsIndexed_-1 by their items' first two texts, for the duplicate test of
     // every new row; the items listed since are added when it next asks.

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,7 @@ namespace mocheng::ui {
 
 class ExportLocation;
 class JourneyDialog;
+enum class PrintKind;
 class ResultListView;
 class StationCombo;
 class TimetableApp;
@@ -57,6 +59,8 @@ struct QueryPageOptions {
     // The save dialog of 导出: the proposed path in, the chosen one out (empty: cancelled).
     // Null: Qt's save dialog.
     std::function<QString(const QString& proposedPath)> chooseExportPath;
+    // Where printing's module is loaded from; empty: the program's module directory.
+    std::filesystem::path moduleDir;
 };
 
 class QueryPage : public QWidget {
@@ -123,6 +127,9 @@ private:
     void stationTimetable();
     void exportList(bool tabText);
     QString chooseExportPath(const QString& proposedPath, bool tabText);
+    // Runs a print request through the print module (which it loads the first time);
+    // whether pages were printed. A PDF without a path only checks that the module is there.
+    bool print(PrintKind kind, const QString& pdfPath = {});
     void printList();
     void previewList();
     void printListToPdf();

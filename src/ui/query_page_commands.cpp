@@ -5,13 +5,15 @@
 
 #include "data/record.h"
 #include "journey/journey_rows.h"
+#include "paths/module_loader.h"
 #include "query/query_texts.h"
 #include "query/station_suggest.h"
 #include "ui/controls/result_list_view.h"
 #include "ui/export_location.h"
 #include "ui/gb_text.h"
 #include "ui/journey_dialog.h"
-#include "ui/print/print_actions.h"
+#include "ui/print/print_module.h"
+#include "ui/program_modules.h"
 #include "ui/query_core.h"
 #include "ui/query_page_ids.h"
 #include "ui/station_combo.h"
@@ -300,23 +302,46 @@ QString QueryPage::chooseExportPath(const QString& proposedPath, bool tabText)
                                : QStringLiteral("CSV文件 (*.csv);;所有文件 (*)"));
 }
 
+bool QueryPage::print(PrintKind kind, const QString& pdfPath)
+{
+    // Printing (Qt Print Support) is a module, loaded the first time the list is printed.
+    const std::filesystem::path dir = options_.moduleDir.empty() ? programModuleDir() : options_.moduleDir;
+    const paths::ModuleEntry module = paths::loadModuleEntry(dir, kPrintModuleFile, kPrintModuleEntry);
+    if (!module.function) {
+        prompter_->inform(toGb(QStringLiteral("无法打印：") + QString::fromStdString(module.error)).value_or("?"));
+        return false;
+    }
+    if (kind == PrintKind::Pdf && pdfPath.isEmpty()) return true; // the module is there
+    PrintRequest request;
+    request.kind = kind;
+    request.table = &session_->resultTable;
+    request.parent = this;
+    request.pdfPath = &pdfPath;
+    reinterpret_cast<PrintEntry>(module.function)(&request);
+    return request.pages > 0;
+}
+
 void QueryPage::printList()
 {
     // An empty list prints nothing, as it exports nothing.
     if (session_->resultTable.rowCount() == 0) return;
-    printWithDialog(session_->resultTable, this);
+    print(PrintKind::Dialog);
 }
 
 void QueryPage::previewList()
 {
     if (session_->resultTable.rowCount() == 0) return;
-    showPrintPreview(session_->resultTable, this);
+    print(PrintKind::Preview);
 }
 
 void QueryPage::printListToPdf()
 {
-    if (session_->resultTable.rowCount() == 0) return;
-    printToPdfWithDialog(session_->resultTable, this, *exportLocation_);
+    // The module first: the user is not asked for a file that could not be written.
+    if (session_->resultTable.rowCount() == 0 || !print(PrintKind::Pdf)) return;
+    const QString path = askSavePath(this, QStringLiteral("输出为PDF文件"),
+                                     exportLocation_->proposedPath(QStringLiteral("陌程列车时刻表.pdf")),
+                                     QStringLiteral("PDF文件 (*.pdf)"));
+    if (!path.isEmpty() && print(PrintKind::Pdf, path)) exportLocation_->remember(path);
 }
 
 void QueryPage::listClicked(int item)

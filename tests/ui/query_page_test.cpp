@@ -19,6 +19,9 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 
+#include <filesystem>
+#include <functional>
+
 namespace mocheng::ui::testing {
 namespace {
 
@@ -543,6 +546,44 @@ TEST_F(ExportDialogPage, OffersTheNameInTheDocumentsFolderAndSavesWhereAccepted)
     EXPECT_EQ(shownName, QStringLiteral("北京-上海.csv"));
     EXPECT_EQ(acceptText, QStringLiteral("保存(&S)"));
     EXPECT_TRUE(QFile::exists(QDir(documentsDir()).filePath(QStringLiteral("北京-上海.csv"))));
+}
+
+// Printing is a module the page loads when the list is first printed: without it, each
+// way onto paper says why, and no dialog opens.
+class PageWithoutModules : public PageTest {
+protected:
+    std::unique_ptr<QueryPage> makePage(QueryPageOptions options) override
+    {
+        options.moduleDir = std::filesystem::path(dir.filePath(QStringLiteral("no-modules")).toStdString());
+        return PageTest::makePage(std::move(options));
+    }
+};
+
+TEST_F(PageWithoutModules, PrintingSaysTheModuleIsMissing)
+{
+    stations(QStringLiteral("北京"), QStringLiteral("上海"));
+    click(page::kStationQuery);
+    bool dialog = false;
+    whenModalShows([&](QWidget* window) {
+        dialog = true;
+        window->close();
+    });
+    auto* more = page->findChild<QPushButton*>(QStringLiteral("printMenu"));
+    ASSERT_NE(more, nullptr);
+    const QList<QAction*> actions = more->menu()->actions();
+    ASSERT_EQ(actions.size(), 3);
+    const std::vector<std::function<void()>> ways = {[&] { click(page::kPrint); }, [&] { actions[1]->trigger(); },
+                                                     [&] { actions[2]->trigger(); }};
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        prompter.messages.clear();
+        ways[i]();
+        const std::vector<std::string> told = messages();
+        ASSERT_EQ(told.size(), 1u) << i;
+        EXPECT_EQ(told[0].rfind("无法打印：", 0), 0u) << told[0];
+        EXPECT_NE(told[0].find("mocheng_print.so"), std::string::npos) << told[0];
+    }
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(listed(), 11);
 }
 
 TEST_F(PageTest, ThePrintDialogCancelledPrintsNothing)

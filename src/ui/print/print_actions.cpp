@@ -2,8 +2,6 @@
 
 #include "ui/print/list_printer.h"
 
-#include "ui/export_location.h"
-
 #include <QDir>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -50,17 +48,6 @@ int printToPdf(const query::ResultTable& table, const QString& path)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     return printList(table, printer);
-}
-
-int printToPdfWithDialog(const query::ResultTable& table, QWidget* parent, ExportLocation& location)
-{
-    const QString path =
-        askSavePath(parent, QStringLiteral("输出为PDF文件"),
-                    location.proposedPath(QStringLiteral("陌程列车时刻表.pdf")), QStringLiteral("PDF文件 (*.pdf)"));
-    if (path.isEmpty()) return 0;
-    const int pages = printToPdf(table, path);
-    if (pages > 0) location.remember(path);
-    return pages;
 }
 
 } // namespace mocheng::ui

@@ -1,6 +1,7 @@
 #pragma once
 // The ways of the result list onto paper: the print dialog (打印), the print preview
-// ("打印预览") and a PDF file. All print the same pages through ListPrinter.
+// ("打印预览") and a PDF file. All print the same pages through ListPrinter. The desktop
+// program reaches them through the print module (print_module.h).
 
 #include "query/result_table.h"
 
@@ -19,11 +20,6 @@ void preparePrinter(QPrinter& printer);
 int printWithDialog(const query::ResultTable& table, QWidget* parent);
 // The preview window, from which the pages can be printed too.
 void showPrintPreview(const query::ResultTable& table, QWidget* parent);
-class ExportLocation;
-
-// Asks for a file name (starting where `location` says, which remembers the folder) and
-// writes the pages as PDF. Returns the pages written.
-int printToPdfWithDialog(const query::ResultTable& table, QWidget* parent, ExportLocation& location);
 // Writes the pages as PDF to `path`; returns the pages written.
 int printToPdf(const query::ResultTable& table, const QString& path);
 

@@ -94,6 +94,22 @@ TEST_F(StationSearch, RowCarriesTimesDaysDistanceCategoriesAndNumbers) {
     EXPECT_EQ(column(17), std::vector<std::string>{"K1/K2"});
 }
 
+// A row views the data file, never a buffer of the session: a copy kept by a reader (the
+// journey rows, the detail window) shows the same texts after later searches reuse every
+// slot and scratch, and its texts do not depend on the slot it was built in.
+TEST_F(StationSearch, ACopiedRowKeepsItsTextsThroughLaterSearches) {
+    ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
+    const ResultRow kept = rowOf(0);
+    std::vector<std::string> texts;
+    for (int f = 0; f < kRowFieldCount; ++f) texts.push_back(rowString(kept, RowField(f)));
+    for (const auto& [from, to] : {std::pair{"上海", "北京"}, std::pair{"北京", "拉萨"}, std::pair{"北京", ""}}) {
+        ASSERT_EQ(query(from, to), Outcome::Ran);
+        for (int f = 0; f < kRowFieldCount; ++f) EXPECT_EQ(rowString(kept, RowField(f)), texts[f]) << f;
+    }
+    EXPECT_EQ(u(texts[int(RowField::Route)]), "北京-上海");
+    EXPECT_EQ(texts[int(RowField::DepartTime)], "08:00");
+}
+
 TEST_F(StationSearch, TrainNumberColumnIsTheNumberBorneAtTheDeparture) {
     ASSERT_EQ(query("济南", "上海"), Outcome::Ran);
     EXPECT_EQ(column(0), std::vector<std::string>{" K2"});

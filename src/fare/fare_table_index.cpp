@@ -29,6 +29,7 @@ void FareTableIndex::attach(const data::TimetableDb& db) {
     attached_ = true;
     db_ = &db;
     image_ = db.imageId();
+    lastDated_ = false;
     // One group per station and one more for every index that names no Stations record:
     // those all read the same empty record, as the plain lookups do.
     const std::size_t groups = static_cast<std::size_t>(db.recordCount(Table::Stations)) + 1;

@@ -5,12 +5,15 @@
 // same questions from the same ranges: built once per departure station on its first
 // lookup, it keeps the group's records sorted by (arrival station, train or key) and by
 // record index, so that the first match and the matches in record order are those the
-// scan finds. It starts over when it is handed another store, or the same one loaded again.
+// scan finds. It also keeps the dated adjustment last found. It starts over when it is
+// handed another store, or the same one loaded again.
 
 #include "data/timetable_db.h"
 
+#include <chrono>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +35,30 @@ public:
     // and fare key.
     KeyedMatches keyedFares(const data::TimetableDb& db, std::string_view departureStation,
                             std::string_view arrivalStation, std::string_view fareKey);
+
+    // The percentages of a train's dated fare adjustment on the day it left its first
+    // station; found is false when none applies.
+    struct DatedPercents {
+        bool found = false;
+        int hardSeat = 100;
+        int softSeat = 100;
+        int hardSleeper = 100;
+        int softSleeper = 100;
+    };
+    // find() for this train and origin day, kept for the next journey asking the same: the
+    // rows of one train follow each other.
+    template <class Find>
+    DatedPercents datedPercents(const data::TimetableDb& db, std::string_view trainIndex, std::chrono::sys_days origin,
+                                Find find) {
+        attach(db);
+        if (!lastDated_ || lastDatedTrain_ != trainIndex || lastDatedOrigin_ != origin) {
+            lastDatedPercents_ = find();
+            lastDatedTrain_.assign(trainIndex);
+            lastDatedOrigin_ = origin;
+            lastDated_ = true;
+        }
+        return lastDatedPercents_;
+    }
 
 private:
     struct Entry {
@@ -58,6 +85,10 @@ private:
     std::uint64_t image_ = 0; // imageId() of the tables indexed
     bool attached_ = false;
     std::vector<Group> stationGroups_, keyedGroups_; // by Stations index
+    bool lastDated_ = false;
+    std::string lastDatedTrain_;
+    std::chrono::sys_days lastDatedOrigin_{};
+    DatedPercents lastDatedPercents_;
 };
 
 } // namespace mocheng::fare

@@ -107,14 +107,16 @@ void addTrainTableSegment(FareWork& w, int km, int p1, int p2) {
         addWhole(f.softBerths[b], s + percentAdjust(set.*kSoftBerthAmounts[b] - kBerthAmount, p1, p2) + e + c);
 }
 
-void applyDatedAdjustment(FareWork& w) {
+namespace {
+
+// The FareAdjustments record of the train that covers the origin day: a binary search by
+// train index, then the train's neighbouring records on either side.
+FareTableIndex::DatedPercents findDatedPercents(const data::TimetableDb& db, std::string_view trainIndex,
+                                                std::chrono::sys_days originDay) {
     namespace A = data::FareAdjustmentsLayout;
     using data::Table;
-    const FareInput& in = w.in;
-    const data::TimetableDb& db = in.db;
-    const std::string_view trainIndex = in.departureStop.trainIndex;
     const int count = db.recordCount(Table::FareAdjustments);
-    if (count == 0) return;
+    if (count == 0) return {};
 
     const auto trainOf = [&](long long i) {
         return data::field(db.readRecord(Table::FareAdjustments, i), A::trainIndex);
@@ -132,10 +134,10 @@ void applyDatedAdjustment(FareWork& w) {
         else
             hi = mid - 1;
     }
-    if (found < 0) return;
+    if (found < 0) return {};
 
     // The records of one train stand together; only they are looked at.
-    const base::DateText originText = base::compactDate(originDate(in.travelDate, in.departureStop.dayOffset));
+    const base::DateText originText = base::compactDate(originDay);
     const std::string_view origin = originText;
     const auto covers = [&](long long i) {
         const std::string_view r = db.readRecord(Table::FareAdjustments, i);
@@ -146,15 +148,29 @@ void applyDatedAdjustment(FareWork& w) {
         if (covers(i)) applied = i;
     for (long long i = found; i >= 0 && trainOf(i) == trainIndex && applied < 0; --i)
         if (covers(i)) applied = i;
-    if (applied < 0) return;
+    if (applied < 0) return {};
 
     const std::string_view r = db.readRecord(Table::FareAdjustments, applied);
     const int all = data::numberField(r, A::percentAll);
     const bool perClass = all == 100;
-    const int hardSeat = perClass ? data::numberField(r, A::percentHardSeat) : all;
-    const int softSeat = perClass ? data::numberField(r, A::percentSoftSeat) : all;
-    const int hardSleeper = perClass ? data::numberField(r, A::percentHardSleeper) : all;
-    const int softSleeper = perClass ? data::numberField(r, A::percentSoftSleeper) : all;
+    FareTableIndex::DatedPercents p;
+    p.found = true;
+    p.hardSeat = perClass ? data::numberField(r, A::percentHardSeat) : all;
+    p.softSeat = perClass ? data::numberField(r, A::percentSoftSeat) : all;
+    p.hardSleeper = perClass ? data::numberField(r, A::percentHardSleeper) : all;
+    p.softSleeper = perClass ? data::numberField(r, A::percentSoftSleeper) : all;
+    return p;
+}
+
+} // namespace
+
+void applyDatedAdjustment(FareWork& w) {
+    const FareInput& in = w.in;
+    const std::string_view trainIndex = in.departureStop.trainIndex;
+    const std::chrono::sys_days origin = originDate(in.travelDate, in.departureStop.dayOffset);
+    const FareTableIndex::DatedPercents p = w.tableIndex.datedPercents(
+        in.db, trainIndex, origin, [&] { return findDatedPercents(in.db, trainIndex, origin); });
+    if (!p.found) return;
 
     // An unpriced amount is a class the train does not carry: it stays so, to be shown as
     // "－" rather than as a fare of 0.
@@ -163,10 +179,10 @@ void applyDatedAdjustment(FareWork& w) {
         fare = shownFare(wholeTenths(tenthsOf(roundHalfUp(yuanOf(fare.tenths) * percent / 100))));
     };
     FareSet& f = w.set;
-    scale(f.hardSeat, hardSeat);
-    scale(f.softSeat, softSeat);
-    for (Fare& berth : f.hardBerths) scale(berth, hardSleeper);
-    for (Fare& berth : f.softBerths) scale(berth, softSleeper);
+    scale(f.hardSeat, p.hardSeat);
+    scale(f.softSeat, p.softSeat);
+    for (Fare& berth : f.hardBerths) scale(berth, p.hardSleeper);
+    for (Fare& berth : f.softBerths) scale(berth, p.softSleeper);
 }
 
 } // namespace mocheng::fare

@@ -81,6 +81,35 @@ INSTANTIATE_TEST_SUITE_P(Dates, AdjustmentCover,
                                            CoverCase{"last", year{2026} / 12 / 20, "65"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One engine asks for other trains and other days in turn, as the rows of a query do:
+// each journey finds the record of its own train and origin day.
+TEST_F(DatedAdjustment, EachTrainAndOriginDayItsOwnRecordWithOneEngine) {
+    addAdjustment(f.image, {0, "20260101", "20261231", "050"});
+    addAdjustment(f.image, {1, "20260101", "20260331", "110"});
+    addAdjustment(f.image, {1, "20260401", "20261231", "120"});
+    build();
+    struct Case {
+        int train;
+        year_month_day travelDate;
+        const char* dayOffset;
+        const char* hardSeat;
+    };
+    const Case cases[] = {
+        {1, year{2026} / 2 / 15, "0", "55"}, {1, year{2026} / 6 / 15, "0", "60"}, {0, year{2026} / 6 / 15, "0", "25"},
+        {1, year{2026} / 6 / 15, "0", "60"}, {2, year{2026} / 6 / 15, "0", "50"}, {1, year{2026} / 4 / 1, "0", "60"},
+        {1, year{2026} / 4 / 1, "1", "55"}, // left its first station on 31 March
+        {1, year{2026} / 2 / 15, "0", "55"},
+    };
+    for (const Case& c : cases) {
+        f.trainIndex = digits(c.train, 5);
+        f.travelDate = c.travelDate;
+        f.dayOffset = c.dayOffset;
+        EXPECT_EQ(textOf(apply().hardSeat), c.hardSeat)
+            << "train " << c.train << " on " << static_cast<unsigned>(c.travelDate.month()) << "/"
+            << static_cast<unsigned>(c.travelDate.day()) << " day " << c.dayOffset;
+    }
+}
+
 TEST_F(DatedAdjustment, DateAfterTheTrainsLastRecordChangesNothing) {
     addAdjustment(f.image, {1, "20260101", "20261130", "120"});
     addAdjustment(f.image, {2, "20261201", "20261231", "050"});

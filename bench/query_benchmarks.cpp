@@ -47,7 +47,7 @@ void addQuery(const std::string& name, Action action) {
             }
             page.prompter.messages.clear();
         }
-        state.counters["rows"] = page.session.resultTable.rowCount();
+        state.counters["rows"] = page.session.table().rowCount();
     })->Unit(benchmark::kMicrosecond);
 }
 
@@ -78,8 +78,8 @@ StationRange rangeOfName(const data::TimetableDb& db, const std::string& name) {
 std::string utf8(const std::string& gb) { return text::toUtf8(gb); }
 
 Outcome stationQuery(Page& p, const std::string& from, const std::string& to) {
-    p.session.departureText = from;
-    p.session.arrivalText = to;
+    p.session.setInputText(query::Input::Departure, from);
+    p.session.setInputText(query::Input::Arrival, to);
     return p.session.runStationQuery();
 }
 
@@ -87,12 +87,12 @@ Outcome stationQuery(Page& p, const std::string& from, const std::string& to) {
 // are candidates themselves: the trains reaching the arrival city count for it).
 std::string bestTransfer(Page& p) {
     const BenchNetwork& n = benchNetwork();
-    p.session.departureText = n.cityA;
-    p.session.arrivalText = n.cityB;
+    p.session.setInputText(query::Input::Departure, n.cityA);
+    p.session.setInputText(query::Input::Arrival, n.cityB);
     if (p.session.runTransferQuery() != Outcome::Ran) return {};
     int best = -1;
     std::string name;
-    for (const auto& c : p.session.transferHandover.transferCandidates) {
+    for (const auto& c : p.session.transferOffer().transferCandidates) {
         const std::string station(data::stationNameOf(n.db, c.candidateStation));
         const int weaker = std::min(c.arrivingTrains, c.departingTrains);
         if (weaker > best && cityOf(station) != n.cityA && cityOf(station) != n.cityB) {
@@ -218,7 +218,7 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
                    10, 0, 0});
 
     auto timetable = [&n, a, b](Page& p) {
-        p.session.stationText = a;
+        p.session.setInputText(query::Input::Station, a);
         return p.session.runStationTimetable();
     };
     addQuery("query/station-timetable", timetable);
@@ -227,15 +227,15 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
     out.push_back({"station timetable, busiest station (search and refresh)", "query/station-timetable",
                    "limit/station-timetable", "peer/station-timetable", 10, 10, 0});
     addQuery("query/station-timetable-search", [&n, a, b](Page& p) {
-        p.session.stationText = a;
-        p.session.queryMode = query::QueryMode::StationTimetable;
+        p.session.setInputText(query::Input::Station, a);
+        p.session.setMode(query::QueryMode::StationTimetable);
         return p.session.searchStationTimetable();
     });
     out.push_back({"  the search alone, listing its rows", "query/station-timetable-search", "limit/station-timetable",
                    "", 10, 0, 0});
 
     addQuery("query/train-number", [&n, a, b](Page& p) {
-        p.session.trainNumberText = n.digitsQuery;
+        p.session.setInputText(query::Input::TrainNumber, n.digitsQuery);
         return p.session.runTrainNumberQuery();
     });
     addScan("limit/train-number", std::make_shared<RecordScan>(scanTrainDigits(db, n.digitsQuery)));
@@ -244,8 +244,8 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
                    "peer/train-number", 10, 0, 0});
 
     addQuery("query/transfer", [&n, a, b](Page& p) {
-        p.session.departureText = n.cityA;
-        p.session.arrivalText = n.cityB;
+        p.session.setInputText(query::Input::Departure, n.cityA);
+        p.session.setInputText(query::Input::Arrival, n.cityB);
         return p.session.runTransferQuery();
     });
     const auto transferScan =
@@ -257,10 +257,10 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
     Page probe;
     const std::string via = bestTransfer(probe);
     addQuery("query/transfer-legs", [&n, via](Page& p) {
-        p.session.departureText = n.cityA;
-        p.session.arrivalText = n.cityB;
+        p.session.setInputText(query::Input::Departure, n.cityA);
+        p.session.setInputText(query::Input::Arrival, n.cityB);
         if (p.session.runTransferQuery() != Outcome::Ran) return Outcome::Refused;
-        p.session.transferHandover.transferStation = via;
+        p.session.chooseTransferStation(via);
         return p.session.runTransferLegs();
     });
     out.push_back({"  and both legs through the best candidate, " + utf8(via), "query/transfer-legs", "", "", 0, 0, 0});
@@ -279,9 +279,9 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
                    "limit/suggestions", "peer/suggestions", 10, 0, 16});
 
     addQuery("query/all-fares", [&n, a, b](Page& p) {
-        p.session.trainNumberText = n.longestTrainNumber;
-        p.session.departureText.clear();
-        p.session.arrivalText.clear();
+        p.session.setInputText(query::Input::TrainNumber, n.longestTrainNumber);
+        p.session.setInputText(query::Input::Departure, {});
+        p.session.setInputText(query::Input::Arrival, {});
         return query::showAllFares(p.session).outcome;
     });
     addScan("limit/all-fares", std::make_shared<RecordScan>(scanAllFares(db, n.longestTrain)));
@@ -297,12 +297,12 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
         bool on = false;
         for (auto _ : state) largest->session.setFilter(query::Filter::Ordinary, on = !on);
         largest->session.setFilter(query::Filter::Ordinary, false);
-        state.counters["rows"] = largest->session.resultSet.count();
+        state.counters["rows"] = largest->session.rows().count();
     })->Unit(benchmark::kMicrosecond);
     auto shown = std::make_shared<Page>();
     timetable(*shown);
     auto listed = std::make_shared<RecordScan>(db);
-    const query::ResultTable& table = shown->session.resultTable;
+    const query::ResultTable& table = shown->session.table();
     for (int i = 0; i < table.rowCount(); ++i)
         for (int c = 0; c < table.columnCount(); ++c) listed->addText(table.text(i, c));
     benchmark::RegisterBenchmark("limit/filter-refresh", [shown, listed](benchmark::State& state) {

@@ -30,14 +30,14 @@ using query::QuerySession;
 
 // What the list shows must come from rows of this query about trains that exist.
 void checkList(const QuerySession& s) {
-    const query::ResultTable& t = s.resultTable;
-    const int trains = s.db.recordCount(Table::Trains);
+    const query::ResultTable& t = s.table();
+    const int trains = s.database().recordCount(Table::Trains);
     for (int item = 0; item < t.rowCount(); ++item) {
         const int row = t.rowIndexOf(item);
         if (row < 0) continue; // the all-fares and transfer lists may hold items of their own
-        check(row <= s.resultSet.lastRowIndex(), "a listed item points past the rows of the query");
-        if (row > s.resultSet.lastRowIndex()) continue;
-        const query::ResultRow& r = s.resultSet.row(row);
+        check(row <= s.rows().lastRowIndex(), "a listed item points past the rows of the query");
+        if (row > s.rows().lastRowIndex()) continue;
+        const query::ResultRow& r = s.rows().row(row);
         check(r.runStatus >= 0 && r.runStatus <= 4, "a run status outside 0..4");
         if (!r.trainIndex.empty()) {
             const int train = data::toNumber(r.trainIndex);
@@ -53,18 +53,18 @@ void checkAllFaresList(const QuerySession& s) {
     int trainNumber = -1;
     long long rows = 0;
     bool oneTrain = true;
-    for (int item = 0; item < s.resultTable.rowCount(); ++item) {
-        const int row = s.resultTable.rowIndexOf(item);
-        if (row < 0 || row > s.resultSet.lastRowIndex()) continue;
-        const int t = data::toNumber(s.resultSet.row(row).trainIndex);
+    for (int item = 0; item < s.table().rowCount(); ++item) {
+        const int row = s.table().rowIndexOf(item);
+        if (row < 0 || row > s.rows().lastRowIndex()) continue;
+        const int t = data::toNumber(s.rows().row(row).trainIndex);
         if (rows++ == 0) trainNumber = t;
         oneTrain = oneTrain && t == trainNumber;
     }
     check(oneTrain, "an all-fares list of several trains");
     if (rows == 0) return;
     long long ownStops = 0;
-    for (int i = 0; i < s.db.recordCount(Table::Stops); ++i)
-        if (data::numberField(s.db.readRecord(Table::Stops, i), data::StopsLayout::trainIndex) == trainNumber)
+    for (int i = 0; i < s.database().recordCount(Table::Stops); ++i)
+        if (data::numberField(s.database().readRecord(Table::Stops, i), data::StopsLayout::trainIndex) == trainNumber)
             ++ownStops;
     check(rows <= ownStops * (ownStops - 1) / 2, "an all-fares list with more rows than pairs of the train's stops");
 }
@@ -73,10 +73,10 @@ void checkAllFaresList(const QuerySession& s) {
 // widened: its detail walks every route entry against every rule, which takes minutes under
 // the sanitizers. The sample's runs walk such trains.
 bool tooWideForALargeFile(const QuerySession& s, int item) {
-    if (s.db.recordCount(Table::Stops) <= kLargeFileStops) return false;
-    const int row = s.resultTable.rowIndexOf(item);
-    if (row < 0 || row > s.resultSet.lastRowIndex()) return false;
-    const std::string_view train = s.db.readRecord(Table::Trains, data::toNumber(s.resultSet.row(row).trainIndex));
+    if (s.database().recordCount(Table::Stops) <= kLargeFileStops) return false;
+    const int row = s.table().rowIndexOf(item);
+    if (row < 0 || row > s.rows().lastRowIndex()) return false;
+    const std::string_view train = s.database().readRecord(Table::Trains, data::toNumber(s.rows().row(row).trainIndex));
     const auto span = [&](data::Field first, data::Field last) {
         return static_cast<long long>(data::numberField(train, last)) - data::numberField(train, first);
     };
@@ -85,7 +85,7 @@ bool tooWideForALargeFile(const QuerySession& s, int item) {
 }
 
 void detailsAndExports(const QuerySession& s) {
-    const int items = s.resultTable.rowCount();
+    const int items = s.table().rowCount();
     for (int item : {0, items - 1, items}) {
         if (tooWideForALargeFile(s, item)) continue;
         if (const auto detail = query::computeTrainDetail(s, item)) {
@@ -95,8 +95,8 @@ void detailsAndExports(const QuerySession& s) {
             check(static_cast<int>(detail->stopLines.size()) == table.rowCount(), "a detail list unlike its stops");
         }
     }
-    query::csvExportText(s.resultTable);
-    query::tabExportText(s.resultTable);
+    query::csvExportText(s.table());
+    query::tabExportText(s.table());
     const std::string name = query::csvFileName(s);
     check(name.find('/') == std::string::npos && name.find('\0') == std::string::npos, "an export name with a path");
 }
@@ -122,13 +122,13 @@ void stationQueries(QuerySession& s, const std::vector<std::string>& names) {
     }
     if (pairs.size() > 8) pairs.resize(8);
     for (const auto& [from, to] : pairs) {
-        s.departureText = from;
-        s.arrivalText = to;
+        s.setInputText(query::Input::Departure, from);
+        s.setInputText(query::Input::Arrival, to);
         s.runStationQuery();
         listed(s);
         s.clickRow(0);
-        s.departureText = from;
-        s.arrivalText = to;
+        s.setInputText(query::Input::Departure, from);
+        s.setInputText(query::Input::Arrival, to);
         s.runReverseQuery();
         listed(s);
     }
@@ -142,28 +142,28 @@ void stationQueries(QuerySession& s, const std::vector<std::string>& names) {
     for (Filter f : {Filter::ExactNames, Filter::RunningOnly, Filter::OriginOnly, Filter::TerminalOnly,
                      Filter::Ordinary, Filter::MultipleUnit, Filter::HighSpeed, Filter::Up, Filter::RemoveDuplicates})
         s.setFilter(f, !s.filter(f));
-    s.changeTravelDate(std::chrono::year_month_day{std::chrono::sys_days{s.travelDate} + std::chrono::days{1}});
+    s.changeTravelDate(std::chrono::year_month_day{std::chrono::sys_days{s.date()} + std::chrono::days{1}});
     listed(s);
-    for (int column : {0, 4, 9, 10}) s.resultTable.clickHeader(column);
+    for (int column : {0, 4, 9, 10}) s.tableForView().clickHeader(column);
 }
 
 void trainQueries(QuerySession& s, const std::vector<std::string>& numbers, const std::vector<std::string>& names) {
     const std::string from = names.empty() ? std::string() : names.front();
     const std::string to = names.size() < 2 ? std::string() : names[1];
     for (const std::string& number : numbers) {
-        s.trainNumberText = number;
+        s.setInputText(query::Input::TrainNumber, number);
         s.runTrainNumberQuery();
         listed(s);
-        s.trainNumberText = number;
-        s.departureText = from;
-        s.arrivalText = to;
+        s.setInputText(query::Input::TrainNumber, number);
+        s.setInputText(query::Input::Departure, from);
+        s.setInputText(query::Input::Arrival, to);
         s.runTrainWithStations();
         listed(s);
         for (const auto& [a, b] :
              {std::pair{from, std::string()}, {std::string(), to}, {from, to}, {std::string(), std::string()}}) {
-            s.trainNumberText = number;
-            s.departureText = a;
-            s.arrivalText = b;
+            s.setInputText(query::Input::TrainNumber, number);
+            s.setInputText(query::Input::Departure, a);
+            s.setInputText(query::Input::Arrival, b);
             // Refused or ignored, the list stays the one before.
             if (query::showAllFares(s).outcome == query::Outcome::Ran) checkAllFaresList(s);
             listed(s);
@@ -173,7 +173,7 @@ void trainQueries(QuerySession& s, const std::vector<std::string>& numbers, cons
 
 void stationTimetables(QuerySession& s, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        s.stationText = name;
+        s.setInputText(query::Input::Station, name);
         s.runStationTimetable();
         listed(s);
     }
@@ -182,16 +182,16 @@ void stationTimetables(QuerySession& s, const std::vector<std::string>& names) {
 void transfers(QuerySession& s, const std::vector<std::string>& names) {
     if (names.size() < 2) return;
     for (std::size_t i = 0; i + 1 < names.size() && i < 2; ++i) {
-        s.departureText = names[i];
-        s.arrivalText = names[i + 1];
+        s.setInputText(query::Input::Departure, names[i]);
+        s.setInputText(query::Input::Arrival, names[i + 1]);
         if (s.runTransferQuery() != query::Outcome::Ran) continue;
-        const std::vector<query::TransferCandidate> candidates = s.transferHandover.transferCandidates;
+        const std::vector<query::TransferCandidate> candidates = s.transferOffer().transferCandidates;
         std::vector<std::string> choices{std::string(), std::string("\xA1\xA1"), names[i]};
         for (std::size_t c = 0; c < candidates.size() && c < 2; ++c)
-            choices.emplace_back(data::stationNameOf(s.db, candidates[c].candidateStation));
+            choices.emplace_back(data::stationNameOf(s.database(), candidates[c].candidateStation));
         for (const std::string& choice : choices) {
-            s.departureText = s.transferHandover.transferFrom;
-            s.transferHandover.transferStation = choice;
+            s.setInputText(query::Input::Departure, s.transferOffer().transferFrom);
+            s.chooseTransferStation(choice);
             s.runTransferLegs();
             listed(s);
         }

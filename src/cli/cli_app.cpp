@@ -79,24 +79,24 @@ int commandInfo(Context& c) {
 // The filter options set the checkboxes before the search, as a user would.
 bool applyFilters(query::QuerySession& s, const CliOptions& o, std::ostream& err) {
     using query::Filter;
-    if (o.originOnly) s.filters[Filter::OriginOnly] = true;
-    if (o.terminalOnly) s.filters[Filter::TerminalOnly] = true;
-    if (o.runningOnly) s.filters[Filter::RunningOnly] = true;
-    if (o.exact) s.filters[Filter::ExactNames] = true;
-    if (o.keepDuplicates) s.filters[Filter::RemoveDuplicates] = false;
-    if (o.noUp) s.filters[Filter::Up] = false;
-    if (o.noDown) s.filters[Filter::Down] = false;
+    if (o.originOnly) s.presetFilter(Filter::OriginOnly, true);
+    if (o.terminalOnly) s.presetFilter(Filter::TerminalOnly, true);
+    if (o.runningOnly) s.presetFilter(Filter::RunningOnly, true);
+    if (o.exact) s.presetFilter(Filter::ExactNames, true);
+    if (o.keepDuplicates) s.presetFilter(Filter::RemoveDuplicates, false);
+    if (o.noUp) s.presetFilter(Filter::Up, false);
+    if (o.noDown) s.presetFilter(Filter::Down, false);
     if (o.kinds) {
         std::string_view rest = *o.kinds;
         while (!rest.empty()) {
             const std::size_t comma = rest.find(',');
             const std::string_view kind = rest.substr(0, comma);
             if (kind == "normal")
-                s.filters[Filter::Ordinary] = true;
+                s.presetFilter(Filter::Ordinary, true);
             else if (kind == "emu")
-                s.filters[Filter::MultipleUnit] = true;
+                s.presetFilter(Filter::MultipleUnit, true);
             else if (kind == "hsr")
-                s.filters[Filter::HighSpeed] = true;
+                s.presetFilter(Filter::HighSpeed, true);
             else if (!kind.empty()) {
                 err << "mocheng-cli: unknown train kind: " << kind << " (normal, emu, hsr)\n";
                 return false;
@@ -116,7 +116,7 @@ bool writeExports(query::QuerySession& s, const CliOptions& o) {
     for (const bool tabText : {false, true}) {
         if (!(tabText ? o.exportText : o.exportCsv)) continue;
         const auto r = tabText ? query::exportTabText(s, here) : query::exportCsv(s, here);
-        if (!r.message.empty()) s.prompter.inform(r.message);
+        if (!r.message.empty()) s.inform(r.message);
         if (!r.written && !r.message.empty()) ok = false;
     }
     return ok;
@@ -179,8 +179,8 @@ bool argumentCount(Context& c, const char* name, int minArgs, int maxArgs) {
 int runDetail(Context& c, const query::QuerySession& session, const base::RecordingPrompter& prompter,
               const OutputTarget& target) {
     const int n = c.options.detailRow;
-    if (n > session.resultTable.rowCount()) {
-        c.err << "mocheng-cli: --detail " << n << ": the list has " << session.resultTable.rowCount() << " row(s)\n";
+    if (n > session.table().rowCount()) {
+        c.err << "mocheng-cli: --detail " << n << ": the list has " << session.table().rowCount() << " row(s)\n";
         return kRefused;
     }
     const std::optional<query::TrainDetail> detail = query::computeTrainDetail(session, n - 1);
@@ -259,7 +259,7 @@ int runListCommand(Context& c, const ListCommand& command) {
         JsonWriter w(c.out, 1);
         w.beginObject();
         writeJsonHead(w, command.name, session, prompter);
-        w.field("count", session.resultTable.rowCount());
+        w.field("count", session.table().rowCount());
         w.key("rows");
         writeListJson(w, session);
         w.endObject();
@@ -268,11 +268,11 @@ int runListCommand(Context& c, const ListCommand& command) {
     }
     case Format::Csv:
         printMessages(c.err, prompter);
-        c.out << text::toUtf8(query::csvExportText(session.resultTable));
+        c.out << text::toUtf8(query::csvExportText(session.table()));
         break;
     case Format::Table:
         printMessages(c.err, prompter);
-        if (session.resultTable.rowCount() > 0) printTable(c.out, session.resultTable, c.env.stdoutIsTerminal);
+        if (session.table().rowCount() > 0) printTable(c.out, session.table(), c.env.stdoutIsTerminal);
         break;
     }
     return status;

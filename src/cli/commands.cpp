@@ -25,10 +25,10 @@ bool set(QuerySession& s, Input which, const std::string& word) { return s.setIn
 // word to use (UTF-8), or nullopt when no station has the letters (a message says so).
 std::optional<std::string> stationWord(QuerySession& s, const std::string& word, std::ostream& notes) {
     if (!query::typedAsInitials(word)) return word;
-    const query::InitialsResolution r = query::resolveInitials(s.db, word);
+    const query::InitialsResolution r = query::resolveInitials(s.database(), word);
     const std::string letters(data::trimLeft(data::trimRight(word)));
     if (r.offered.empty()) {
-        s.prompter.inform(query::noStationForInitials(letters));
+        s.inform(query::noStationForInitials(letters));
         return std::nullopt;
     }
     const std::string taken = text::toUtf8(r.taken());
@@ -49,7 +49,7 @@ bool setStation(QuerySession& s, Input which, const std::string& word, std::ostr
 // A station text too short to search runs no query; the command says why and is refused.
 Outcome toldWhyIgnored(QuerySession& s, Outcome o) {
     if (o != Outcome::Ignored) return o;
-    s.prompter.inform(query::queryTexts().stationTooShort);
+    s.inform(query::queryTexts().stationTooShort);
     return Outcome::Refused;
 }
 
@@ -95,14 +95,14 @@ std::optional<Outcome> runTransfer(QuerySession& s, const CliOptions& o, std::os
         if (!word) return Outcome::Refused;
         const std::optional<std::string> gb = text::fromUtf8(*word);
         if (!gb) {
-            s.prompter.inform(query::queryTexts().stationNotGb);
+            s.inform(query::queryTexts().stationNotGb);
             return Outcome::Refused;
         }
         via.assign(data::trimLeft(data::trimRight(*gb)));
     }
     const Outcome searched = s.runTransferQuery();
     if (searched != Outcome::Ran || !o.hasVia) return searched;
-    s.transferHandover.transferStation = via;
+    s.chooseTransferStation(via);
     return s.runTransferLegs();
 }
 

@@ -49,7 +49,7 @@ diagram::DiagramFileEntry loadDiagramModule(const CliEnvironment& env, std::ostr
 int drawDiagram(diagram::DiagramFileEntry save, const CliOptions& o, const query::QuerySession& session,
                 const base::RecordingPrompter& prompter, std::ostream& err) {
     printMessages(err, prompter);
-    if (session.resultTable.rowCount() == 0) {
+    if (session.table().rowCount() == 0) {
         err << "mocheng-cli: diagram: no train is listed\n";
         return kRefused;
     }
@@ -58,8 +58,8 @@ int drawDiagram(diagram::DiagramFileEntry save, const CliOptions& o, const query
         d = diagram::listDiagram(session);
         if (d->runs.empty()) d.reset();
     } else {
-        if (session.resultTable.rowCount() > 1)
-            err << "mocheng-cli: diagram: " << session.resultTable.rowCount()
+        if (session.table().rowCount() > 1)
+            err << "mocheng-cli: diagram: " << session.table().rowCount()
                 << " trains are listed; drawing the first\n";
         d = diagram::trainDiagram(session, 0);
     }
@@ -67,7 +67,7 @@ int drawDiagram(diagram::DiagramFileEntry save, const CliOptions& o, const query
         err << "mocheng-cli: diagram: the listed trains have no stops to draw\n";
         return kRefused;
     }
-    if (session.db.damage()) return kBadData; // told by runCli
+    if (session.database().damage()) return kBadData; // told by runCli
     std::string error;
     diagram::DiagramFileRequest request;
     request.diagram = &*d;

@@ -15,23 +15,23 @@ ics::RideCalendarEntry loadCalendarModule(const CliEnvironment& env, std::ostrea
 
 int writeRideCalendar(ics::RideCalendarEntry write, const CliOptions& o, const query::QuerySession& session,
                       std::ostream& err) {
-    const int count = session.resultTable.rowCount();
+    const int count = session.table().rowCount();
     if (o.icsRow > count) {
         err << "mocheng-cli: --row " << o.icsRow << ": the list has " << count << " row(s)\n";
         return kRefused;
     }
-    const int rowIndex = session.resultTable.rowIndexOf(o.icsRow - 1);
-    if (rowIndex < 0 || rowIndex > session.resultSet.lastRowIndex()) {
+    const int rowIndex = session.table().rowIndexOf(o.icsRow - 1);
+    if (rowIndex < 0 || rowIndex > session.rows().lastRowIndex()) {
         err << "mocheng-cli: --row " << o.icsRow << ": no result row behind this listed row\n";
         return kRefused;
     }
-    if (session.db.damage()) return kBadData; // told by runCli
+    if (session.database().damage()) return kBadData; // told by runCli
     std::string error;
     const std::filesystem::path path(o.icsPath);
     ics::RideCalendarRequest request;
-    request.row = &session.resultSet.row(rowIndex);
-    request.travelDate = session.travelDate;
-    request.dataVersion = session.db.dataVersion();
+    request.row = &session.rows().row(rowIndex);
+    request.travelDate = session.date();
+    request.dataVersion = session.database().dataVersion();
     request.stamp = std::time(nullptr);
     request.path = &path;
     request.error = &error;

@@ -195,12 +195,12 @@ std::vector<int> resolve(query::QuerySession& s, const std::string& word, bool e
     if (!w) return {};
     const std::optional<std::string> gb = text::fromUtf8(*w);
     if (!gb) {
-        s.prompter.inform(query::queryTexts().stationNotGb);
+        s.inform(query::queryTexts().stationNotGb);
         return {};
     }
     const std::string name(data::trimLeft(data::trimRight(*gb)));
-    std::vector<int> stations = name.empty() ? std::vector<int>{} : journey::stationsNamed(s.db, name, exact);
-    if (stations.empty()) s.prompter.inform(name.empty() ? query::queryTexts().stationsEmpty : std::string(notFound));
+    std::vector<int> stations = name.empty() ? std::vector<int>{} : journey::stationsNamed(s.database(), name, exact);
+    if (stations.empty()) s.inform(name.empty() ? query::queryTexts().stationsEmpty : std::string(notFound));
     return stations;
 }
 

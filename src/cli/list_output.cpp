@@ -27,13 +27,13 @@ std::string colourText(query::Colour c) {
 void writeJsonHead(JsonWriter& w, const std::string& command, const query::QuerySession& s,
                    const base::RecordingPrompter& messages) {
     w.field("command", command);
-    w.field("queryMode", query::modeNumber(s.queryMode));
-    const auto& d = s.travelDate;
+    w.field("queryMode", query::modeNumber(s.mode()));
+    const auto& d = s.date();
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
                   static_cast<unsigned>(d.day()));
     w.field("date", date);
-    w.gbField("dataVersion", s.db.dataVersion());
+    w.gbField("dataVersion", s.database().dataVersion());
     w.key("messages");
     w.beginArray();
     for (const auto& m : messages.messages) {
@@ -46,12 +46,12 @@ void writeJsonHead(JsonWriter& w, const std::string& command, const query::Query
 }
 
 void writeListJson(JsonWriter& w, const query::QuerySession& s) {
-    const query::ResultTable& t = s.resultTable;
+    const query::ResultTable& t = s.table();
     w.beginArray();
     for (int item = 0; item < t.rowCount(); ++item) {
         w.beginObject();
         const int rowIndex = t.rowIndexOf(item);
-        if (rowIndex >= 0 && rowIndex <= s.resultSet.lastRowIndex()) writeRowFields(w, s.resultSet.row(rowIndex));
+        if (rowIndex >= 0 && rowIndex <= s.rows().lastRowIndex()) writeRowFields(w, s.rows().row(rowIndex));
         w.key("columns"_key);
         w.beginArray();
         for (int c = 0; c < t.columnCount(); ++c) w.gbValue(t.text(item, c));

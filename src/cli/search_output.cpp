@@ -39,7 +39,7 @@ void printTableOrCsv(const OutputTarget& to, const query::ResultTable& t) {
 
 void printCandidates(const OutputTarget& to, const std::string& command, const query::QuerySession& s,
                      const base::RecordingPrompter& messages) {
-    const query::TransferHandover& h = s.transferHandover;
+    const query::TransferHandover& h = s.transferOffer();
     if (to.format == Format::Json) {
         JsonWriter w(to.out, 1);
         w.beginObject();
@@ -48,7 +48,7 @@ void printCandidates(const OutputTarget& to, const std::string& command, const q
         w.beginArray();
         for (const query::TransferCandidate& c : h.transferCandidates) {
             w.beginObject();
-            w.gbField("station"_key, data::stationNameOf(s.db, c.candidateStation));
+            w.gbField("station"_key, data::stationNameOf(s.database(), c.candidateStation));
             w.field("totalKm"_key, c.kmFromDeparture + c.kmToArrival);
             w.field("kmFromDeparture"_key, c.kmFromDeparture);
             w.field("kmToArrival"_key, c.kmToArrival);
@@ -63,7 +63,7 @@ void printCandidates(const OutputTarget& to, const std::string& command, const q
     }
     printMessages(to.err, messages);
     query::ResultTable t;
-    query::fillTransferTable(s.db, h, t);
+    query::fillTransferTable(s.database(), h, t);
     printTableOrCsv(to, t);
 }
 

@@ -67,9 +67,9 @@ void frame(Diagram& d) {
 }
 
 const query::ResultRow* rowOfItem(const query::QuerySession& s, int item) {
-    const int index = s.resultTable.rowIndexOf(item);
-    if (index < 0 || index > s.resultSet.lastRowIndex()) return nullptr;
-    return &s.resultSet.row(index);
+    const int index = s.table().rowIndexOf(item);
+    if (index < 0 || index > s.rows().lastRowIndex()) return nullptr;
+    return &s.rows().row(index);
 }
 
 } // namespace
@@ -148,8 +148,8 @@ std::optional<Diagram> trainDiagram(const query::QuerySession& session, int item
 
 std::string trainClassOf(const query::QuerySession& session, const query::TrainDetail& detail) {
     std::string scratch;
-    for (int i = 0; i <= session.resultSet.lastRowIndex(); ++i) {
-        const query::ResultRow& r = session.resultSet.row(i);
+    for (int i = 0; i <= session.rows().lastRowIndex(); ++i) {
+        const query::ResultRow& r = session.rows().row(i);
         if (query::rowText(r, query::RowField::TrainNumber, scratch) == detail.detailTrainNumber &&
             r.fromStation == detail.detailFromStation && r.toStation == detail.detailToStation)
             return std::string(query::rowText(r, query::RowField::TrainClass, scratch));
@@ -168,7 +168,7 @@ Diagram listDiagram(std::vector<TrainRun> stretches, std::string title) {
 
 Diagram listDiagram(const query::QuerySession& session) {
     std::vector<TrainRun> stretches;
-    for (int item = 0; item < session.resultTable.rowCount(); ++item) {
+    for (int item = 0; item < session.table().rowCount(); ++item) {
         const std::optional<query::TrainDetail> detail = query::computeTrainDetail(session, item);
         const query::ResultRow* row = rowOfItem(session, item);
         if (!detail || !row) continue;
@@ -190,12 +190,12 @@ Diagram listDiagram(const query::QuerySession& session) {
         run.kind = classKind(run.trainClass);
         stretches.push_back(std::move(run));
     }
-    std::string from = session.departureText, to = session.arrivalText;
+    std::string from = session.input(query::Input::Departure), to = session.input(query::Input::Arrival);
     if (!stretches.empty()) {
         if (from.empty()) from = stretches.front().stops.front().station;
         if (to.empty()) to = stretches.front().stops.back().station;
     }
-    const std::chrono::year_month_day date = session.travelDate;
+    const std::chrono::year_month_day date = session.date();
     char day[16];
     std::snprintf(day, sizeof day, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
                   static_cast<unsigned>(date.day()));

@@ -80,10 +80,10 @@ JourneyRows journeyRows(const DayNetwork& net, const Journey& journey) {
         const TripStop& a = stops[static_cast<std::size_t>(leg.fromPos)];
         const TripStop& b = stops[static_cast<std::size_t>(leg.toPos)];
         // The row the station-to-station query lists for this leg on the day it leaves.
-        session.travelDate = std::chrono::year_month_day{query::Day{net.date()} + std::chrono::days{dayOf(a.depart)}};
+        session.setTravelDate(std::chrono::year_month_day{query::Day{net.date()} + std::chrono::days{dayOf(a.depart)}});
         query::ResultRow row;
         if (session.buildRowOf({a.stopRecord, b.stopRecord}))
-            row = session.resultSet.row(session.resultSet.lastRowIndex());
+            row = session.rows().row(session.rows().lastRowIndex());
         // The times the trip has, dated rules applied.
         const auto clock = [](int minutes) { return query::RowTime::ofMinutes(minutes - dayOf(minutes) * 1440); };
         row.departTime = clock(a.depart);

@@ -24,10 +24,10 @@ std::optional<query::TrainDetail> legDetail(const DayNetwork& net, const Journey
     query::QuerySession session(
         net.db(), quiet, std::chrono::year_month_day{std::chrono::sys_days{net.date()} + std::chrono::days{day}});
     session.setFilter(query::Filter::ExactNames, true);
-    session.departureText.assign(data::stationNameOf(net.db(), from.station));
-    session.arrivalText.assign(data::stationNameOf(net.db(), to.station));
+    session.setInputText(query::Input::Departure, std::string(data::stationNameOf(net.db(), from.station)));
+    session.setInputText(query::Input::Arrival, std::string(data::stationNameOf(net.db(), to.station)));
     if (session.runStationQuery() != query::Outcome::Ran) return std::nullopt;
-    const query::ResultTable& table = session.resultTable;
+    const query::ResultTable& table = session.table();
     const auto trimmed = [](std::string_view s) { return data::trimLeft(data::trimRight(s)); };
     std::string scratch;
     const std::string_view departs = query::rowText(row, query::RowField::DepartTime, scratch);

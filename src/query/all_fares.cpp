@@ -74,11 +74,22 @@ enum class Listing {
     Between
 };
 
+} // namespace
+
+// The listings are steps of the page: they write its rows as its own searches do.
+struct AllFaresListing {
+    static bool listFromStops(QuerySession& s, const TrainFacts& train, const std::vector<std::string_view>& stops,
+                              bool between, std::string_view arrivalPrefix);
+    static bool listToStops(QuerySession& s, const TrainFacts& train, const std::vector<std::string_view>& stops);
+    static Outcome listFares(QuerySession& s, Listing listing, std::string_view arrivalPrefix);
+};
+
 // Rows from every stop whose name matches the departure text to each later stop (up to the
 // first one matching `arrivalPrefix` when listing between two stations). True when a stop
 // matched.
-bool listFromStops(QuerySession& s, const TrainFacts& train, const std::vector<std::string_view>& stops, bool between,
-                   std::string_view arrivalPrefix) {
+bool AllFaresListing::listFromStops(QuerySession& s, const TrainFacts& train,
+                                    const std::vector<std::string_view>& stops, bool between,
+                                    std::string_view arrivalPrefix) {
     if (stops.empty()) return false;
     data::StopInfo departure, arrival;
     // An empty departure text stands for the train's first station, that station only.
@@ -108,7 +119,8 @@ bool listFromStops(QuerySession& s, const TrainFacts& train, const std::vector<s
 }
 
 // Rows from each earlier stop to every stop whose name matches the arrival text.
-bool listToStops(QuerySession& s, const TrainFacts& train, const std::vector<std::string_view>& stops) {
+bool AllFaresListing::listToStops(QuerySession& s, const TrainFacts& train,
+                                  const std::vector<std::string_view>& stops) {
     data::StopInfo departure, arrival;
     const std::string typed = s.arrivalText;
     bool matched = false;
@@ -127,7 +139,7 @@ bool listToStops(QuerySession& s, const TrainFacts& train, const std::vector<std
     return matched;
 }
 
-Outcome listFares(QuerySession& s, Listing listing, std::string_view arrivalPrefix) {
+Outcome AllFaresListing::listFares(QuerySession& s, Listing listing, std::string_view arrivalPrefix) {
     namespace NR = data::TrainNumberRangesLayout;
     s.trainNumberText = upperCasedTrimmed(s.trainNumberText);
     const std::string& n = s.trainNumberText;
@@ -183,12 +195,10 @@ Outcome listFares(QuerySession& s, Listing listing, std::string_view arrivalPref
     return Outcome::Ran;
 }
 
-} // namespace
-
-Outcome faresFromStation(QuerySession& s) { return listFares(s, Listing::From, {}); }
-Outcome faresToStation(QuerySession& s) { return listFares(s, Listing::To, {}); }
+Outcome faresFromStation(QuerySession& s) { return AllFaresListing::listFares(s, Listing::From, {}); }
+Outcome faresToStation(QuerySession& s) { return AllFaresListing::listFares(s, Listing::To, {}); }
 Outcome faresBetweenStations(QuerySession& s, std::string_view arrivalPrefix) {
-    return listFares(s, Listing::Between, arrivalPrefix);
+    return AllFaresListing::listFares(s, Listing::Between, arrivalPrefix);
 }
 
 AllFaresResult showAllFares(QuerySession& s) {

@@ -110,11 +110,11 @@ std::string tabExportText(const ResultTable& table) {
 
 std::string csvFileName(const QuerySession& s) {
     std::string name;
-    switch (s.queryMode) {
+    switch (s.mode()) {
     case QueryMode::TrainNumber:
-    case QueryMode::TrainBetweenStations: name = s.trainNumberText; break;
-    case QueryMode::TimetableArrivals: name = s.stationText; break;
-    default: name = s.departureText + "-" + s.arrivalText; break;
+    case QueryMode::TrainBetweenStations: name = s.input(query::Input::TrainNumber); break;
+    case QueryMode::TimetableArrivals: name = s.input(query::Input::Station); break;
+    default: name = s.input(query::Input::Departure) + "-" + s.input(query::Input::Arrival); break;
     }
     for (char& c : name) {
         const auto b = static_cast<unsigned char>(c);
@@ -200,11 +200,11 @@ ExportResult writeExport(const ResultTable& table, const std::filesystem::path& 
 }
 
 ExportResult exportCsv(const QuerySession& s, const std::filesystem::path& dir) {
-    return writeExport(s.resultTable, dir, csvFileName(s), csvExportText(s.resultTable), true);
+    return writeExport(s.table(), dir, csvFileName(s), csvExportText(s.table()), true);
 }
 
 ExportResult exportTabText(const QuerySession& s, const std::filesystem::path& dir) {
-    return writeExport(s.resultTable, dir, std::string(kTabExportFileName), tabExportText(s.resultTable), false);
+    return writeExport(s.table(), dir, std::string(kTabExportFileName), tabExportText(s.table()), false);
 }
 
 } // namespace mocheng::query

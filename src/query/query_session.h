@@ -1,10 +1,11 @@
 #pragma once
 // The non-visual half of the query page: the inputs, the stop ranges, the query mode,
-// the travel date, the filter settings, the result rows and the result list model. The
-// steps of a search take the stops and the train of a row as arguments. Each user action is one member function; the GUI and
-// the CLI call the same ones and then show `resultTable`.
+// the travel date, the filter settings, the result rows and the result list model, all
+// private. The steps of a search take the stops and the train of a row as arguments.
+// Each user action is one member function; the GUI and the CLI call the same ones and
+// then show `table()`.
 //
-// All texts are GB2312. The members hold what the page's controls hold: the GUI writes
+// All texts are GB2312. The inputs hold what the page's controls hold: the GUI writes
 // the typed texts (trimmed, as its edit handlers do) before an action; the searches
 // normalise them as they go, so they are not written back to the controls.
 
@@ -29,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace mocheng::query {
@@ -62,6 +64,9 @@ struct RowColours {
 // The colour table of the refresh: blue for highlighted rows, red for trains that start
 // at the departure station, black otherwise; grey behind rows that do not run.
 RowColours rowColours(const ResultRow& row);
+
+struct AllFaresResult;
+struct AllFaresListing;
 
 class QuerySession {
 public:
@@ -97,8 +102,8 @@ public:
     // the last stop it serves on the travel date, then the list refresh.
     Outcome runTrainNumberQuery();
     // 中转 (1026), first half: resolves both stations and puts the candidate transfer
-    // stations into transferHandover. The dialog (or the CLI's --via) then sets
-    // transferHandover.transferStation, empty when cancelled, and runTransferLegs lists
+    // stations into transferOffer(). The dialog (or the CLI's --via) then passes its
+    // choice to chooseTransferStation, empty when cancelled, and runTransferLegs lists
     // both legs.
     Outcome runTransferQuery();
     Outcome runTransferLegs();
@@ -144,7 +149,59 @@ public:
     // A station's stop range cut to the Stops table.
     StopRange clampedStops(int first, int last) const;
 
-    // ---- State of the query page ------------------------------------------------------
+    // ---- Inputs ------------------------------------------------------------------------
+    // An input as the searches last left it (GB2312).
+    const std::string& input(Input which) const;
+    // Sets an input to GB2312 text as given: the page's edit handlers, which trim it
+    // themselves, and the steps that fill a field for the next search.
+    void setInputText(Input which, std::string gb);
+    // Sets the travel date without re-running anything (the date of a journey's leg).
+    void setTravelDate(std::chrono::year_month_day date) { travelDate = date; }
+    // Sets the mode the date picker re-runs, as if a query of that mode had run.
+    void setMode(QueryMode mode) { queryMode = mode; }
+    // Sets a filter before the first search, without rebuilding the list.
+    void presetFilter(Filter which, bool checked) { filters[which] = checked; }
+
+    // ---- Outputs -----------------------------------------------------------------------
+    // The timetable the searches read.
+    const data::TimetableDb& database() const { return db; }
+    // Shows a message through the page's prompter.
+    void inform(std::string_view message) const { prompter.inform(message); }
+    // The mode of the last query, which decides what the date picker and a click re-run.
+    QueryMode mode() const { return queryMode; }
+    // The travel date the rows were built for.
+    std::chrono::year_month_day date() const { return travelDate; }
+    // The list shown: the listed rows in their order.
+    const ResultTable& table() const { return resultTable; }
+    // The list model the page's view draws (its sort and selection write into it).
+    ResultTable& tableForView() { return resultTable; }
+    // Empties the list without touching the rows (a file found damaged shows nothing).
+    void clearList() { resultTable.deleteAllRows(); }
+    // Every row the last search built, listed or not.
+    const ResultSet& rows() const { return resultSet; }
+    // The count shown beside the list: "%d" of the listed rows, empty before a search.
+    const std::string& resultCount() const { return resultCountText; }
+    // The stop ranges of the resolved departure and arrival stations.
+    StopRange departureStops() const { return {depFirstStop, depLastStop}; }
+    StopRange arrivalStops() const { return {arrFirstStop, arrLastStop}; }
+    // Every filter checkbox at once.
+    const FilterSettings& filterSettings() const { return filters; }
+    // The rows to change in place: tests that damage a built row.
+    ResultSet& rowsForTesting() { return resultSet; }
+
+    // ---- Transfer dialog ------------------------------------------------------------------
+    // What runTransferQuery offers: the two stations and the candidate transfer stations.
+    const TransferHandover& transferOffer() const { return transferHandover; }
+    // The station chosen from the offer, empty when the dialog was cancelled; runTransferLegs
+    // then lists both legs.
+    void chooseTransferStation(std::string station) { transferHandover.transferStation = std::move(station); }
+
+private:
+    // The all-fares searches are steps of this page kept in their own file.
+    friend struct AllFaresListing;
+    friend AllFaresResult showAllFares(QuerySession& session);
+
+    // State of the query page.
     const data::TimetableDb& db;
     base::Prompter& prompter;
 
@@ -167,9 +224,8 @@ public:
     std::string resultCountText; // static 1038: "%d" of the listed rows, empty at start
 
     int numberRangeFirst = 0, numberRangeLast = -1; // train number index range
-    TransferHandover transferHandover;              // read and written by the transfer dialog
+    TransferHandover transferHandover;              // offered to and answered by the transfer dialog
 
-private:
     bool findStation(std::string& text, int& first, int& last, std::string_view message, bool silent);
     void writeResultCount();
     // The row of `train` from its first to its last stop served on `travel` (yyyymmdd).
@@ -210,5 +266,24 @@ private:
     int segmentsCovered_ = 0;
     std::uint64_t segmentsGeneration_ = ~std::uint64_t{0};
 };
+
+inline const std::string& QuerySession::input(Input which) const {
+    switch (which) {
+    case Input::Departure: return departureText;
+    case Input::Arrival: return arrivalText;
+    case Input::TrainNumber: return trainNumberText;
+    case Input::Station: break;
+    }
+    return stationText;
+}
+
+inline void QuerySession::setInputText(Input which, std::string gb) {
+    switch (which) {
+    case Input::Departure: departureText = std::move(gb); break;
+    case Input::Arrival: arrivalText = std::move(gb); break;
+    case Input::TrainNumber: trainNumberText = std::move(gb); break;
+    case Input::Station: stationText = std::move(gb); break;
+    }
+}
 
 } // namespace mocheng::query

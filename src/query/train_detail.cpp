@@ -77,13 +77,13 @@ void writeSpeed(std::string& out, long long km, long long minutes) {
 }
 
 const ResultRow* rowOfItem(const QuerySession& s, int item) {
-    const ResultTable& t = s.resultTable;
+    const ResultTable& t = s.table();
     const std::string_view fullNumber = t.text(item, kFullTrainNumberColumn);
     const std::string_view route = t.text(item, 1);
     const std::string_view from = t.text(item, 3);
     const std::string_view to = t.text(item, 5);
-    for (int i = 0; i <= s.resultSet.lastRowIndex(); ++i) {
-        const ResultRow& r = s.resultSet.row(i);
+    for (int i = 0; i <= s.rows().lastRowIndex(); ++i) {
+        const ResultRow& r = s.rows().row(i);
         if (r.fullTrainNumber == fullNumber && routeIs(r, route) && r.fromStation == from && r.toStation == to)
             return &r;
     }
@@ -99,10 +99,10 @@ std::string TrainDetail::title() const {
 }
 
 std::optional<TrainDetail> computeTrainDetail(const QuerySession& s, int item) {
-    if (item < 0 || item >= s.resultTable.rowCount()) return std::nullopt;
+    if (item < 0 || item >= s.table().rowCount()) return std::nullopt;
     const ResultRow* row = rowOfItem(s, item);
     if (!row) return std::nullopt;
-    const data::TimetableDb& db = s.db;
+    const data::TimetableDb& db = s.database();
     const std::string_view trainRecord = db.readRecord(Table::Trains, data::toNumber(row->trainIndex));
     if (trainRecord.empty()) return std::nullopt;
     data::TrainInfo train;
@@ -117,7 +117,7 @@ std::optional<TrainDetail> computeTrainDetail(const QuerySession& s, int item) {
     const SearchTexts& texts = searchTexts();
     const bool everyStop = row->dayRuleFirst == data::kNone5;
     // The train's date at a stop when it is boarded at the row's departure on the travel date.
-    const Day boardedOrigin = Day{s.travelDate} - std::chrono::days{data::toNumber(row->fromDay)};
+    const Day boardedOrigin = Day{s.date()} - std::chrono::days{data::toNumber(row->fromDay)};
     const RouteSpan route = routeOf(db, train);
     const int routeFirst = route.first, routeLast = route.last;
     int baseDay = 0, baseKm = 0;

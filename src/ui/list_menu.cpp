@@ -23,9 +23,9 @@ namespace {
 // The graph is drawn for the trains between two stations (查询, 反向, 结合站名).
 bool graphable(const query::QuerySession& s)
 {
-    return (s.queryMode == query::QueryMode::StationToStation ||
-            s.queryMode == query::QueryMode::TrainBetweenStations) &&
-           s.resultTable.rowCount() > 0;
+    return (s.mode() == query::QueryMode::StationToStation ||
+            s.mode() == query::QueryMode::TrainBetweenStations) &&
+           s.table().rowCount() > 0;
 }
 
 } // namespace
@@ -50,10 +50,10 @@ ListMenu::ListMenu(QueryPage& page) : QObject(&page), moduleDir(programModuleDir
 QMenu* ListMenu::buildMenu(int item)
 {
     const query::QuerySession& s = page_.session();
-    if (item < 0 || item >= s.resultTable.rowCount()) item = page_.resultList().selectedItem();
+    if (item < 0 || item >= s.table().rowCount()) item = page_.resultList().selectedItem();
     auto* menu = new QMenu(&page_.resultList());
     QAction* calendar = menu->addAction(QStringLiteral("添加到日历..."), this, [this, item] { addToCalendar(item); });
-    calendar->setEnabled(item >= 0 && item < s.resultTable.rowCount());
+    calendar->setEnabled(item >= 0 && item < s.table().rowCount());
     QAction* graph = menu->addAction(QStringLiteral("列车运行图..."), this, [this] { showListDiagram(); });
     graph->setEnabled(graphable(s));
     return menu;
@@ -71,9 +71,9 @@ void ListMenu::showMenu(const QPoint& at)
 bool ListMenu::addToCalendar(int item)
 {
     const query::QuerySession& s = page_.session();
-    const int rowIndex = s.resultTable.rowIndexOf(item);
-    if (rowIndex < 0 || rowIndex > s.resultSet.lastRowIndex()) return false;
-    const query::ResultRow& row = s.resultSet.row(rowIndex);
+    const int rowIndex = s.table().rowIndexOf(item);
+    if (rowIndex < 0 || rowIndex > s.rows().lastRowIndex()) return false;
+    const query::ResultRow& row = s.rows().row(rowIndex);
     // The writer (with libical) is loaded the first time it is needed, before the user
     // is asked for a file it could not write.
     const paths::ModuleEntry module = paths::loadModuleEntry(moduleDir, ics::kModuleFile, ics::kModuleEntry);
@@ -91,8 +91,8 @@ bool ListMenu::addToCalendar(int item)
     std::string error;
     ics::RideCalendarRequest request;
     request.row = &row;
-    request.travelDate = s.travelDate;
-    request.dataVersion = s.db.dataVersion();
+    request.travelDate = s.date();
+    request.dataVersion = s.database().dataVersion();
     request.stamp = std::time(nullptr);
     request.path = &file;
     request.error = &error;

@@ -163,13 +163,14 @@ void QueryPage::takeInitials(StationCombo& box)
 
 void QueryPage::syncInputsQuietly()
 {
-    auto sync = [](const QString& text, std::string& member) {
-        if (const std::optional<std::string> gb = toGb(text)) member.assign(data::trimLeft(data::trimRight(*gb)));
+    auto sync = [this](const QString& text, query::Input which) {
+        if (const std::optional<std::string> gb = toGb(text))
+            session_->setInputText(which, std::string(data::trimLeft(data::trimRight(*gb))));
     };
-    sync(departureBox_->currentText(), session_->departureText);
-    sync(arrivalBox_->currentText(), session_->arrivalText);
-    sync(trainNumberEdit_->text(), session_->trainNumberText);
-    sync(stationBox_->currentText(), session_->stationText);
+    sync(departureBox_->currentText(), query::Input::Departure);
+    sync(arrivalBox_->currentText(), query::Input::Arrival);
+    sync(trainNumberEdit_->text(), query::Input::TrainNumber);
+    sync(stationBox_->currentText(), query::Input::Station);
 }
 
 void QueryPage::showResults()
@@ -182,9 +183,9 @@ void QueryPage::showResults()
             showDataNotice();
         }
     }
-    if (loadError_ && loadError_.kind == data::LoadError::Kind::Damaged) session_->resultTable.deleteAllRows();
+    if (loadError_ && loadError_.kind == data::LoadError::Kind::Damaged) session_->clearList();
     list_->reload();
-    resultCount_->setText(fromGb(session_->resultCountText));
+    resultCount_->setText(fromGb(session_->resultCount()));
 }
 
 void QueryPage::stationQuery()
@@ -197,8 +198,8 @@ void QueryPage::reverseQuery()
 {
     if (!readStations()) return;
     // The two stations swap places on screen as in the search.
-    const QString departure = fromGb(session_->departureText);
-    const QString arrival = fromGb(session_->arrivalText);
+    const QString departure = fromGb(session_->input(query::Input::Departure));
+    const QString arrival = fromGb(session_->input(query::Input::Arrival));
     departureBox_->lineEdit()->setText(arrival);
     arrivalBox_->lineEdit()->setText(departure);
     session_->runReverseQuery();
@@ -230,8 +231,9 @@ void QueryPage::transferQuery()
     // The emptied list is drawn behind the dialog; the legs fill it without redrawing.
     showResults();
     list_->setUpdatesEnabled(true);
-    query::TransferHandover& handover = session_->transferHandover;
+    query::TransferHandover handover = session_->transferOffer();
     if (!chooseTransferStation(handover)) handover.transferStation.clear();
+    session_->chooseTransferStation(std::move(handover.transferStation));
     list_->setUpdatesEnabled(false);
     session_->runTransferLegs();
 }
@@ -240,8 +242,8 @@ void QueryPage::journeys()
 {
     if (!readStations()) return;
     const query::QueryTexts& t = query::queryTexts();
-    const std::string& from = session_->departureText;
-    const std::string& to = session_->arrivalText;
+    const std::string& from = session_->input(query::Input::Departure);
+    const std::string& to = session_->input(query::Input::Arrival);
     if (from.empty() || to.empty()) {
         prompter_->inform(t.stationsEmpty);
         return;
@@ -260,7 +262,7 @@ void QueryPage::journeys()
     }
     const QString caption = fromGb(from) + QStringLiteral(" → ") + fromGb(to) + QStringLiteral("  ") +
                             travelDate_->date().toString(QStringLiteral("yyyy-MM-dd"));
-    JourneyDialog dialog(db_, session_->travelDate, fromStations, toStations, caption, this);
+    JourneyDialog dialog(db_, session_->date(), fromStations, toStations, caption, this);
     showJourneys(dialog);
 }
 
@@ -275,7 +277,7 @@ void QueryPage::stationTimetable()
 
 void QueryPage::exportList(bool tabText)
 {
-    const query::ResultTable& table = session_->resultTable;
+    const query::ResultTable& table = session_->table();
     if (table.rowCount() == 0) return; // an empty list exports nothing, without asking
     // The dialog proposes the file name the export has always had, in the folder used last.
     const std::string proposedName = tabText ? std::string(query::kTabExportFileName) : query::csvFileName(*session_);
@@ -314,7 +316,7 @@ bool QueryPage::print(PrintKind kind, const QString& pdfPath)
     if (kind == PrintKind::Pdf && pdfPath.isEmpty()) return true; // the module is there
     PrintRequest request;
     request.kind = kind;
-    request.table = &session_->resultTable;
+    request.table = &session_->table();
     request.parent = this;
     request.pdfPath = &pdfPath;
     reinterpret_cast<PrintEntry>(module.function)(&request);
@@ -324,20 +326,20 @@ bool QueryPage::print(PrintKind kind, const QString& pdfPath)
 void QueryPage::printList()
 {
     // An empty list prints nothing, as it exports nothing.
-    if (session_->resultTable.rowCount() == 0) return;
+    if (session_->table().rowCount() == 0) return;
     print(PrintKind::Dialog);
 }
 
 void QueryPage::previewList()
 {
-    if (session_->resultTable.rowCount() == 0) return;
+    if (session_->table().rowCount() == 0) return;
     print(PrintKind::Preview);
 }
 
 void QueryPage::printListToPdf()
 {
     // The module first: the user is not asked for a file that could not be written.
-    if (session_->resultTable.rowCount() == 0 || !print(PrintKind::Pdf)) return;
+    if (session_->table().rowCount() == 0 || !print(PrintKind::Pdf)) return;
     const QString path = askSavePath(this, QStringLiteral("输出为PDF文件"),
                                      exportLocation_->proposedPath(QStringLiteral("陌程列车时刻表.pdf")),
                                      QStringLiteral("PDF文件 (*.pdf)"));
@@ -346,11 +348,11 @@ void QueryPage::printListToPdf()
 
 void QueryPage::listClicked(int item)
 {
-    if (session_->queryMode != query::QueryMode::StationToStation || item < 0 ||
-        item >= session_->resultTable.rowCount())
+    if (session_->mode() != query::QueryMode::StationToStation || item < 0 ||
+        item >= session_->table().rowCount())
         return;
     session_->clickRow(item);
-    trainNumberEdit_->setText(fromGb(session_->trainNumberText));
+    trainNumberEdit_->setText(fromGb(session_->input(query::Input::TrainNumber)));
 }
 
 void QueryPage::listDoubleClicked(int item)
@@ -366,10 +368,10 @@ void QueryPage::travelDateChanged(const QDate& date)
     CommandScope scope(inCommand_, *list_, true);
     if (!scope.entered() || !date.isValid()) return;
     // The re-run reads the boxes as the query buttons do, initials taken as they take them.
-    if (session_->queryMode == query::QueryMode::StationToStation) {
+    if (session_->mode() == query::QueryMode::StationToStation) {
         takeInitials(*departureBox_);
         takeInitials(*arrivalBox_);
-    } else if (session_->queryMode == query::QueryMode::TimetableArrivals) {
+    } else if (session_->mode() == query::QueryMode::TimetableArrivals) {
         takeInitials(*stationBox_);
     }
     syncInputsQuietly();

@@ -204,9 +204,9 @@ void QueryPage::buildSearchGroups()
     travelDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     travelDate_->setCalendarPopup(true);
 
-    departureBox_->setMemberSink([this](const std::string& t) { session_->departureText = t; });
-    arrivalBox_->setMemberSink([this](const std::string& t) { session_->arrivalText = t; });
-    stationBox_->setMemberSink([this](const std::string& t) { session_->stationText = t; });
+    departureBox_->setMemberSink([this](const std::string& t) { session_->setInputText(query::Input::Departure, t); });
+    arrivalBox_->setMemberSink([this](const std::string& t) { session_->setInputText(query::Input::Arrival, t); });
+    stationBox_->setMemberSink([this](const std::string& t) { session_->setInputText(query::Input::Station, t); });
 }
 
 void QueryPage::buildFilterRow()
@@ -254,7 +254,7 @@ void QueryPage::buildCommandButtons()
 
 void QueryPage::buildListAndWebArea()
 {
-    list_ = new ResultListView(session_->resultTable, this);
+    list_ = new ResultListView(session_->tableForView(), this);
     list_->setObjectName(QString::number(page::kResultList));
     list_->setGeometry(at::kResultList);
     list_->setListFont(arialFont(15));

@@ -85,7 +85,7 @@ void QueryPage::handleEnter(const QObject* receiver)
         enterInStationBox(*stationBox_, page::kStationTimetable);
     } else if (receiver == trainNumberEdit_) {
         using query::QueryMode;
-        const QueryMode mode = session_->queryMode;
+        const QueryMode mode = session_->mode();
         runCommand(mode == QueryMode::TrainBetweenStations ? page::kTrainWithStations
                    : mode == QueryMode::AllFares           ? page::kAllFares
                                                            : page::kTrainNumberQuery);

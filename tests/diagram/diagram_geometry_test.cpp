@@ -222,7 +222,7 @@ namespace {
 
 TEST_F(ListGeometry, ADetailFindsTheClassOfItsOwnRow) {
     query::QuerySession& s = network.query("甲城", "乙城");
-    for (int item = 0; item < s.resultTable.rowCount(); ++item) {
+    for (int item = 0; item < s.table().rowCount(); ++item) {
         const auto detail = query::computeTrainDetail(s, item);
         ASSERT_TRUE(detail);
         const auto d = trainDiagram(s, item);

@@ -98,16 +98,16 @@ protected:
     // "number from-to" of each listed item; the number column is empty after the first.
     std::vector<std::string> listedFares() const {
         std::vector<std::string> out;
-        const ResultTable& t = session->resultTable;
+        const ResultTable& t = session->table();
         for (int i = 0; i < t.rowCount(); ++i)
             out.push_back(u(t.text(i, 0)) + " " + u(t.text(i, 3)) + "-" + u(t.text(i, 5)));
         return out;
     }
 
     AllFaresResult run(std::string_view number, std::string_view from, std::string_view to) {
-        s().trainNumberText = g(number);
-        s().departureText = g(from);
-        s().arrivalText = g(to);
+        s().setInputText(query::Input::TrainNumber, g(number));
+        s().setInputText(query::Input::Departure, g(from));
+        s().setInputText(query::Input::Arrival, g(to));
         return showAllFares(s());
     }
 };
@@ -119,10 +119,10 @@ TEST_F(AllFares, BothEmptyHintsThenListsFromTheFirstStation) {
     EXPECT_EQ(listedFares(), (std::vector<std::string>{" K101 甲城-乙城", " 甲城-乙城西", " 甲城-丙城", " 甲城-丁城"}));
     // Later rows carry their position instead of number, route and class.
     EXPECT_EQ(column(2), (std::vector<std::string>{"新空特快", "2", "3", "4"}));
-    EXPECT_EQ(u(s().resultCountText), "4");
-    EXPECT_EQ(s().queryMode, query::QueryMode::AllFares);
-    EXPECT_FALSE(s().resultTable.sortEnabled());
-    EXPECT_EQ(s().departureText, "") << "the page's texts are restored";
+    EXPECT_EQ(u(s().resultCount()), "4");
+    EXPECT_EQ(s().mode(), query::QueryMode::AllFares);
+    EXPECT_FALSE(s().table().sortEnabled());
+    EXPECT_EQ(s().input(query::Input::Departure), "") << "the page's texts are restored";
 }
 
 TEST_F(AllFares, RowsArePricedAsStationToStationRows) {
@@ -146,7 +146,7 @@ TEST_F(AllFares, BothGivenStopAtTheArrivalAndEmptyTheArrivalBox) {
     const AllFaresResult r = run("K101", "乙城西", "丙城");
     EXPECT_EQ(listedFares(), std::vector<std::string>{" K101 乙城西-丙城"});
     EXPECT_TRUE(r.arrivalBoxEmptied);
-    EXPECT_EQ(u(s().arrivalText), "丙城") << "the session's text is restored";
+    EXPECT_EQ(u(s().input(query::Input::Arrival)), "丙城") << "the session's text is restored";
 }
 
 TEST_F(AllFares, ArrivalThatNoLaterStopMatchesListsToTheTerminal) {
@@ -210,16 +210,16 @@ TEST_F(AllFares, FailureTable) {
     };
     for (const Case& c : cases) {
         run("K101", "甲城", "");
-        ASSERT_EQ(s().resultTable.rowCount(), 4);
+        ASSERT_EQ(s().table().rowCount(), 4);
         prompter.messages.clear();
         const AllFaresResult r = run(c.number, c.from, "");
         EXPECT_EQ(r.outcome, c.outcome) << c.name;
         EXPECT_EQ(messages(), c.messages) << c.name;
-        EXPECT_EQ(s().resultTable.rowCount(), c.rows) << c.name;
+        EXPECT_EQ(s().table().rowCount(), c.rows) << c.name;
         if (!c.listKept && c.outcome == Outcome::Ran) {
-            EXPECT_EQ(u(s().resultCountText), "0") << c.name;
+            EXPECT_EQ(u(s().resultCount()), "0") << c.name;
         }
-        EXPECT_TRUE(s().resultTable.redrawEnabled()) << c.name;
+        EXPECT_TRUE(s().table().redrawEnabled()) << c.name;
     }
 }
 

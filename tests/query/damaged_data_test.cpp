@@ -86,7 +86,7 @@ TEST_F(DamagedData, StopOfAMissingTrainGivesNoRowWhereverItIsReached) {
     EXPECT_EQ(lists[1], std::vector<std::string>{" T3"});
     // K1's arrival at 上海 leads back to its origin stop, which names no train.
     EXPECT_EQ(lists[2], std::vector<std::string>{" T3"});
-    EXPECT_EQ(s().resultSet.count(), 1);
+    EXPECT_EQ(s().rows().count(), 1);
 }
 
 TEST_F(DamagedData, EmptyStopRecordIsSkipped) {
@@ -116,7 +116,7 @@ TEST_F(DamagedData, MissingKilometreRecordAndStationNamesLeaveEmptyValues) {
     patch(image, Table::Trains, 0, data::TrainsLayout::originStation, "7777");
     loadImage(image);
     query("北京", "上海");
-    ASSERT_EQ(s().resultTable.rowCount(), 2);
+    ASSERT_EQ(s().table().rowCount(), 2);
     EXPECT_EQ(rowOf(0).tariffKm, (std::array<int, 7>{}));
     EXPECT_EQ(u(rowString(rowOf(0), RowField::Route)), "-上海");
     EXPECT_EQ(rowOf(0).distance, "1463");
@@ -152,13 +152,13 @@ TEST_F(DamagedData, RandomlyDamagedRecordsNeverBreakASearch) {
         loadImage(image);
         for (auto [from, to] : {std::pair{"北京", "上海"}, {"北京", ""}, {"", "北京"}, {"天津", "上海"}}) {
             query(from, to);
-            for (int item = 0; item < s().resultTable.rowCount(); ++item) {
-                const int row = s().resultTable.rowIndexOf(item);
+            for (int item = 0; item < s().table().rowCount(); ++item) {
+                const int row = s().table().rowIndexOf(item);
                 ASSERT_GE(row, 0);
-                ASSERT_LE(row, s().resultSet.lastRowIndex());
+                ASSERT_LE(row, s().rows().lastRowIndex());
             }
         }
-        s().filters.removeDuplicates = false;
+        s().presetFilter(Filter::RemoveDuplicates, false);
         s().setFilter(Filter::ExactNames, true);
     }
 }

@@ -40,9 +40,9 @@ TEST_P(DayRules, ApplyToTheStoredRowWhenTheListIsRefreshed) {
     const RuleCase& c = GetParam();
     load(lineWithRules(c.rules), c.travel);
     ASSERT_EQ(query("北京", c.to), Outcome::Ran);
-    ASSERT_EQ(s().resultSet.count(), 1);
-    const ResultRow& row = s().resultSet.row(0);
-    EXPECT_EQ(s().resultTable.rowCount(), c.listed ? 1 : 0);
+    ASSERT_EQ(s().rows().count(), 1);
+    const ResultRow& row = s().rows().row(0);
+    EXPECT_EQ(s().table().rowCount(), c.listed ? 1 : 0);
     EXPECT_EQ(row.runStatus, c.status);
     EXPECT_EQ(u(rowString(row, RowField::Remark)), c.remark);
     EXPECT_EQ(rowString(row, RowField::DepartTime), c.depart);
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SessionTest, StopCancellationDoesNotApplyToTheTrainNumberQuery) {
     load(lineWithRules({stop('Q', "北京")}));
     ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
-    ResultRow row = s().resultSet.row(0);
+    ResultRow row = s().rows().row(0);
     row.runStatus = 1;
     applyDayRules(db, row, kTravelDate, QueryMode::TrainNumber);
     EXPECT_EQ(row.runStatus, 1);
@@ -268,15 +268,15 @@ TEST_F(SessionTest, StopCancellationDoesNotApplyToTheTrainNumberQuery) {
 
 TEST_F(SessionTest, SuspensionShowsInTheBuildingPassAndGoesInTheRefreshWithRunningOnly) {
     load(lineWithRules({suspend("20260610", "20260620")}));
-    s().filters.runningOnly = true;
-    s().departureText = g("北京");
-    s().arrivalText = g("上海");
-    s().queryMode = query::QueryMode::StationToStation;
+    s().presetFilter(Filter::RunningOnly, true);
+    s().setInputText(query::Input::Departure, g("北京"));
+    s().setInputText(query::Input::Arrival, g("上海"));
+    s().setMode(query::QueryMode::StationToStation);
     ASSERT_EQ(s().searchStationToStation(), Outcome::Ran);
-    EXPECT_EQ(s().resultTable.rowCount(), 1); // judged by the status it came in with
+    EXPECT_EQ(s().table().rowCount(), 1); // judged by the status it came in with
     s().refreshList();
-    EXPECT_EQ(s().resultTable.rowCount(), 0);
-    EXPECT_EQ(s().resultCountText, "0");
+    EXPECT_EQ(s().table().rowCount(), 0);
+    EXPECT_EQ(s().resultCount(), "0");
 }
 
 TEST_F(SessionTest, RuleRangeOutsideTheTableIsCutToIt) {
@@ -288,7 +288,7 @@ TEST_F(SessionTest, RuleRangeOutsideTheTableIsCutToIt) {
     b.add(k1);
     load(b);
     ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
-    ResultRow row = s().resultSet.row(0);
+    ResultRow row = s().rows().row(0);
     row.runStatus = 1;
     row.dayRuleLast = "99998";
     applyDayRules(db, row, kTravelDate, QueryMode::StationToStation);

@@ -46,7 +46,7 @@ protected:
         std::vector<std::string> gbTexts;
         for (const std::string& t : texts) gbTexts.push_back(g(t));
         std::vector<std::string_view> views(gbTexts.begin(), gbTexts.end());
-        ASSERT_GE(s().resultTable.appendRow(views), 0);
+        ASSERT_GE(s().tableForView().appendRow(views), 0);
     }
     static std::string read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(ExportTest, ACsvLineWithoutSleepersHasTheEighteenFieldsOfTheHeader) {
     list(item("－", "－", "－"));
-    const std::string csv = csvExportText(s().resultTable);
+    const std::string csv = csvExportText(s().table());
     const std::size_t headerEnd = csv.find("\r\n");
     ASSERT_NE(headerEnd, std::string::npos);
     const std::string header = u(csv.substr(0, headerEnd));
@@ -134,9 +134,9 @@ TEST_F(ExportTest, EveryLineHasTheHeadersEighteenFields) {
         {"80", "1/2/3/4", "5/6/7", {"1", "2", "3/4", "5", "6/7"}},
     };
     for (const auto& c : cases) {
-        s().resultTable.deleteAllRows();
+        s().clearList();
         list(item(c.softSeat, c.hardSleeper, c.softSleeper));
-        const auto records = csvRecords(u(csvExportText(s().resultTable)));
+        const auto records = csvRecords(u(csvExportText(s().table())));
         ASSERT_EQ(records.size(), 2u);
         EXPECT_EQ(records[0].size(), 18u);
         ASSERT_EQ(records[1].size(), 18u) << c.hardSleeper << " " << c.softSleeper;
@@ -186,9 +186,9 @@ TEST_F(ExportTest, HostileNamesKeepTheLinesShape) {
         std::vector<std::string> cells = item("－", "48.5/51.5/53.5", "－");
         cells[3] = name;
         cells[0] = name;
-        s().resultTable.deleteAllRows();
+        s().clearList();
         list(cells);
-        const auto records = csvRecords(csvExportText(s().resultTable));
+        const auto records = csvRecords(csvExportText(s().table()));
         ASSERT_EQ(records.size(), 2u) << name;
         ASSERT_EQ(records[1].size(), 18u) << name;
         const std::string expected = (std::string("=+@-\t\r").find(name[0]) != std::string::npos ? "'" : "") + g(name);
@@ -199,7 +199,7 @@ TEST_F(ExportTest, HostileNamesKeepTheLinesShape) {
 
 TEST_F(ExportTest, TheTextFileKeepsEveryCellVerbatim) {
     list(item("－", "－", "－"));
-    const std::string text = u(tabExportText(s().resultTable));
+    const std::string text = u(tabExportText(s().table()));
     EXPECT_EQ(text, "车次\t始发-终到\t列车等级\t发站\t发时\t到站\t到时\t里程\t历时\t硬座\t软座\t二等\t一等\t"
                     "硬卧上/中/下\t软卧上/下\t\r\n"
                     " K1\t北京-上海\t特快\t北京\t08:00\t上海\t20:00\t1463\t12:00\t150\t－\t－\t－\t－\t－\t\r\n");
@@ -210,10 +210,10 @@ TEST_F(ExportTest, TheTextFileKeepsEveryCellVerbatim) {
 }
 
 TEST_F(ExportTest, TheCsvFileIsNamedAfterTheQuery) {
-    s().departureText = g("北京");
-    s().arrivalText = g("上海");
-    s().trainNumberText = g("K1");
-    s().stationText = g("天津");
+    s().setInputText(query::Input::Departure, g("北京"));
+    s().setInputText(query::Input::Arrival, g("上海"));
+    s().setInputText(query::Input::TrainNumber, g("K1"));
+    s().setInputText(query::Input::Station, g("天津"));
     const struct {
         QueryMode mode;
         const char* name;
@@ -222,24 +222,24 @@ TEST_F(ExportTest, TheCsvFileIsNamedAfterTheQuery) {
                  {QueryMode::TransferSecondLeg, "北京-上海.csv"}, {QueryMode::TimetableDepartures, "北京-上海.csv"},
                  {QueryMode::TimetableArrivals, "天津.csv"}};
     for (const auto& c : cases) {
-        s().queryMode = c.mode;
+        s().setMode(c.mode);
         EXPECT_EQ(u(csvFileName(s())), c.name) << modeNumber(c.mode);
     }
 
     list(item("－", "－", "－"));
-    s().queryMode = query::QueryMode::StationToStation;
+    s().setMode(query::QueryMode::StationToStation);
     const ExportResult r = exportCsv(s(), dir);
     ASSERT_TRUE(r.written) << u(r.message);
     EXPECT_EQ(r.path, dir / "北京-上海.csv");
-    EXPECT_EQ(read(r.path), csvExportText(s().resultTable));
+    EXPECT_EQ(read(r.path), csvExportText(s().table()));
     EXPECT_EQ(u(r.message), "导出成功，文件名为" + r.path.string());
 }
 
 TEST_F(ExportTest, TypedTextNeverLeavesTheWorkingDirectory) {
     list(item("－", "－", "－"));
-    s().queryMode = query::QueryMode::TrainNumber;
+    s().setMode(query::QueryMode::TrainNumber);
     for (const char* typed : {"../K1", "..", ".", "a/b", "..\\..\\K1", "/etc/passwd", "K1\n2", "c:K1"}) {
-        s().trainNumberText = g(typed);
+        s().setInputText(query::Input::TrainNumber, g(typed));
         const std::string name = u(csvFileName(s()));
         EXPECT_EQ(name.find('/'), std::string::npos) << typed;
         EXPECT_EQ(name.find('\\'), std::string::npos) << typed;
@@ -270,8 +270,8 @@ TEST_F(ExportTest, AFileThatCannotBeCreatedIsNoSuccess) {
 // temporary file is never written through; the target is replaced by the new file.
 TEST_F(ExportTest, AnExportNeverWritesThroughALink) {
     list(item("－", "－", "－"));
-    s().queryMode = query::QueryMode::TrainNumber;
-    s().trainNumberText = g("G1");
+    s().setMode(query::QueryMode::TrainNumber);
+    s().setInputText(query::Input::TrainNumber, g("G1"));
     const fs::path victim = dir / "victim";
     std::ofstream(victim) << "keep";
     for (const char* planted : {"G1.csv", "G1.csv.part", "G1.csv.tmp", ".G1.csv.tmp"})
@@ -288,7 +288,7 @@ TEST_F(ExportTest, AnExportNeverWritesThroughALink) {
         EXPECT_FALSE(fs::is_symlink(p)) << p;
         EXPECT_TRUE(fs::is_regular_file(p)) << p;
     }
-    EXPECT_EQ(read(dir / "G1.csv"), csvExportText(s().resultTable));
+    EXPECT_EQ(read(dir / "G1.csv"), csvExportText(s().table()));
     // Readable as any file the user makes, not only by the owner.
     const auto perms = fs::status(dir / "G1.csv").permissions();
     const ::mode_t mask = ::umask(0);
@@ -300,8 +300,8 @@ TEST_F(ExportTest, AnExportNeverWritesThroughALink) {
 // the file ends whole (one export's bytes), and no temporary file stays behind.
 TEST_F(ExportTest, ConcurrentExportsOfOneNameAllSucceed) {
     for (int i = 0; i < 300; ++i) list(item("－", "48.5/51.5/53.5", "71.5/75.5"));
-    s().queryMode = query::QueryMode::TrainNumber;
-    s().trainNumberText = g("G1");
+    s().setMode(query::QueryMode::TrainNumber);
+    s().setInputText(query::Input::TrainNumber, g("G1"));
     constexpr int kExports = 50;
     std::vector<ExportResult> results(kExports);
     std::vector<std::thread> threads;
@@ -309,8 +309,8 @@ TEST_F(ExportTest, ConcurrentExportsOfOneNameAllSucceed) {
         threads.emplace_back([&, i] { results[i] = i % 2 ? exportCsv(s(), dir) : exportTabText(s(), dir); });
     for (std::thread& t : threads) t.join();
     for (const ExportResult& r : results) EXPECT_TRUE(r.written) << u(r.message);
-    EXPECT_EQ(read(dir / "G1.csv"), csvExportText(s().resultTable));
-    EXPECT_EQ(read(dir / "kelubcx.txt"), tabExportText(s().resultTable));
+    EXPECT_EQ(read(dir / "G1.csv"), csvExportText(s().table()));
+    EXPECT_EQ(read(dir / "kelubcx.txt"), tabExportText(s().table()));
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
@@ -321,8 +321,8 @@ TEST_F(ExportTest, ConcurrentExportsOfOneNameAllSucceed) {
 // and the temporary file is gone.
 TEST_F(ExportTest, AFailedRenameSaysWhyAndLeavesNothing) {
     list(item("－", "－", "－"));
-    s().queryMode = query::QueryMode::TrainNumber;
-    s().trainNumberText = g("G1");
+    s().setMode(query::QueryMode::TrainNumber);
+    s().setInputText(query::Input::TrainNumber, g("G1"));
     fs::create_directories(dir / "G1.csv" / "inside");
     const ExportResult r = exportCsv(s(), dir);
     EXPECT_FALSE(r.written);

@@ -61,11 +61,11 @@ TEST_P(Filters, CheckboxRebuildsTheListFromTheSameRows) {
     load(mixedTrains());
     ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
     ASSERT_EQ(numbers(), kAll);
-    const int rows = s().resultSet.count();
+    const int rows = s().rows().count();
     for (const auto& [filter, checked] : GetParam().settings) s().setFilter(filter, checked);
     EXPECT_EQ(numbers(), GetParam().shown);
-    EXPECT_EQ(s().resultSet.count(), rows);
-    EXPECT_EQ(s().resultCountText, std::to_string(GetParam().shown.size()));
+    EXPECT_EQ(s().rows().count(), rows);
+    EXPECT_EQ(s().resultCount(), std::to_string(GetParam().shown.size()));
     for (const auto& [filter, checked] : GetParam().settings) s().setFilter(filter, !checked);
     EXPECT_EQ(numbers(), kAll);
 }
@@ -96,15 +96,15 @@ class CombinedQuery : public SessionTest, public ::testing::WithParamInterface<N
 
 TEST_P(CombinedQuery, KeepsTheTrainsOfTheTypedNumber) {
     load(mixedTrains());
-    s().trainNumberText = GetParam().typed;
-    s().departureText = g("北京");
-    s().arrivalText = g("上海");
+    s().setInputText(query::Input::TrainNumber, GetParam().typed);
+    s().setInputText(query::Input::Departure, g("北京"));
+    s().setInputText(query::Input::Arrival, g("上海"));
     ASSERT_EQ(s().runTrainWithStations(), Outcome::Ran);
-    EXPECT_EQ(s().queryMode, query::QueryMode::TrainBetweenStations);
+    EXPECT_EQ(s().mode(), query::QueryMode::TrainBetweenStations);
     std::vector<std::string> shown;
     for (const auto& n : column(0)) shown.push_back(n.substr(1));
     EXPECT_EQ(shown, GetParam().shown);
-    EXPECT_TRUE(s().resultTable.redrawEnabled());
+    EXPECT_TRUE(s().table().redrawEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, CombinedQuery,
@@ -114,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(Numbers, CombinedQuery,
 
 TEST_F(SessionTest, CombinedQueryRefusesMissingInputs) {
     load(mixedTrains());
-    s().departureText = g("北京");
+    s().setInputText(query::Input::Departure, g("北京"));
     EXPECT_EQ(s().runTrainWithStations(), Outcome::Refused);
-    s().trainNumberText = "K16";
-    s().departureText = "  ";
+    s().setInputText(query::Input::TrainNumber, "K16");
+    s().setInputText(query::Input::Departure, "  ");
     EXPECT_EQ(s().runTrainWithStations(), Outcome::Refused);
     EXPECT_EQ(messages(), (std::vector<std::string>{"车次信息为空，请输入要查询的车次",
                                                     "发站或到站信息为空，请输入要查询的发站或到站"}));
-    EXPECT_EQ(s().queryMode, query::QueryMode::StationToStation);
+    EXPECT_EQ(s().mode(), query::QueryMode::StationToStation);
 }
 
 TEST_F(SessionTest, KindAndDirectionUseTheNumberAtTheDepartureStop) {
@@ -133,10 +133,10 @@ TEST_F(SessionTest, KindAndDirectionUseTheNumberAtTheDepartureStop) {
     load(b);
     ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
     s().setFilter(Filter::Down, false);
-    EXPECT_EQ(s().resultTable.rowCount(), 0);
+    EXPECT_EQ(s().table().rowCount(), 0);
     s().setFilter(Filter::Down, true);
     s().setFilter(Filter::Up, false);
-    EXPECT_EQ(s().resultTable.rowCount(), 1);
+    EXPECT_EQ(s().table().rowCount(), 1);
 }
 
 // 北京南's stop range also takes in 北京's stops, as the data may have it; G21 calls at
@@ -161,22 +161,22 @@ TEST_F(SessionTest, ExactNamesKeepRowsOfTheTypedStationAndDuplicatesAreJudgedByT
 TEST_F(SessionTest, ExactArrivalAcceptsTheTypedNameWithItsFullWidthBlank) {
     load(mixedTrains());
     ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
-    s().filters.exactNames = true;
-    s().filters.removeDuplicates = false; // the row is listed already
-    ResultRow row = s().resultSet.row(0);
-    s().arrivalText = g("上海　");
+    s().presetFilter(Filter::ExactNames, true);
+    s().presetFilter(Filter::RemoveDuplicates, false); // the row is listed already
+    ResultRow row = s().rows().row(0);
+    s().setInputText(query::Input::Arrival, g("上海　"));
     EXPECT_TRUE(s().filterRow(row));
-    s().arrivalText = g("上海南");
+    s().setInputText(query::Input::Arrival, g("上海南"));
     EXPECT_FALSE(s().filterRow(row));
-    s().arrivalText.clear();
-    s().departureText = g("北京南");
+    s().setInputText(query::Input::Arrival, {});
+    s().setInputText(query::Input::Departure, g("北京南"));
     EXPECT_FALSE(s().filterRow(row));
-    s().queryMode = query::QueryMode::TimetableDepartures;
-    s().stationText = g("上海");
+    s().setMode(query::QueryMode::TimetableDepartures);
+    s().setInputText(query::Input::Station, g("上海"));
     EXPECT_TRUE(s().filterRow(row));
-    s().queryMode = query::QueryMode::TransferFirstLeg;
-    s().departureText = g("北京");
-    s().arrivalText = g("杭州");
+    s().setMode(query::QueryMode::TransferFirstLeg);
+    s().setInputText(query::Input::Departure, g("北京"));
+    s().setInputText(query::Input::Arrival, g("杭州"));
     EXPECT_TRUE(s().filterRow(row));
 }
 
@@ -188,18 +188,18 @@ TEST_F(SessionTest, ReverseWithNothingListedShowsTheRowsWithoutCheckboxFilters) 
     b.add(t5);
     b.addStation("天津");
     load(b);
-    s().filters.runningOnly = true;
-    s().filters.ordinary = true;
-    s().filters.down = false;
-    s().departureText = g("上海");
-    s().arrivalText = g("北京");
+    s().presetFilter(Filter::RunningOnly, true);
+    s().presetFilter(Filter::Ordinary, true);
+    s().presetFilter(Filter::Down, false);
+    s().setInputText(query::Input::Departure, g("上海"));
+    s().setInputText(query::Input::Arrival, g("北京"));
     ASSERT_EQ(s().runReverseQuery(), Outcome::Ran);
-    EXPECT_EQ(s().queryMode, query::QueryMode::AllFares);
+    EXPECT_EQ(s().mode(), query::QueryMode::AllFares);
     EXPECT_EQ(listed(), std::vector<std::string>{"T5 北京-上海"});
     // The station texts still apply in this mode.
-    s().departureText = g("天津");
+    s().setInputText(query::Input::Departure, g("天津"));
     s().refreshList();
-    EXPECT_EQ(s().resultTable.rowCount(), 0);
+    EXPECT_EQ(s().table().rowCount(), 0);
 }
 
 TEST(RowColours, TableOfStatusHighlightAndOrigin) {
@@ -226,7 +226,7 @@ TEST(RowColours, TableOfStatusHighlightAndOrigin) {
 TEST_F(SessionTest, RefreshColoursTheSixteenVisibleColumns) {
     load(mixedTrains());
     ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
-    const ResultTable& t = s().resultTable;
+    const ResultTable& t = s().table();
     // G1 starts here and runs: red on white. C3 comes from 天津: black. T5 does not run today.
     for (int c = 0; c < 16; ++c) {
         EXPECT_EQ(t.textColour(0, c), kRed);
@@ -245,14 +245,14 @@ TEST_F(SessionTest, TransferAndTimetableModesSortTheRefreshBySortKey) {
     load(mixedTrains());
     ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
     for (QueryMode mode : {QueryMode::TransferSecondLeg, QueryMode::TimetableArrivals}) {
-        s().queryMode = mode;
+        s().setMode(mode);
         s().refreshList();
         const std::vector<std::string> keys = column(16);
         EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << modeNumber(mode);
         EXPECT_EQ(keys.front(), "05:00");
-        EXPECT_EQ(s().resultTable.sortColumn(), 16);
+        EXPECT_EQ(s().table().sortColumn(), 16);
     }
-    s().queryMode = query::QueryMode::StationToStation;
+    s().setMode(query::QueryMode::StationToStation);
     s().refreshList();
     EXPECT_EQ(column(16).front(), "07:00");
 }
@@ -260,9 +260,9 @@ TEST_F(SessionTest, TransferAndTimetableModesSortTheRefreshBySortKey) {
 TEST_F(SessionTest, RefreshOfAnEmptyResultLeavesTheListAlone) {
     load(mixedTrains());
     ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
-    s().resultSet.reset();
+    s().rowsForTesting().reset();
     s().setFilter(Filter::OriginOnly, true);
-    EXPECT_EQ(s().resultTable.rowCount(), static_cast<int>(kAll.size()));
+    EXPECT_EQ(s().table().rowCount(), static_cast<int>(kAll.size()));
 }
 
 } // namespace

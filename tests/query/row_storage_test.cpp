@@ -262,7 +262,7 @@ struct ListState {
 
 ListState stateOf(const QuerySession& s) {
     ListState st;
-    const ResultTable& t = s.resultTable;
+    const ResultTable& t = s.table();
     for (int i = 0; i < t.rowCount(); ++i) {
         std::string cell = std::to_string(t.rowIndexOf(i));
         for (int c = 0; c < t.columnCount(); ++c)
@@ -270,13 +270,13 @@ ListState stateOf(const QuerySession& s) {
                     std::to_string(t.backColour(i, c));
         st.cells.push_back(cell);
     }
-    for (int i = 0; i <= s.resultSet.lastRowIndex(); ++i) {
-        const ResultRow& r = s.resultSet.row(i);
+    for (int i = 0; i <= s.rows().lastRowIndex(); ++i) {
+        const ResultRow& r = s.rows().row(i);
         st.rows.push_back(rowString(r, RowField::TrainNumber) + "|" + rowString(r, RowField::Remark) + "|" +
                           std::to_string(r.runStatus) + "|" + rowString(r, RowField::DepartTime) + "|" +
                           rowString(r, RowField::ArriveTime) + "|" + rowString(r, RowField::Duration));
     }
-    st.count = s.resultCountText;
+    st.count = s.resultCount();
     return st;
 }
 
@@ -296,18 +296,20 @@ protected:
         const std::chrono::year_month_day date{std::chrono::year{2026} / 6 / c.date};
         loadNetwork(crowdedNetwork(), {}, date);
         other = std::make_unique<QuerySession>(db, prompter, date);
-        s().filters[c.filter] = c.checked;
-        other->filters[c.filter] = c.checked;
+        s().presetFilter(c.filter, c.checked);
+        other->presetFilter(c.filter, c.checked);
     }
 };
 
 TEST_P(DeferredListing, StationQueryListsAsTheSearchFollowedByTheRefresh) {
     for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
              {"甲城", "乙城"}, {"甲城", ""}, {"", "乙城"}, {"乙城", "丙城"}}) {
-        s().departureText = other->departureText = g(from);
-        s().arrivalText = other->arrivalText = g(to);
+        s().setInputText(query::Input::Departure, g(from));
+        s().setInputText(query::Input::Arrival, g(to));
+        other->setInputText(query::Input::Departure, g(from));
+        other->setInputText(query::Input::Arrival, g(to));
         s().runStationQuery();
-        other->queryMode = query::QueryMode::StationToStation;
+        other->setMode(query::QueryMode::StationToStation);
         other->searchStationToStation();
         other->refreshList();
         const ListState a = stateOf(s()), b = stateOf(*other);
@@ -320,9 +322,10 @@ TEST_P(DeferredListing, StationQueryListsAsTheSearchFollowedByTheRefresh) {
 
 TEST_P(DeferredListing, StationTimetableListsAsTheSearchFollowedByTheRefresh) {
     for (const char* station : {"乙城", "甲城", "丙城"}) {
-        s().stationText = other->stationText = g(station);
+        s().setInputText(query::Input::Station, g(station));
+        other->setInputText(query::Input::Station, g(station));
         s().runStationTimetable();
-        other->queryMode = query::QueryMode::StationTimetable;
+        other->setMode(query::QueryMode::StationTimetable);
         other->searchStationTimetable();
         other->refreshList();
         const ListState a = stateOf(s()), b = stateOf(*other);
@@ -330,7 +333,7 @@ TEST_P(DeferredListing, StationTimetableListsAsTheSearchFollowedByTheRefresh) {
         EXPECT_EQ(a.cells, b.cells) << station;
         EXPECT_EQ(a.rows, b.rows) << station;
         EXPECT_EQ(a.count, b.count);
-        EXPECT_EQ(s().queryMode, other->queryMode);
+        EXPECT_EQ(s().mode(), other->mode());
     }
 }
 
@@ -351,15 +354,15 @@ TEST_F(ListedSnapshot, AnItemKeepsItsTextsWhenALaterRowRemarksItsRow) {
     loadNetwork(crowdedNetwork(), {}, std::chrono::year_month_day{std::chrono::year{2026} / 6 / 14});
     const std::string changed = "2026.06.15" + u(queryTexts().timetableChange);
     auto remarkOf = [&](const char* number) { // the item's 备注 and its row's
-        const ResultTable& t = s().resultTable;
+        const ResultTable& t = s().table();
         for (int i = 0; i < t.rowCount(); ++i)
             if (u(t.text(i, 0)) == std::string(" ") + number)
-                return std::pair{u(t.text(i, 15)), u(rowString(s().resultSet.row(t.rowIndexOf(i)), RowField::Remark))};
+                return std::pair{u(t.text(i, 15)), u(rowString(s().rows().row(t.rowIndexOf(i)), RowField::Remark))};
         return std::pair{std::string("not listed"), std::string()};
     };
-    s().departureText = g("甲城");
-    s().arrivalText = g("乙城");
-    s().trainNumberText = "Z9";
+    s().setInputText(query::Input::Departure, g("甲城"));
+    s().setInputText(query::Input::Arrival, g("乙城"));
+    s().setInputText(query::Input::TrainNumber, "Z9");
     ASSERT_EQ(s().runTrainWithStations(), Outcome::Ran);
     EXPECT_EQ(remarkOf("Z9"), (std::pair{std::string(), changed}));
     // The refresh lists the row as it now is.

@@ -71,7 +71,7 @@ protected:
     }
     // Every listed row names a train of the file, and every detail stays on it.
     void expectListIsSound(const std::string& typed) {
-        const ResultTable& t = s().resultTable;
+        const ResultTable& t = s().table();
         for (int i = 0; i < t.rowCount(); ++i) {
             ASSERT_LT(data::toNumber(rowOf(i).trainIndex), db.recordCount(data::Table::Trains)) << typed;
             const std::optional<TrainDetail> d = computeTrainDetail(s(), i);
@@ -81,19 +81,19 @@ protected:
         EXPECT_LE(prompter.messages.size(), 1u) << typed;
         prompter.messages.clear();
         // 查询结果 counts what the list shows, also after a search that stopped early.
-        if (!s().resultCountText.empty()) {
-            EXPECT_EQ(s().resultCountText, std::to_string(t.rowCount())) << typed;
+        if (!s().resultCount().empty()) {
+            EXPECT_EQ(s().resultCount(), std::to_string(t.rowCount())) << typed;
         }
     }
 };
 
 TEST_F(SearchInput, AnyTypedTextGetsAnAnswer) {
     for (const std::string& typed : typedTexts()) {
-        s().trainNumberText = typed;
+        s().setInputText(query::Input::TrainNumber, typed);
         s().runTrainNumberQuery();
         expectListIsSound(typed);
 
-        s().stationText = typed;
+        s().setInputText(query::Input::Station, typed);
         s().runStationTimetable();
         expectListIsSound(typed);
 
@@ -104,29 +104,29 @@ TEST_F(SearchInput, AnyTypedTextGetsAnAnswer) {
         }
 
         for (bool asDeparture : {true, false}) {
-            s().departureText = asDeparture ? typed : g("甲城");
-            s().arrivalText = asDeparture ? g("乙城东") : typed;
+            s().setInputText(query::Input::Departure, asDeparture ? typed : g("甲城"));
+            s().setInputText(query::Input::Arrival, asDeparture ? g("乙城东") : typed);
             s().runStationQuery();
             expectListIsSound(typed);
         }
 
-        s().trainNumberText = typed;
-        s().departureText = g("中城");
-        s().arrivalText.clear();
+        s().setInputText(query::Input::TrainNumber, typed);
+        s().setInputText(query::Input::Departure, g("中城"));
+        s().setInputText(query::Input::Arrival, {});
         showAllFares(s());
         expectListIsSound(typed);
 
-        s().departureText = g("甲城");
-        s().arrivalText = typed;
+        s().setInputText(query::Input::Departure, g("甲城"));
+        s().setInputText(query::Input::Arrival, typed);
         if (s().runTransferQuery() == Outcome::Ran) {
-            s().transferHandover.transferStation = typed;
+            s().chooseTransferStation(typed);
             s().runTransferLegs();
         }
         expectListIsSound(typed);
-        s().departureText = typed;
-        s().arrivalText = g("乙城");
+        s().setInputText(query::Input::Departure, typed);
+        s().setInputText(query::Input::Arrival, g("乙城"));
         if (s().runTransferQuery() == Outcome::Ran) {
-            s().transferHandover.transferStation = g("中城");
+            s().chooseTransferStation(g("中城"));
             s().runTransferLegs();
         }
         expectListIsSound(typed);

@@ -26,27 +26,27 @@ protected:
     QuerySession& s() { return *session; }
 
     Outcome query(std::string_view fromUtf8, std::string_view toUtf8) {
-        s().departureText = g(fromUtf8);
-        s().arrivalText = g(toUtf8);
+        s().setInputText(query::Input::Departure, g(fromUtf8));
+        s().setInputText(query::Input::Arrival, g(toUtf8));
         return s().runStationQuery();
     }
 
     // One column of the list as shown, in UTF-8.
     std::vector<std::string> column(int c) const {
         std::vector<std::string> out;
-        for (int i = 0; i < session->resultTable.rowCount(); ++i) out.push_back(u(session->resultTable.text(i, c)));
+        for (int i = 0; i < session->table().rowCount(); ++i) out.push_back(u(session->table().text(i, c)));
         return out;
     }
     // "train from-to" of each listed item, trimmed of the leading blank.
     std::vector<std::string> listed() const {
         std::vector<std::string> out;
-        const ResultTable& t = session->resultTable;
+        const ResultTable& t = session->table();
         for (int i = 0; i < t.rowCount(); ++i)
             out.push_back(u(t.text(i, 0)).substr(1) + " " + u(t.text(i, 3)) + "-" + u(t.text(i, 5)));
         return out;
     }
     // The row behind list item i.
-    const ResultRow& rowOf(int item) const { return session->resultSet.row(session->resultTable.rowIndexOf(item)); }
+    const ResultRow& rowOf(int item) const { return session->rows().row(session->table().rowIndexOf(item)); }
     std::vector<std::string> messages() const {
         std::vector<std::string> out;
         for (const auto& m : prompter.messages) out.push_back(u(m.text));

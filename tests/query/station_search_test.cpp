@@ -38,20 +38,20 @@ protected:
 };
 
 TEST_F(StationSearch, PairsComeInStopOrderWithEveryCallOfATrainThatCallsTwice) {
-    s().filters.removeDuplicates = false;
+    s().presetFilter(Filter::RemoveDuplicates, false);
     ASSERT_EQ(query("北京", "天津"), Outcome::Ran);
     EXPECT_EQ(listed(), (std::vector<std::string>{"K1 北京-天津", "Y5 北京-天津", "Y5 北京-天津", "Y5 北京-天津"}));
     EXPECT_EQ(column(4), (std::vector<std::string>{"08:00", "06:00", "06:00", "09:10"}));
     EXPECT_EQ(column(6), (std::vector<std::string>{"09:30", "07:30", "10:30", "10:30"}));
-    EXPECT_EQ(s().resultCountText, "4");
+    EXPECT_EQ(s().resultCount(), "4");
 }
 
 TEST_F(StationSearch, DuplicateTrainsAreListedOnceByDefault) {
     ASSERT_EQ(query("北京", "天津"), Outcome::Ran);
     EXPECT_EQ(listed(), (std::vector<std::string>{"K1 北京-天津", "Y5 北京-天津"}));
-    EXPECT_EQ(s().resultSet.count(), 4); // the rows stay for a later refresh
+    EXPECT_EQ(s().rows().count(), 4); // the rows stay for a later refresh
     s().setFilter(Filter::RemoveDuplicates, false);
-    EXPECT_EQ(s().resultTable.rowCount(), 4);
+    EXPECT_EQ(s().table().rowCount(), 4);
 }
 
 TEST_F(StationSearch, OnlyTrainsThatReachTheArrivalLaterInTheirRoute) {
@@ -61,7 +61,7 @@ TEST_F(StationSearch, OnlyTrainsThatReachTheArrivalLaterInTheirRoute) {
 
 TEST_F(StationSearch, RowCarriesTimesDaysDistanceCategoriesAndNumbers) {
     ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
-    ASSERT_EQ(s().resultTable.rowCount(), 1);
+    ASSERT_EQ(s().table().rowCount(), 1);
     const ResultRow& r = rowOf(0);
     EXPECT_EQ(u(r.fromStation), "北京");
     EXPECT_EQ(u(r.toStation), "济南");
@@ -127,7 +127,7 @@ class Durations : public StationSearch, public ::testing::WithParamInterface<Dur
 
 TEST_P(Durations, MidnightCorrectionAndTwoDigitHours) {
     ASSERT_EQ(query(GetParam().from, GetParam().to), Outcome::Ran);
-    ASSERT_EQ(s().resultTable.rowCount(), 1);
+    ASSERT_EQ(s().table().rowCount(), 1);
     EXPECT_EQ(rowString(rowOf(0), RowField::Duration), GetParam().duration);
 }
 
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Segments, Durations,
                                            DurationCase{"北京", "拉萨", "00:00"})); // 100 hours
 
 TEST_F(StationSearch, DepartureOnlyListsEveryTrainToItsTerminalExceptThoseEndingThere) {
-    s().filters.removeDuplicates = false;
+    s().presetFilter(Filter::RemoveDuplicates, false);
     ASSERT_EQ(query("北京", ""), Outcome::Ran);
     EXPECT_EQ(listed(), (std::vector<std::string>{"K1 北京-上海", "Y5 北京-天津", "Y5 北京-天津", "Z99 北京-拉萨"}));
     EXPECT_EQ(column(4), (std::vector<std::string>{"08:00", "06:00", "09:10", "08:00"}));
@@ -149,70 +149,70 @@ TEST_F(StationSearch, DepartureOnlyListsEveryTrainToItsTerminalExceptThoseEnding
 TEST_F(StationSearch, ArrivalOnlyListsEveryTrainFromItsOriginExceptThoseStartingThere) {
     ASSERT_EQ(query("", "北京"), Outcome::Ran);
     EXPECT_EQ(listed(), (std::vector<std::string>{"T2 上海-北京"}));
-    s().filters.removeDuplicates = false;
+    s().presetFilter(Filter::RemoveDuplicates, false);
     ASSERT_EQ(query("", "天津"), Outcome::Ran);
     EXPECT_EQ(listed(), (std::vector<std::string>{"K1 北京-天津", "Y5 北京-天津", "Y5 北京-天津"}));
     EXPECT_EQ(column(6), (std::vector<std::string>{"09:30", "07:30", "10:30"}));
 }
 
 TEST_F(StationSearch, ModeSetsSortKeyAndHighlightAndAReusedSlotForgetsThem) {
-    s().departureText = g("北京");
-    s().arrivalText = g("济南");
-    s().queryMode = query::QueryMode::TransferFirstLeg;
+    s().setInputText(query::Input::Departure, g("北京"));
+    s().setInputText(query::Input::Arrival, g("济南"));
+    s().setMode(query::QueryMode::TransferFirstLeg);
     s().searchStationToStation();
-    EXPECT_EQ(rowString(s().resultSet.row(0), RowField::SortKey), "13:00");
-    EXPECT_EQ(s().resultSet.row(0).highlight, 0);
-    s().queryMode = query::QueryMode::TransferSecondLeg;
+    EXPECT_EQ(rowString(s().rows().row(0), RowField::SortKey), "13:00");
+    EXPECT_EQ(s().rows().row(0).highlight, 0);
+    s().setMode(query::QueryMode::TransferSecondLeg);
     s().searchStationToStation();
-    EXPECT_EQ(rowString(s().resultSet.row(0), RowField::SortKey), "08:00");
-    EXPECT_EQ(s().resultSet.row(0).highlight, 1);
+    EXPECT_EQ(rowString(s().rows().row(0), RowField::SortKey), "08:00");
+    EXPECT_EQ(s().rows().row(0).highlight, 1);
     ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
-    EXPECT_EQ(s().resultSet.row(0).highlight, 0);
+    EXPECT_EQ(s().rows().row(0).highlight, 0);
 }
 
 TEST_F(StationSearch, AllFaresModeNumbersTheRowsAndDisablesSorting) {
-    s().departureText = g("北京");
-    s().arrivalText.clear();
-    s().queryMode = query::QueryMode::AllFares;
-    s().filters.removeDuplicates = false;
+    s().setInputText(query::Input::Departure, g("北京"));
+    s().setInputText(query::Input::Arrival, {});
+    s().setMode(query::QueryMode::AllFares);
+    s().presetFilter(Filter::RemoveDuplicates, false);
     s().searchStationToStation();
     EXPECT_EQ(column(0), (std::vector<std::string>{" K1", "", "", ""}));
     EXPECT_EQ(column(2), (std::vector<std::string>{"新空特快", "2", "3", "4"}));
     EXPECT_EQ(column(1)[1], "");
-    EXPECT_FALSE(s().resultTable.sortEnabled());
-    EXPECT_FALSE(s().resultTable.clickHeader(4));
+    EXPECT_FALSE(s().table().sortEnabled());
+    EXPECT_FALSE(s().tableForView().clickHeader(4));
     ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
-    EXPECT_TRUE(s().resultTable.sortEnabled());
+    EXPECT_TRUE(s().table().sortEnabled());
 }
 
 TEST_F(StationSearch, StationLookupNormalisesTheTypedText) {
-    s().departureText = g("北京");
+    s().setInputText(query::Input::Departure, g("北京"));
     ASSERT_TRUE(s().findDepartureStation());
-    EXPECT_EQ(s().departureText, g("北京"));
-    EXPECT_LE(s().depFirstStop, s().depLastStop);
+    EXPECT_EQ(s().input(query::Input::Departure), g("北京"));
+    EXPECT_LE(s().departureStops().first, s().departureStops().last);
 
-    s().departureText = g("广州");
+    s().setInputText(query::Input::Departure, g("广州"));
     EXPECT_FALSE(s().findDepartureStation());
-    EXPECT_EQ(s().departureText, g("广州") + "      "); // blank-padded to ten bytes
+    EXPECT_EQ(s().input(query::Input::Departure), g("广州") + "      "); // blank-padded to ten bytes
 
-    s().arrivalText = "test";
+    s().setInputText(query::Input::Arrival, "test");
     EXPECT_TRUE(s().findArrivalStation()); // ASCII letters without case
-    EXPECT_EQ(s().arrivalText, "test");
+    EXPECT_EQ(s().input(query::Input::Arrival), "test");
 
-    s().arrivalText = g("乌鲁木齐南站"); // cut to ten bytes: the five-character name
+    s().setInputText(query::Input::Arrival, g("乌鲁木齐南站")); // cut to ten bytes: the five-character name
     EXPECT_TRUE(s().findArrivalStation());
-    EXPECT_EQ(s().arrivalText, g("乌鲁木齐南"));
+    EXPECT_EQ(s().input(query::Input::Arrival), g("乌鲁木齐南"));
     EXPECT_EQ(messages(), std::vector<std::string>{"无此发站！"});
 }
 
 TEST_F(StationSearch, ClickOnARowCopiesItsTrainNumberOnlyAfterAStationQuery) {
     ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
     s().clickRow(0);
-    EXPECT_EQ(s().trainNumberText, "K1");
-    s().trainNumberText.clear();
-    s().queryMode = query::QueryMode::TrainNumber;
+    EXPECT_EQ(s().input(query::Input::TrainNumber), "K1");
+    s().setInputText(query::Input::TrainNumber, {});
+    s().setMode(query::QueryMode::TrainNumber);
     s().clickRow(0);
-    EXPECT_EQ(s().trainNumberText, "");
+    EXPECT_EQ(s().input(query::Input::TrainNumber), "");
 }
 
 struct BadInput {
@@ -235,12 +235,12 @@ TEST_P(BadInputs, SystemMessagesAndNothingElseChanges) {
     if (c.previousListKept) {
         EXPECT_EQ(listed(), std::vector<std::string>{"K1 北京-济南"});
     } else {
-        EXPECT_EQ(s().resultTable.rowCount(), 0);
-        EXPECT_EQ(s().resultSet.lastRowIndex(), -1);
-        EXPECT_TRUE(s().resultTable.redrawEnabled());
+        EXPECT_EQ(s().table().rowCount(), 0);
+        EXPECT_EQ(s().rows().lastRowIndex(), -1);
+        EXPECT_TRUE(s().table().redrawEnabled());
     }
     // The count says what the list shows, whether or not the search ran.
-    EXPECT_EQ(s().resultCountText, std::to_string(s().resultTable.rowCount()));
+    EXPECT_EQ(s().resultCount(), std::to_string(s().table().rowCount()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -267,33 +267,33 @@ TEST_F(StationSearch, DepartureTextLosesATrailingFullWidthBlank) {
 }
 
 TEST_F(StationSearch, TextWithoutAGb2312FormIsRefusedWithAMessage) {
-    s().departureText = g("北京");
+    s().setInputText(query::Input::Departure, g("北京"));
     EXPECT_FALSE(s().setInput(Input::Departure, "\xF0\x9F\x9A\x84")); // a train emoji
     EXPECT_FALSE(s().setInput(Input::TrainNumber, "K\xF0\xA0\x80\x80"));
     EXPECT_EQ(messages(),
               (std::vector<std::string>{"站名含有无法识别的字符，请重新输入", "车次含有无法识别的字符，请重新输入"}));
-    EXPECT_EQ(s().departureText, g("北京"));
+    EXPECT_EQ(s().input(query::Input::Departure), g("北京"));
     EXPECT_TRUE(s().setInput(Input::Arrival, "  济南 "));
-    EXPECT_EQ(s().arrivalText, g("济南"));
+    EXPECT_EQ(s().input(query::Input::Arrival), g("济南"));
 }
 
 TEST_F(StationSearch, ReverseSwapsTheStationsAndAnEmptyResultLeavesModeThree) {
-    s().departureText = g("上海");
-    s().arrivalText = g("北京");
+    s().setInputText(query::Input::Departure, g("上海"));
+    s().setInputText(query::Input::Arrival, g("北京"));
     ASSERT_EQ(s().runReverseQuery(), Outcome::Ran);
-    EXPECT_EQ(s().departureText, g("北京"));
-    EXPECT_EQ(s().arrivalText, g("上海"));
+    EXPECT_EQ(s().input(query::Input::Departure), g("北京"));
+    EXPECT_EQ(s().input(query::Input::Arrival), g("上海"));
     EXPECT_EQ(listed(), std::vector<std::string>{"K1 北京-上海"});
-    EXPECT_EQ(s().queryMode, query::QueryMode::StationToStation);
+    EXPECT_EQ(s().mode(), query::QueryMode::StationToStation);
 
-    s().departureText = g("北京");
-    s().arrivalText = g("济南");
+    s().setInputText(query::Input::Departure, g("北京"));
+    s().setInputText(query::Input::Arrival, g("济南"));
     ASSERT_EQ(s().runReverseQuery(), Outcome::Ran);
-    EXPECT_EQ(s().resultTable.rowCount(), 0);
-    EXPECT_EQ(s().queryMode, query::QueryMode::AllFares);
+    EXPECT_EQ(s().table().rowCount(), 0);
+    EXPECT_EQ(s().mode(), query::QueryMode::AllFares);
 
-    s().departureText.clear();
-    s().arrivalText.clear();
+    s().setInputText(query::Input::Departure, {});
+    s().setInputText(query::Input::Arrival, {});
     EXPECT_EQ(s().runReverseQuery(), Outcome::Refused);
     EXPECT_EQ(messages(), std::vector<std::string>{"发站或到站信息为空，请输入要查询的发站或到站"});
 }
@@ -341,25 +341,25 @@ TEST_F(OneStationManyTrains, EachRowCarriesItsOwnTrainsRouteClassNumbersAndDays)
 TEST_F(StationSearch, DateChangeReRunsTheStationQuery) {
     ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
     s().changeTravelDate(std::chrono::year{2028} / 1 / 5); // after every train's validity
-    EXPECT_EQ(s().resultTable.rowCount(), 0);
-    EXPECT_EQ(s().resultSet.row(0).runStatus, 0);
+    EXPECT_EQ(s().table().rowCount(), 0);
+    EXPECT_EQ(s().rows().row(0).runStatus, 0);
     s().changeTravelDate(std::chrono::year{2026} / 6 / 16);
-    EXPECT_EQ(s().resultTable.rowCount(), 1);
+    EXPECT_EQ(s().table().rowCount(), 1);
     // After a transfer search nothing is run again.
-    s().queryMode = query::QueryMode::TransferSecondLeg;
+    s().setMode(query::QueryMode::TransferSecondLeg);
     s().changeTravelDate(std::chrono::year{2028} / 1 / 5);
-    EXPECT_EQ(s().resultTable.rowCount(), 1);
-    EXPECT_EQ(s().resultSet.row(0).runStatus, 1);
+    EXPECT_EQ(s().table().rowCount(), 1);
+    EXPECT_EQ(s().rows().row(0).runStatus, 1);
     s().changeTravelDate(std::chrono::year{2026} / 2 / 30); // not a date: ignored
-    EXPECT_EQ(s().travelDate, std::chrono::year{2028} / 1 / 5);
+    EXPECT_EQ(s().date(), std::chrono::year{2028} / 1 / 5);
 }
 
 TEST_F(StationSearch, FirstRefreshBeforeAnyQueryShowsNothing) {
-    EXPECT_EQ(s().resultSet.lastRowIndex(), 0);
-    EXPECT_EQ(s().resultCountText, "");
+    EXPECT_EQ(s().rows().lastRowIndex(), 0);
+    EXPECT_EQ(s().resultCount(), "");
     s().setFilter(Filter::OriginOnly, true);
-    EXPECT_EQ(s().resultTable.rowCount(), 0);
-    EXPECT_EQ(s().resultCountText, "0");
+    EXPECT_EQ(s().table().rowCount(), 0);
+    EXPECT_EQ(s().resultCount(), "0");
 }
 
 } // namespace

@@ -20,7 +20,7 @@ class StationTimetable : public SessionTest {
 protected:
     void SetUp() override { load(network()); }
     Outcome station(std::string_view name) {
-        s().stationText = g(name);
+        s().setInputText(query::Input::Station, g(name));
         return s().runStationTimetable();
     }
 };
@@ -31,14 +31,14 @@ TEST_F(StationTimetable, EachTrainOnceInTheOrderOfItsTimeAtTheStation) {
     // departure row to its terminal, not also an arrival.
     EXPECT_EQ(listed(), (std::vector<std::string>{"K5 丁城-乙城", "K3 乙城-丙城", "K1 乙城-丙城", "T7 甲城-乙城"}));
     EXPECT_EQ(column(kSortKeyColumn), (std::vector<std::string>{"08:00", "08:05", "08:15", "09:30"}));
-    EXPECT_EQ(s().resultCountText, "4");
-    EXPECT_EQ(s().queryMode, query::QueryMode::TimetableArrivals);
+    EXPECT_EQ(s().resultCount(), "4");
+    EXPECT_EQ(s().mode(), query::QueryMode::TimetableArrivals);
     EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(StationTimetable, EndingTrainsAreBlueAndStartingTrainsRed) {
     ASSERT_EQ(station("乙城"), Outcome::Ran);
-    const ResultTable& t = s().resultTable;
+    const ResultTable& t = s().table();
     struct Expected {
         const char* train;
         int highlight;
@@ -55,24 +55,24 @@ TEST_F(StationTimetable, EndingTrainsAreBlueAndStartingTrainsRed) {
 }
 
 TEST_F(StationTimetable, TheStationInputsOfThePageAreRestored) {
-    s().departureText = g("甲城");
-    s().arrivalText = g("丙城");
+    s().setInputText(query::Input::Departure, g("甲城"));
+    s().setInputText(query::Input::Arrival, g("丙城"));
     ASSERT_EQ(station("乙城"), Outcome::Ran);
-    EXPECT_EQ(u(s().departureText), "甲城");
-    EXPECT_EQ(u(s().arrivalText), "丙城");
+    EXPECT_EQ(u(s().input(query::Input::Departure)), "甲城");
+    EXPECT_EQ(u(s().input(query::Input::Arrival)), "丙城");
     // A station that is not found says so and leaves the list and the inputs.
     ASSERT_EQ(station("戊城"), Outcome::Refused);
     EXPECT_EQ(messages(), (std::vector<std::string>{"无此发站！"}));
-    EXPECT_EQ(s().resultTable.rowCount(), 0);
-    EXPECT_EQ(s().resultSet.lastRowIndex(), -1);
-    EXPECT_EQ(u(s().departureText), "甲城");
-    EXPECT_EQ(u(s().arrivalText), "丙城");
-    EXPECT_TRUE(s().resultTable.redrawEnabled());
+    EXPECT_EQ(s().table().rowCount(), 0);
+    EXPECT_EQ(s().rows().lastRowIndex(), -1);
+    EXPECT_EQ(u(s().input(query::Input::Departure)), "甲城");
+    EXPECT_EQ(u(s().input(query::Input::Arrival)), "丙城");
+    EXPECT_TRUE(s().table().redrawEnabled());
 }
 
 TEST_F(StationTimetable, EmptyOrOneCharacterStationText) {
     ASSERT_EQ(query("甲城", "丙城"), Outcome::Ran);
-    ASSERT_EQ(s().resultTable.rowCount(), 1);
+    ASSERT_EQ(s().table().rowCount(), 1);
 
     EXPECT_EQ(station(""), Outcome::Refused);
     EXPECT_EQ(messages(), (std::vector<std::string>{"车站信息为空，请输入要查询的车站"}));

@@ -23,7 +23,7 @@ protected:
     // The detail of the first listed row of a query.
     TrainDetail detailOf(std::string_view from, std::string_view to) {
         EXPECT_EQ(query(from, to), Outcome::Ran);
-        EXPECT_GT(s().resultTable.rowCount(), 0);
+        EXPECT_GT(s().table().rowCount(), 0);
         std::optional<TrainDetail> d = computeTrainDetail(s(), 0);
         EXPECT_TRUE(d.has_value());
         return d.value_or(TrainDetail{});
@@ -127,7 +127,7 @@ TEST_F(TrainDetailTest, RulesOnTheTrainsDateAtEachStop) {
 
     // The R rule keeps 乙城 against the Q rule after it; 丙城, the route's last stop,
     // is dropped and the totals run to the last listed stop.
-    s().filters.runningOnly = false;
+    s().presetFilter(Filter::RunningOnly, false);
     const TrainDetail k9d = detailOf("甲城", "乙城");
     EXPECT_EQ(lines(k9d, &StopLine::lineStation), (std::vector<std::string>{"甲城", "乙城"}));
     EXPECT_EQ(u(k9d.title()), "车次: K9历时01:00时速60km/h全程60km");
@@ -149,16 +149,16 @@ TEST_F(TrainDetailTest, NoWindowWithoutAMatchingRow) {
     b.add(t13());
     load(b);
     ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
-    ASSERT_EQ(s().resultTable.rowCount(), 1);
+    ASSERT_EQ(s().table().rowCount(), 1);
     EXPECT_FALSE(computeTrainDetail(s(), -1));
     EXPECT_FALSE(computeTrainDetail(s(), 1));
     // The item keeps the texts it was listed with while its row changes.
     std::vector<std::string> shown;
-    for (int c = 0; c < s().resultTable.columnCount(); ++c) shown.emplace_back(s().resultTable.text(0, c));
+    for (int c = 0; c < s().table().columnCount(); ++c) shown.emplace_back(s().table().text(0, c));
     const std::vector<std::string_view> texts(shown.begin(), shown.end());
-    s().resultTable.keepTexts(0, texts);
+    s().tableForView().keepTexts(0, texts);
     const std::string otherTerminal = g("南京"); // the row's route becomes 北京-南京
-    s().resultSet.row(0).terminalStation = otherTerminal;
+    s().rowsForTesting().row(0).terminalStation = otherTerminal;
     EXPECT_FALSE(computeTrainDetail(s(), 0));
 }
 

@@ -54,7 +54,7 @@ class TrainNumberQuery : public SearchTest {
 protected:
     void SetUp() override { loadNetwork(network()); }
     Outcome train(std::string_view number) {
-        s().trainNumberText = g(number);
+        s().setInputText(query::Input::TrainNumber, g(number));
         return s().runTrainNumberQuery();
     }
 };
@@ -84,7 +84,7 @@ TEST_F(TrainNumberQuery, FindsEveryTrainBearingTheNumber) {
         EXPECT_EQ(train(c.typed), Outcome::Ran) << c.typed;
         EXPECT_EQ(listed(), c.listed) << c.typed;
         EXPECT_TRUE(messages().empty()) << c.typed;
-        EXPECT_EQ(s().queryMode, query::QueryMode::TrainNumber);
+        EXPECT_EQ(s().mode(), query::QueryMode::TrainNumber);
     }
 }
 
@@ -94,8 +94,8 @@ TEST_F(TrainNumberQuery, MissingNthTrainAndUnknownFourDigitNumbersListNothingSil
         prompter.messages.clear();
         ASSERT_EQ(train("13"), Outcome::Ran);
         EXPECT_EQ(train(typed), Outcome::Ran) << typed;
-        EXPECT_EQ(s().resultTable.rowCount(), 0) << typed;
-        EXPECT_EQ(s().resultCountText, "0") << typed;
+        EXPECT_EQ(s().table().rowCount(), 0) << typed;
+        EXPECT_EQ(s().resultCount(), "0") << typed;
         EXPECT_TRUE(messages().empty()) << typed;
     }
 }
@@ -116,15 +116,15 @@ TEST_F(TrainNumberQuery, RefusedNumbersGetTheirMessage) {
         prompter.messages.clear();
         EXPECT_EQ(train(c.typed), Outcome::Refused) << c.typed;
         EXPECT_EQ(messages(), std::vector<std::string>{c.message}) << c.typed;
-        EXPECT_EQ(s().resultTable.rowCount(), 0) << c.typed;
-        EXPECT_TRUE(s().resultTable.redrawEnabled()) << c.typed;
+        EXPECT_EQ(s().table().rowCount(), 0) << c.typed;
+        EXPECT_TRUE(s().table().redrawEnabled()) << c.typed;
     }
 }
 
 TEST_F(TrainNumberQuery, ARefusalBeforeTheSearchLeavesTheList) {
     ASSERT_EQ(train("13"), Outcome::Ran);
     EXPECT_EQ(train("KK12"), Outcome::Refused);
-    EXPECT_EQ(s().resultTable.rowCount(), 2);
+    EXPECT_EQ(s().table().rowCount(), 2);
 }
 
 TEST_F(TrainNumberQuery, RowsRunBetweenTheFirstAndLastServedStops) {
@@ -144,18 +144,18 @@ TEST_F(TrainNumberQuery, RowsRunBetweenTheFirstAndLastServedStops) {
 
 TEST_F(TrainNumberQuery, ATrainThatDoesNotRunStillTakesItsRow) {
     ASSERT_EQ(train("K30"), Outcome::Ran);
-    ASSERT_EQ(s().resultSet.count(), 1);
-    EXPECT_EQ(u(s().resultSet.row(0).fromStation), "甲城");
-    EXPECT_NE(s().resultSet.row(0).runStatus, 1);
+    ASSERT_EQ(s().rows().count(), 1);
+    EXPECT_EQ(u(s().rows().row(0).fromStation), "甲城");
+    EXPECT_NE(s().rows().row(0).runStatus, 1);
 }
 
 TEST_F(TrainNumberQuery, ANewTravelDateRunsTheQueryAgain) {
     ASSERT_EQ(train("13"), Outcome::Ran); // leaves its four-character key behind
     ASSERT_EQ(train("K30"), Outcome::Ran);
-    ASSERT_NE(s().resultSet.row(0).runStatus, 1);
+    ASSERT_NE(s().rows().row(0).runStatus, 1);
     s().changeTravelDate(std::chrono::year{2027} / 1 / 5);
-    ASSERT_EQ(s().resultSet.count(), 1);
-    EXPECT_EQ(s().resultSet.row(0).runStatus, 1);
+    ASSERT_EQ(s().rows().count(), 1);
+    EXPECT_EQ(s().rows().row(0).runStatus, 1);
     EXPECT_EQ(listed(), std::vector<std::string>{"K30 甲城-乙城"});
 }
 
@@ -211,9 +211,9 @@ TEST_F(TrainNumberQuery, RowsGoThroughTheListRefreshLikeEveryOtherSearch) {
     };
     for (const auto& c : cases) {
         ASSERT_EQ(train(c.typed), Outcome::Ran) << c.typed;
-        const ResultTable& t = s().resultTable;
+        const ResultTable& t = s().table();
         ASSERT_EQ(t.rowCount(), c.listed ? 1 : 0) << c.typed;
-        EXPECT_EQ(s().resultCountText, c.listed ? "1" : "0") << c.typed;
+        EXPECT_EQ(s().resultCount(), c.listed ? "1" : "0") << c.typed;
         EXPECT_TRUE(t.redrawEnabled()) << c.typed;
         if (!c.listed) continue;
         for (int col : {0, 15}) {
@@ -226,11 +226,11 @@ TEST_F(TrainNumberQuery, RowsGoThroughTheListRefreshLikeEveryOtherSearch) {
 
 TEST_F(TrainNumberQuery, TheFiltersApplyToItsRowsAndAtANewTravelDate) {
     loadNetwork(runningStates());
-    s().filters[Filter::RunningOnly] = true;
+    s().presetFilter(Filter::RunningOnly, true);
     for (const char* typed : {"K42", "K43", "K44", "K45"}) {
         ASSERT_EQ(train(typed), Outcome::Ran) << typed;
-        EXPECT_EQ(s().resultTable.rowCount(), 0) << typed;
-        EXPECT_EQ(s().resultCountText, "0") << typed;
+        EXPECT_EQ(s().table().rowCount(), 0) << typed;
+        EXPECT_EQ(s().resultCount(), "0") << typed;
     }
     ASSERT_EQ(train("K40"), Outcome::Ran);
     EXPECT_EQ(listed(), std::vector<std::string>{"K40 甲城-丙城"});
@@ -243,15 +243,15 @@ TEST_F(TrainNumberQuery, TheFiltersApplyToItsRowsAndAtANewTravelDate) {
     for (const auto& [typed, date] : reruns) {
         s().changeTravelDate(kTravelDate);
         ASSERT_EQ(train(typed), Outcome::Ran) << typed;
-        ASSERT_EQ(s().resultTable.rowCount(), 0) << typed;
+        ASSERT_EQ(s().table().rowCount(), 0) << typed;
         s().changeTravelDate(date);
-        EXPECT_EQ(s().resultTable.rowCount(), 1) << typed;
-        EXPECT_EQ(s().resultTable.backColour(0, 0), kWhite) << typed;
+        EXPECT_EQ(s().table().rowCount(), 1) << typed;
+        EXPECT_EQ(s().table().backColour(0, 0), kWhite) << typed;
     }
 
-    s().filters[Filter::RunningOnly] = false;
+    s().presetFilter(Filter::RunningOnly, false);
     s().setFilter(Filter::Down, false); // K43 is odd: a down train
-    EXPECT_EQ(s().resultTable.rowCount(), 0);
+    EXPECT_EQ(s().table().rowCount(), 0);
 }
 
 // Number indexes from a damaged file: ranges past the tables, a short range table,
@@ -270,9 +270,9 @@ TEST_F(TrainNumberQuery, DamagedNumberIndexesStayInsideTheirTables) {
     loadImage(image);
 
     EXPECT_EQ(train("1461"), Outcome::Ran);
-    EXPECT_EQ(s().resultTable.rowCount(), 4);
+    EXPECT_EQ(s().table().rowCount(), 4);
     EXPECT_EQ(train("Z1461"), Outcome::Ran);
-    EXPECT_EQ(s().resultTable.rowCount(), 0);
+    EXPECT_EQ(s().table().rowCount(), 0);
     EXPECT_EQ(train("T13"), Outcome::Ran);
     EXPECT_EQ(listed(), std::vector<std::string>{"T13 乙城-丙城"});
     EXPECT_EQ(train("K7"), Outcome::Refused);    // bucket 7 has no record

@@ -26,18 +26,18 @@ class TransferSearch : public SearchTest {
 protected:
     void SetUp() override { loadNetwork(network()); }
     Outcome search(std::string_view from, std::string_view to) {
-        s().departureText = g(from);
-        s().arrivalText = g(to);
+        s().setInputText(query::Input::Departure, g(from));
+        s().setInputText(query::Input::Arrival, g(to));
         return s().runTransferQuery();
     }
     Outcome legsVia(std::string_view station) {
-        s().transferHandover.transferStation = g(station);
+        s().chooseTransferStation(g(station));
         return s().runTransferLegs();
     }
     // "station arriving departing kmFrom kmTo" of each offered candidate.
     std::vector<std::string> offered() const {
         std::vector<std::string> out;
-        for (const TransferCandidate& c : session->transferHandover.transferCandidates)
+        for (const TransferCandidate& c : session->transferOffer().transferCandidates)
             out.push_back(u(data::stationNameOf(db, c.candidateStation)) + " " + std::to_string(c.arrivingTrains) +
                           " " + std::to_string(c.departingTrains) + " " + std::to_string(c.kmFromDeparture) + " " +
                           std::to_string(c.kmToArrival));
@@ -49,17 +49,17 @@ TEST_F(TransferSearch, CountsBothSidesAndOffersACityUnderItsPlainName) {
     ASSERT_EQ(search("甲城", "戊城"), Outcome::Ran);
     // 偏城 is only reached; 杭州东 and 杭州南 each serve one side, so only 杭州 is offered.
     EXPECT_EQ(offered(), (std::vector<std::string>{"中城 3 2 100 250", "杭州 1 1 300 80"}));
-    EXPECT_EQ(s().transferHandover.transferCandidateCount, 2);
-    EXPECT_EQ(u(s().transferHandover.transferFrom), "甲城");
-    EXPECT_EQ(u(s().transferHandover.transferTo), "戊城");
-    EXPECT_EQ(s().queryMode, query::QueryMode::TransferFirstLeg);
+    EXPECT_EQ(s().transferOffer().transferCandidateCount, 2);
+    EXPECT_EQ(u(s().transferOffer().transferFrom), "甲城");
+    EXPECT_EQ(u(s().transferOffer().transferTo), "戊城");
+    EXPECT_EQ(s().mode(), query::QueryMode::TransferFirstLeg);
     EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(TransferSearch, TheDialogListShowsTheSumsOfBothDistances) {
     ASSERT_EQ(search("甲城", "戊城"), Outcome::Ran);
     ResultTable t;
-    fillTransferTable(db, s().transferHandover, t);
+    fillTransferTable(db, s().transferOffer(), t);
     ASSERT_EQ(t.rowCount(), 2);
     std::vector<std::string> first;
     for (int c = 0; c < t.columnCount(); ++c) first.push_back(u(t.text(0, c)));
@@ -78,24 +78,24 @@ TEST_F(TransferSearch, BothLegsInterleaveByTheirTimeAtTheTransferStation) {
     EXPECT_EQ(column(kSortKeyColumn), (std::vector<std::string>{"07:30", "07:45", "09:00", "09:30", "11:00"}));
     // The first leg's trains start at 甲城: red.
     const std::vector<Colour> colours = {kRed, kBlue, kRed, kBlue, kRed};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(s().resultTable.textColour(i, 0), colours[i]) << i;
-    EXPECT_EQ(s().queryMode, query::QueryMode::TransferSecondLeg);
-    EXPECT_EQ(u(s().departureText), "甲城");
-    EXPECT_EQ(u(s().arrivalText), "戊城");
-    EXPECT_EQ(s().resultCountText, "5");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(s().table().textColour(i, 0), colours[i]) << i;
+    EXPECT_EQ(s().mode(), query::QueryMode::TransferSecondLeg);
+    EXPECT_EQ(u(s().input(query::Input::Departure)), "甲城");
+    EXPECT_EQ(u(s().input(query::Input::Arrival)), "戊城");
+    EXPECT_EQ(s().resultCount(), "5");
 }
 
 TEST_F(TransferSearch, ACancelledDialogOrAStationThatDoesNotExistListsNothing) {
     ASSERT_EQ(search("甲城", "戊城"), Outcome::Ran);
     EXPECT_EQ(legsVia(""), Outcome::Ignored);
-    EXPECT_EQ(s().resultTable.rowCount(), 0);
-    EXPECT_TRUE(s().resultTable.redrawEnabled());
+    EXPECT_EQ(s().table().rowCount(), 0);
+    EXPECT_TRUE(s().table().redrawEnabled());
 
     ASSERT_EQ(search("甲城", "戊城"), Outcome::Ran);
     EXPECT_EQ(legsVia("己城"), Outcome::Refused);
     EXPECT_EQ(messages(), std::vector<std::string>{"无此到站！"});
-    EXPECT_EQ(s().resultTable.rowCount(), 0);
-    EXPECT_TRUE(s().resultTable.redrawEnabled());
+    EXPECT_EQ(s().table().rowCount(), 0);
+    EXPECT_TRUE(s().table().redrawEnabled());
 }
 
 TEST_F(TransferSearch, RefusedInputs) {
@@ -111,7 +111,7 @@ TEST_F(TransferSearch, RefusedInputs) {
         prompter.messages.clear();
         EXPECT_EQ(search(c.from, c.to), Outcome::Refused) << c.from << "-" << c.to;
         EXPECT_EQ(messages(), std::vector<std::string>{c.message});
-        EXPECT_TRUE(s().resultTable.redrawEnabled());
+        EXPECT_TRUE(s().table().redrawEnabled());
     }
 }
 

@@ -56,13 +56,13 @@ TEST_F(DamagedSample, AllFaresOfATrainWhoseRouteRunsOnListOnlyItsOwnStops) {
         EXPECT_FALSE(db.loadBytes(image));
         base::RecordingPrompter prompter;
         query::QuerySession s(db, prompter, std::chrono::year{2026} / 12 / 20);
-        s.trainNumberText = std::string(data::trainNumbersOf(db, "00000"));
+        s.setInputText(query::Input::TrainNumber, std::string(data::trainNumbersOf(db, "00000")));
         query::showAllFares(s);
         std::vector<std::string> rows;
-        for (int item = 0; item < s.resultTable.rowCount(); ++item) {
+        for (int item = 0; item < s.table().rowCount(); ++item) {
             std::string line;
-            for (int c = 0; c < s.resultTable.columnCount(); ++c)
-                line += std::string(s.resultTable.text(item, c)) + "|";
+            for (int c = 0; c < s.table().columnCount(); ++c)
+                line += std::string(s.table().text(item, c)) + "|";
             rows.push_back(text::toUtf8(line));
         }
         return rows;

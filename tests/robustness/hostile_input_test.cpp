@@ -120,8 +120,8 @@ TEST_P(HostileInput, EverySearchAnswersWithTheSystemsMessages) {
     const std::optional<std::string> gb = text::fromUtf8(typed);
 
     for (Input which : {Input::Departure, Input::Arrival}) {
-        s().departureText.clear();
-        s().arrivalText.clear();
+        s().setInputText(query::Input::Departure, {});
+        s().setInputText(query::Input::Arrival, {});
         if (!type(which, typed)) {
             EXPECT_FALSE(gb);
             continue;
@@ -129,7 +129,7 @@ TEST_P(HostileInput, EverySearchAnswersWithTheSystemsMessages) {
         std::size_t before = prompter.messages.size();
         const bool arrival = which == Input::Arrival;
         // An arrival that ends in a full-width blank fails silently: no message is shown for it.
-        const bool silent = arrival && s().arrivalText.size() >= 2 && s().arrivalText.ends_with("\xA1\xA1");
+        const bool silent = arrival && s().input(query::Input::Arrival).size() >= 2 && s().input(query::Input::Arrival).ends_with("\xA1\xA1");
         expectSystemMessages(s().runStationQuery(), before, silent);
         before = prompter.messages.size();
         expectSystemMessages(s().runReverseQuery(), before, true);
@@ -138,8 +138,8 @@ TEST_P(HostileInput, EverySearchAnswersWithTheSystemsMessages) {
         std::size_t before = prompter.messages.size();
         expectSystemMessages(s().runTrainNumberQuery(), before);
         ASSERT_TRUE(type(Input::TrainNumber, typed));
-        s().departureText = text::gb("北京");
-        s().arrivalText.clear();
+        s().setInputText(query::Input::Departure, text::gb("北京"));
+        s().setInputText(query::Input::Arrival, {});
         before = prompter.messages.size();
         expectSystemMessages(s().runTrainWithStations(), before, true);
         ASSERT_TRUE(type(Input::TrainNumber, typed));
@@ -151,10 +151,10 @@ TEST_P(HostileInput, EverySearchAnswersWithTheSystemsMessages) {
         expectSystemMessages(s().runStationTimetable(), before);
     }
     // The transfer dialog's station box.
-    s().departureText = text::gb("北京");
-    s().arrivalText = text::gb("上海");
+    s().setInputText(query::Input::Departure, text::gb("北京"));
+    s().setInputText(query::Input::Arrival, text::gb("上海"));
     if (s().runTransferQuery() == Outcome::Ran && gb) {
-        s().transferHandover.transferStation = *gb;
+        s().chooseTransferStation(*gb);
         const std::size_t before = prompter.messages.size();
         const bool silent = gb->ends_with("\xA1\xA1"); // looked up as an arrival first
         expectSystemMessages(s().runTransferLegs(), before, silent);
@@ -183,10 +183,10 @@ TEST_P(HostileInput, AnExportStaysInTheWorkingDirectory) {
     std::filesystem::remove_all(sandbox);
     std::filesystem::create_directories(work);
 
-    s().departureText = text::gb("北京");
-    s().arrivalText = text::gb("上海");
+    s().setInputText(query::Input::Departure, text::gb("北京"));
+    s().setInputText(query::Input::Arrival, text::gb("上海"));
     ASSERT_EQ(s().runStationQuery(), Outcome::Ran);
-    ASSERT_GT(s().resultTable.rowCount(), 0);
+    ASSERT_GT(s().table().rowCount(), 0);
 
     // The texts reach the session through the boxes (converted), or as raw bytes.
     const std::optional<std::string> gb = text::fromUtf8(GetParam().utf8);
@@ -194,11 +194,11 @@ TEST_P(HostileInput, AnExportStaysInTheWorkingDirectory) {
     using query::QueryMode;
     for (QueryMode mode : {QueryMode::StationToStation, QueryMode::TrainNumber, QueryMode::TimetableArrivals}) {
         SCOPED_TRACE("queryMode " + std::to_string(query::modeNumber(mode)));
-        s().queryMode = mode;
-        s().departureText = hostile;
-        s().arrivalText = hostile;
-        s().trainNumberText = hostile;
-        s().stationText = hostile;
+        s().setMode(mode);
+        s().setInputText(query::Input::Departure, hostile);
+        s().setInputText(query::Input::Arrival, hostile);
+        s().setInputText(query::Input::TrainNumber, hostile);
+        s().setInputText(query::Input::Station, hostile);
 
         const std::string name = query::csvFileName(s());
         for (char c : name) {

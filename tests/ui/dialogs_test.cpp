@@ -79,7 +79,8 @@ protected:
         session->setInput(query::Input::Departure, from);
         session->setInput(query::Input::Arrival, to);
         ASSERT_EQ(session->runTransferQuery(), query::Outcome::Ran);
-        dialog = std::make_unique<TransferStationDialog>(db, session->transferHandover);
+        handover = session->transferOffer();
+        dialog = std::make_unique<TransferStationDialog>(db, handover);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
         QApplication::processEvents();
@@ -93,11 +94,12 @@ protected:
         else
             QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
     }
-    std::string chosen() const { return utf8(session->transferHandover.transferStation); }
+    std::string chosen() const { return utf8(handover.transferStation); }
 
     data::TimetableDb db;
     base::RecordingPrompter prompter;
     std::unique_ptr<query::QuerySession> session;
+    query::TransferHandover handover; // the dialog's copy of the session's offer
     std::unique_ptr<TransferStationDialog> dialog;
 };
 
@@ -131,7 +133,7 @@ TEST_F(TransferDialogTest, CancelAndEscapeHandBackNothing)
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(chosen(), "");
 
-    session->transferHandover.transferStation = "x";
+    session->chooseTransferStation("x");
     dialog->show();
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
     EXPECT_EQ(chosen(), "");
@@ -159,8 +161,8 @@ TEST_F(TransferDialogTest, EnterTakesTheFirstOfferAndKeepsTheDialogOpen)
 TEST_F(TransferDialogTest, ATypedStationIsTakenWhenNothingIsOffered)
 {
     offer("北京", "青岛");
-    session->transferHandover.transferCandidates.clear();
-    dialog = std::make_unique<TransferStationDialog>(db, session->transferHandover);
+    handover.transferCandidates.clear();
+    dialog = std::make_unique<TransferStationDialog>(db, handover);
     EXPECT_EQ(dialog->list().model()->rowCount(), 0);
     dialog->stationBox().lineEdit()->setText(QStringLiteral(" 济南 "));
     dialog->accept();

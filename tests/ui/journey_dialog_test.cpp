@@ -62,7 +62,7 @@ TEST_P(JourneyOpening, ListsTheJourneysOfThePagesStationsAndDate)
         pressKey(Qt::Key_F10);
     }
     // As many as the planner finds, the first one first: G5 and G1371 changing once.
-    journey::DayNetwork net(page->db(), session().travelDate);
+    journey::DayNetwork net(page->db(), session().date());
     journey::PlanRequest r;
     r.from = journey::stationsNamed(page->db(), text::gb("天津"), false);
     r.to = journey::stationsNamed(page->db(), text::gb("杭州"), false);
@@ -118,7 +118,7 @@ TEST_F(JourneyTest, ADoubleClickOnALegOpensItsTrainAndOnOtherLinesNothing)
 {
     const auto from = journey::stationsNamed(page->db(), text::gb("天津"), false);
     const auto to = journey::stationsNamed(page->db(), text::gb("杭州"), false);
-    DetailRecordingDialog dialog(page->db(), session().travelDate, from, to, QStringLiteral("天津 → 杭州"));
+    DetailRecordingDialog dialog(page->db(), session().date(), from, to, QStringLiteral("天津 → 杭州"));
     QTreeWidget& tree = dialog.tree();
     ASSERT_GT(tree.topLevelItemCount(), 0);
     QTreeWidgetItem* journey = tree.topLevelItem(0);
@@ -134,7 +134,7 @@ TEST_F(JourneyTest, TheDialogsOptionsSearchAgain)
 {
     const auto from = journey::stationsNamed(page->db(), text::gb("天津"), false);
     const auto to = journey::stationsNamed(page->db(), text::gb("杭州"), false);
-    DetailRecordingDialog dialog(page->db(), session().travelDate, from, to, QStringLiteral("天津 → 杭州"));
+    DetailRecordingDialog dialog(page->db(), session().date(), from, to, QStringLiteral("天津 → 杭州"));
     const std::size_t all = dialog.journeys().size();
     ASSERT_GT(all, 1u);
     dialog.findChild<QSpinBox*>(JourneyDialog::kMaxTransfers)->setValue(1);

@@ -146,12 +146,12 @@ protected:
     }
 
     query::QuerySession& session() const { return page->session(); }
-    int listed() const { return session().resultTable.rowCount(); }
+    int listed() const { return session().table().rowCount(); }
     // Column `c` of the list as shown, trimmed.
     std::vector<std::string> column(int c) const
     {
         std::vector<std::string> out;
-        const query::ResultTable& t = session().resultTable;
+        const query::ResultTable& t = session().table();
         for (int i = 0; i < t.rowCount(); ++i)
             out.push_back(QString::fromStdString(utf8(t.text(i, c))).trimmed().toStdString());
         return out;

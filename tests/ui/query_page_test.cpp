@@ -145,7 +145,7 @@ TEST_F(PageTest, StationTimetableAndADateChangeTakeInitialsToo)
     box(page::kStationBox).lineEdit()->setText(QStringLiteral("hzd"));
     click(page::kStationTimetable);
     EXPECT_EQ(box(page::kStationBox).currentText(), QStringLiteral("杭州东"));
-    EXPECT_EQ(session().queryMode, query::QueryMode::TimetableArrivals);
+    EXPECT_EQ(session().mode(), query::QueryMode::TimetableArrivals);
     EXPECT_GT(listed(), 0);
     EXPECT_EQ(countLabel(), QString::number(listed()));
 
@@ -190,7 +190,7 @@ TEST_F(PageTest, EachFilterCheckboxSetsItsOwnFilter)
                  {page::kHighSpeed, Filter::HighSpeed}};
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.id);
-        const query::FilterSettings before = session().filters;
+        const query::FilterSettings before = session().filterSettings();
         click(b.id);
         for (const auto& other : boxes) {
             const bool flipped = other.filter == b.filter;
@@ -270,7 +270,7 @@ TEST_F(PageTest, AClickCopiesTheTrainNumberOnlyAfterAStationQuery)
 
     trainNumberEdit().setText(QStringLiteral("t109"));
     click(page::kTrainNumberQuery);
-    ASSERT_EQ(session().queryMode, query::QueryMode::TrainNumber);
+    ASSERT_EQ(session().mode(), query::QueryMode::TrainNumber);
     ASSERT_EQ(column(0), Strings{"T109"});
     clickItem(0);
     EXPECT_EQ(trainNumberEdit().text(), QStringLiteral("t109"));
@@ -325,10 +325,10 @@ TEST_F(PageTest, TheTransferDialogHandsBackThePickedStation)
     click(page::kTransferQuery);
 
     EXPECT_EQ(offered, QStringLiteral("  济南"));
-    EXPECT_EQ(utf8(session().transferHandover.transferStation), "济南");
-    EXPECT_EQ(session().queryMode, query::QueryMode::TransferSecondLeg);
+    EXPECT_EQ(utf8(session().transferOffer().transferStation), "济南");
+    EXPECT_EQ(session().mode(), query::QueryMode::TransferSecondLeg);
     EXPECT_EQ(column(0), (Strings{"T109", "D6001", "G1", "G101", "K8211", "G5", "G105", "G11", "G7", "1461", "D311"}));
-    EXPECT_EQ(toQColor(session().resultTable.textColour(1, 0)), QColor(Qt::blue)); // the second leg
+    EXPECT_EQ(toQColor(session().table().textColour(1, 0)), QColor(Qt::blue)); // the second leg
     EXPECT_EQ(box(page::kDepartureBox).currentText(), QStringLiteral("北京"));
 }
 
@@ -337,7 +337,7 @@ TEST_F(PageTest, ACancelledTransferListsNothing)
     stations(QStringLiteral("北京"), QStringLiteral("青岛"));
     whenModalShows([](QWidget* window) { qobject_cast<QDialog*>(window)->reject(); });
     click(page::kTransferQuery);
-    EXPECT_TRUE(session().transferHandover.transferStation.empty());
+    EXPECT_TRUE(session().transferOffer().transferStation.empty());
     EXPECT_EQ(listed(), 0);
     EXPECT_TRUE(messages().empty());
 }
@@ -350,7 +350,7 @@ TEST_F(PageTest, ADateChangeRunsTheLastQueryAgainAsItsButtonWould)
     // The button reads the boxes; so does the re-run.
     box(page::kDepartureBox).lineEdit()->setText(QStringLiteral("天津"));
     control<QDateEdit>(page::kTravelDate)->setDate(kTravelDate.addDays(1));
-    EXPECT_EQ(session().travelDate, std::chrono::year{2026} / 12 / 21);
+    EXPECT_EQ(session().date(), std::chrono::year{2026} / 12 / 21);
     EXPECT_EQ(listed(), 6);
     EXPECT_EQ(column(3).front(), "天津");
 }
@@ -401,7 +401,7 @@ TEST_F(PageTest, EnterInTheTrainNumberBoxFollowsTheLastQuery)
     // A reverse query without result leaves mode 3: Enter there lists all fares.
     stations(QStringLiteral("青岛"), QStringLiteral("上海"));
     click(page::kReverseQuery);
-    ASSERT_EQ(session().queryMode, query::QueryMode::AllFares);
+    ASSERT_EQ(session().mode(), query::QueryMode::AllFares);
     ASSERT_EQ(listed(), 0);
     stations(QString(), QString());
     focus(page::kTrainNumberEdit);
@@ -413,7 +413,7 @@ TEST_F(PageTest, EnterInTheTrainNumberBoxFollowsTheLastQuery)
 
     // After a train number query Enter runs that query again.
     click(page::kTrainNumberQuery);
-    ASSERT_EQ(session().queryMode, query::QueryMode::TrainNumber);
+    ASSERT_EQ(session().mode(), query::QueryMode::TrainNumber);
     focus(page::kTrainNumberEdit);
     trainNumberEdit().setText(QStringLiteral("t109"));
     pressKey(Qt::Key_Return);
@@ -642,7 +642,7 @@ TEST(PageWithoutData, SaysSoAndFindsNothing)
     page.runCommand(page::kStationQuery);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(utf8(prompter.messages[0].text), "无此发站！");
-    EXPECT_EQ(page.session().resultTable.rowCount(), 0);
+    EXPECT_EQ(page.session().table().rowCount(), 0);
 }
 
 TEST_F(PageTest, OfflineTheTimerStopsAndTheProgramStaysOffline)

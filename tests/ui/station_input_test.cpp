@@ -16,7 +16,7 @@ TEST_F(PageTest, TypedInitialsOfferStationsAndTypingGoesOn)
     EXPECT_EQ(from.entries(), (QStringList{"北京", "北京北", "北京朝阳", "宝鸡南", "北京南", "北京西"}));
     EXPECT_TRUE(from.dropDownVisible());
     EXPECT_EQ(from.currentText(), QStringLiteral("bj"));
-    EXPECT_EQ(utf8(session().departureText), "bj");
+    EXPECT_EQ(utf8(session().input(query::Input::Departure)), "bj");
 
     // The open drop-down does not take the keys: the next letter narrows the offer.
     typeKeys(QStringLiteral("x"));
@@ -47,7 +47,7 @@ TEST_F(PageTest, ChineseTextIsKeptWithoutTouchingTheOffer)
     commitText(*to.lineEdit(), QStringLiteral("上海"));
     EXPECT_EQ(to.currentText(), QStringLiteral("上海"));
     EXPECT_EQ(to.entries(), offered);
-    EXPECT_EQ(utf8(session().arrivalText), "上海");
+    EXPECT_EQ(utf8(session().input(query::Input::Arrival)), "上海");
 }
 
 struct EmptiedBox {
@@ -89,7 +89,7 @@ TEST_F(PageTest, EnterTakesTheFirstOfferMovesOnAndThenRunsTheQuery)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(box(page::kArrivalBox).currentText(), QStringLiteral("上海"));
     EXPECT_FALSE(box(page::kArrivalBox).dropDownVisible());
-    EXPECT_EQ(session().queryMode, query::QueryMode::StationToStation);
+    EXPECT_EQ(session().mode(), query::QueryMode::StationToStation);
     EXPECT_EQ(listed(), 11);
     EXPECT_EQ(countLabel(), QStringLiteral("11"));
     EXPECT_EQ(page->resultList().model()->rowCount(), 11);

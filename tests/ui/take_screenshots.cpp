@@ -121,7 +121,7 @@ int main(int argc, char* argv[])
     bool ok = save(withMask(mainWindow), out, "main_window.png");
 
     const QString pdf = out.filePath(QStringLiteral("printed_page.pdf"));
-    ok = printToPdf(page.session().resultTable, pdf) > 0 && ok;
+    ok = printToPdf(page.session().table(), pdf) > 0 && ok;
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (!pdftoppm.isEmpty()) {
         ok = QProcess::execute(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
@@ -156,7 +156,8 @@ int main(int argc, char* argv[])
     session.setInput(mocheng::query::Input::Departure, "北京");
     session.setInput(mocheng::query::Input::Arrival, "杭州");
     if (session.runTransferQuery() == mocheng::query::Outcome::Ran) {
-        TransferStationDialog dialog(page.db(), session.transferHandover, &mainWindow);
+        mocheng::query::TransferHandover handover = session.transferOffer();
+        TransferStationDialog dialog(page.db(), handover, &mainWindow);
         dialog.list().selectRow(1);
         dialog.stationBox().lineEdit()->setText(QStringLiteral("上海虹桥"));
         dialog.show();
@@ -170,7 +171,7 @@ int main(int argc, char* argv[])
     {
         const auto from = mocheng::journey::stationsNamed(page.db(), mocheng::text::gb("天津"), false);
         const auto to = mocheng::journey::stationsNamed(page.db(), mocheng::text::gb("杭州"), false);
-        JourneyDialog dialog(page.db(), session.travelDate, from, to, QStringLiteral("天津 → 杭州  2026-12-20"),
+        JourneyDialog dialog(page.db(), session.date(), from, to, QStringLiteral("天津 → 杭州  2026-12-20"),
                              &mainWindow);
         for (int i = 0; i < 2 && i < dialog.tree().topLevelItemCount(); ++i)
             dialog.tree().topLevelItem(i)->setExpanded(true);

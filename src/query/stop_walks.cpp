@@ -24,14 +24,20 @@ std::uint64_t trainKey(std::string_view trainIndex) {
     return key;
 }
 
-// The train record of a stop, parsed; nullopt when the stop names none.
-std::optional<data::TrainInfo> trainOfStop(const data::TimetableDb& db, std::string_view stopRecord) {
+// The ends of a stop's train, read straight from its record: the walks need nothing else
+// of it, so they do not parse the whole record (its tariff part may even sit in another
+// table). nullopt when the stop names no train.
+struct TrainEnds {
+    std::string_view originStation, terminalStation, originStop, terminalStop;
+};
+
+std::optional<TrainEnds> trainEndsOfStop(const data::TimetableDb& db, std::string_view stopRecord) {
+    namespace T = data::TrainsLayout;
     const std::string_view train =
         db.readRecord(data::Table::Trains, data::toNumber(data::field(stopRecord, S::trainIndex)));
     if (train.empty()) return std::nullopt;
-    data::TrainInfo info;
-    data::parseTrain(db, train, info);
-    return info;
+    return TrainEnds{data::field(train, T::originStation), data::field(train, T::terminalStation),
+                     data::field(train, T::originStop), data::field(train, T::terminalStop)};
 }
 
 } // namespace
@@ -86,10 +92,10 @@ void walkDepartures(const data::TimetableDb& db, StopRange deps, const PairSink&
     for (int d = deps.first; d <= deps.last; ++d) {
         const std::string_view rec = db.readRecord(data::Table::Stops, d);
         if (rec.empty()) continue;
-        const std::optional<data::TrainInfo> train = trainOfStop(db, rec);
+        const std::optional<TrainEnds> train = trainEndsOfStop(db, rec);
         if (!train) continue;
-        const std::optional<int> terminal = stopIndexOf(db, train->terminalStop());
-        if (!terminal || train->terminalStation() == data::field(rec, S::stationIndex)) continue;
+        const std::optional<int> terminal = stopIndexOf(db, train->terminalStop);
+        if (!terminal || train->terminalStation == data::field(rec, S::stationIndex)) continue;
         yield({d, *terminal});
     }
 }
@@ -98,12 +104,12 @@ void walkArrivals(const data::TimetableDb& db, StopRange arrs, bool endingHereOn
     for (int a = arrs.first; a <= arrs.last; ++a) {
         const std::string_view rec = db.readRecord(data::Table::Stops, a);
         if (rec.empty()) continue;
-        const std::optional<data::TrainInfo> train = trainOfStop(db, rec);
+        const std::optional<TrainEnds> train = trainEndsOfStop(db, rec);
         if (!train) continue;
         const std::string_view station = data::field(rec, S::stationIndex);
-        const std::optional<int> origin = stopIndexOf(db, train->originStop());
-        if (!origin || train->originStation() == station) continue;
-        if (endingHereOnly && train->terminalStation() != station) continue;
+        const std::optional<int> origin = stopIndexOf(db, train->originStop);
+        if (!origin || train->originStation == station) continue;
+        if (endingHereOnly && train->terminalStation != station) continue;
         yield({*origin, a});
     }
 }

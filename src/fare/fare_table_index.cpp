@@ -30,11 +30,8 @@ void FareTableIndex::attach(const data::TimetableDb& db) {
     db_ = &db;
     image_ = db.imageId();
     lastDated_ = false;
-    // One group per station and one more for every index that names no Stations record:
-    // those all read the same empty record, as the plain lookups do.
-    const std::size_t groups = static_cast<std::size_t>(db.recordCount(Table::Stations)) + 1;
-    stationGroups_.assign(groups, {});
-    keyedGroups_.assign(groups, {});
+    stationGroups_.clear();
+    keyedGroups_.clear();
 }
 
 FareTableIndex::Group& FareTableIndex::group(const data::TimetableDb& db, std::string_view departureStation,
@@ -45,7 +42,9 @@ FareTableIndex::Group& FareTableIndex::group(const data::TimetableDb& db, std::s
     attach(db);
     const int n = data::toNumber(departureStation);
     const int stations = db.recordCount(Table::Stations);
-    Group& g = (keyed ? keyedGroups_ : stationGroups_)[static_cast<std::size_t>(n >= 0 && n < stations ? n : stations)];
+    // One group per station and one more for every index that names no Stations record:
+    // those all read the same empty record, as the plain lookups do.
+    Group& g = (keyed ? keyedGroups_ : stationGroups_)[n >= 0 && n < stations ? n : stations];
     if (g.built) return g;
     g.built = true;
 

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace mocheng::fare {
@@ -84,7 +85,10 @@ private:
     const data::TimetableDb* db_ = nullptr;
     std::uint64_t image_ = 0; // imageId() of the tables indexed
     bool attached_ = false;
-    std::vector<Group> stationGroups_, keyedGroups_; // by Stations index
+    // By Stations index, made as a station is first asked for: a query meets a few
+    // departure stations, and a slot per station of a national network would be touched
+    // (and paged in) whole at every start.
+    std::unordered_map<int, Group> stationGroups_, keyedGroups_;
     bool lastDated_ = false;
     std::string lastDatedTrain_;
     std::chrono::sys_days lastDatedOrigin_{};

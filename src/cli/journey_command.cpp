@@ -5,6 +5,7 @@
 #include "cli/json_writer.h"
 #include "cli/list_output.h"
 #include "data/record.h"
+#include "fare/fare_text.h"
 #include "journey/journey_rows.h"
 #include "query/query_texts.h"
 #include "query/row_text.h"
@@ -49,23 +50,31 @@ std::string amountText(std::optional<double> v) {
 
 std::string u(std::string_view gb) { return text::toUtf8(gb); }
 
+using fare::FareField;
+
 struct Fare {
     const char* name;
-    std::string query::ResultRow::*field;
+    FareField field;
 };
 constexpr Fare kFares[] = {
-    {"fareHardSeat", &query::ResultRow::fareHardSeat},
-    {"fareSoftSeat", &query::ResultRow::fareSoftSeat},
-    {"fareFirstClass", &query::ResultRow::fareFirstClass},
-    {"fareSecondClass", &query::ResultRow::fareSecondClass},
-    {"fareHardSleeper", &query::ResultRow::fareHardSleeper},
-    {"fareHardSleeperUpper", &query::ResultRow::fareHardSleeperUpper},
-    {"fareHardSleeperMiddle", &query::ResultRow::fareHardSleeperMiddle},
-    {"fareHardSleeperLower", &query::ResultRow::fareHardSleeperLower},
-    {"fareSoftSleeper", &query::ResultRow::fareSoftSleeper},
-    {"fareSoftSleeperUpper", &query::ResultRow::fareSoftSleeperUpper},
-    {"fareSoftSleeperLower", &query::ResultRow::fareSoftSleeperLower},
+    {"fareHardSeat", FareField::HardSeat},
+    {"fareSoftSeat", FareField::SoftSeat},
+    {"fareFirstClass", FareField::FirstClass},
+    {"fareSecondClass", FareField::SecondClass},
+    {"fareHardSleeper", FareField::HardSleeper},
+    {"fareHardSleeperUpper", FareField::HardSleeperUpper},
+    {"fareHardSleeperMiddle", FareField::HardSleeperMiddle},
+    {"fareHardSleeperLower", FareField::HardSleeperLower},
+    {"fareSoftSleeper", FareField::SoftSleeper},
+    {"fareSoftSleeperUpper", FareField::SoftSleeperUpper},
+    {"fareSoftSleeperLower", FareField::SoftSleeperLower},
 };
+
+// A fare of the row in UTF-8.
+std::string fareOf(const query::ResultRow& r, FareField field) {
+    std::string scratch;
+    return u(fare::fareText(r.fares, field, scratch));
+}
 
 struct Planned {
     Journey journey;
@@ -111,7 +120,7 @@ struct Printer {
             w.field("km", data::toNumber(r.distance));
             w.key("fares");
             w.beginObject();
-            for (const Fare& f : kFares) w.field(f.name, u(r.*f.field));
+            for (const Fare& f : kFares) w.field(f.name, fareOf(r, f.field));
             w.endObject();
             w.endObject();
         }
@@ -141,11 +150,11 @@ struct Printer {
                 << query::rowText(r, query::RowField::DepartTime, departs) << " -> " << legStation(r.toStation) << " "
                 << query::rowText(r, query::RowField::ArriveTime, arrives) << "  " << u(r.distance) << "km";
             // The classes the train carries, labelled as the list's columns are.
-            const std::pair<const char*, const std::string*> classes[] = {
-                {"硬座", &r.fareHardSeat},   {"软座", &r.fareSoftSeat},    {"二等", &r.fareSecondClass},
-                {"一等", &r.fareFirstClass}, {"硬卧", &r.fareHardSleeper}, {"软卧", &r.fareSoftSleeper}};
-            for (const auto& [name, fare] : classes) {
-                const std::string t = u(data::trimLeft(data::trimRight(*fare)));
+            const std::pair<const char*, FareField> classes[] = {
+                {"硬座", FareField::HardSeat},   {"软座", FareField::SoftSeat},    {"二等", FareField::SecondClass},
+                {"一等", FareField::FirstClass}, {"硬卧", FareField::HardSleeper}, {"软卧", FareField::SoftSleeper}};
+            for (const auto& [name, field] : classes) {
+                const std::string t = fareOf(r, field);
                 if (!t.empty() && t != "－") out << "  " << name << " " << t;
             }
             out << "\n";
@@ -176,8 +185,9 @@ void csv(std::ostream& out, const Printer& pr, const std::vector<Planned>& all) 
                 << localTime(pr.date, stops[static_cast<std::size_t>(j.legs[i].fromPos)].depart) << ','
                 << pr.legStation(r.toStation) << ','
                 << localTime(pr.date, stops[static_cast<std::size_t>(j.legs[i].toPos)].arrive) << ',' << u(r.distance)
-                << ',' << u(r.fareHardSeat) << ',' << u(r.fareSoftSeat) << ',' << u(r.fareFirstClass) << ','
-                << u(r.fareSecondClass) << ',' << u(r.fareHardSleeper) << ',' << u(r.fareSoftSleeper) << ',';
+                << ',' << fareOf(r, FareField::HardSeat) << ',' << fareOf(r, FareField::SoftSeat) << ','
+                << fareOf(r, FareField::FirstClass) << ',' << fareOf(r, FareField::SecondClass) << ','
+                << fareOf(r, FareField::HardSleeper) << ',' << fareOf(r, FareField::SoftSleeper) << ',';
             if (i < p.rows.changes.size())
                 out << pr.station(p.rows.changes[i].atStation) << ',' << pr.station(p.rows.changes[i].toStation) << ','
                     << p.rows.changes[i].minutes;

@@ -1,5 +1,6 @@
 #include "cli/row_json.h"
 
+#include "fare/fare_text.h"
 #include "query/row_text.h"
 
 #include <string>
@@ -10,7 +11,8 @@ void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
     using F = query::RowField;
     std::string scratch;
     auto text = [&w](const JsonKey& name, std::string_view gbValue) { w.gbField(name, gbValue); };
-    // The fields the row holds as views are written as they are; the others through rowText.
+    // The fields the row holds as views are written as they are; the others through rowText,
+    // the fares through fareText from the row's set.
     auto made = [&](const JsonKey& name, F f) { w.gbField(name, query::rowText(r, f, scratch)); };
     text("fullTrainNumber"_key, r.fullTrainNumber);
     made("trainNumber"_key, F::TrainNumber);
@@ -23,17 +25,19 @@ void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
     made("arriveTime"_key, F::ArriveTime);
     text("distance"_key, r.distance);
     made("duration"_key, F::Duration);
-    text("fareHardSeat"_key, r.fareHardSeat);
-    text("fareSoftSeat"_key, r.fareSoftSeat);
-    text("fareFirstClass"_key, r.fareFirstClass);
-    text("fareSecondClass"_key, r.fareSecondClass);
-    text("fareHardSleeper"_key, r.fareHardSleeper);
-    text("fareHardSleeperUpper"_key, r.fareHardSleeperUpper);
-    text("fareHardSleeperMiddle"_key, r.fareHardSleeperMiddle);
-    text("fareHardSleeperLower"_key, r.fareHardSleeperLower);
-    text("fareSoftSleeper"_key, r.fareSoftSleeper);
-    text("fareSoftSleeperUpper"_key, r.fareSoftSleeperUpper);
-    text("fareSoftSleeperLower"_key, r.fareSoftSleeperLower);
+    using fare::FareField;
+    auto priced = [&](const JsonKey& name, FareField f) { w.gbField(name, fare::fareText(r.fares, f, scratch)); };
+    priced("fareHardSeat"_key, FareField::HardSeat);
+    priced("fareSoftSeat"_key, FareField::SoftSeat);
+    priced("fareFirstClass"_key, FareField::FirstClass);
+    priced("fareSecondClass"_key, FareField::SecondClass);
+    priced("fareHardSleeper"_key, FareField::HardSleeper);
+    priced("fareHardSleeperUpper"_key, FareField::HardSleeperUpper);
+    priced("fareHardSleeperMiddle"_key, FareField::HardSleeperMiddle);
+    priced("fareHardSleeperLower"_key, FareField::HardSleeperLower);
+    priced("fareSoftSleeper"_key, FareField::SoftSleeper);
+    priced("fareSoftSleeperUpper"_key, FareField::SoftSleeperUpper);
+    priced("fareSoftSleeperLower"_key, FareField::SoftSleeperLower);
     text("originStation"_key, r.originStation);
     text("terminalStation"_key, r.terminalStation);
     text("trainIndex"_key, r.trainIndex);
@@ -44,8 +48,8 @@ void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
     for (int km : r.tariffKm) w.value(km);
     w.endArray();
     w.field("highlight"_key, r.highlight);
-    w.field("hardSeatValue"_key, r.hardSeatValue);
-    w.field("softSeatValue"_key, r.softSeatValue);
+    w.field("hardSeatValue"_key, fare::yuanOf(r.fares.hardSeatValue));
+    w.field("softSeatValue"_key, fare::yuanOf(r.fares.softSeatValue));
     w.field("runStatus"_key, r.runStatus);
     made("remark"_key, F::Remark);
     text("validFrom"_key, r.validFrom);

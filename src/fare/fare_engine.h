@@ -10,7 +10,6 @@
 
 #include "data/records.h"
 #include "data/timetable_db.h"
-#include "fare/fare_row.h"
 #include "fare/fare_set.h"
 #include "fare/fare_table_index.h"
 
@@ -34,10 +33,6 @@ public:
     // The fares of the journey: soft classes on their own when a category 1..5 has tariff
     // code "6", then the whole journey.
     FareSet compute(const FareInput& in);
-
-    // compute, then the row's eleven fare texts, its reference values and its kilometres
-    // per category as priced (writeFares).
-    void priceRow(FareRow& row, const FareInput& in);
 
     // The train fare tables of the station, indexed on first use.
     FareTableIndex tableIndex;

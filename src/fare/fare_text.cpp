@@ -40,52 +40,45 @@ void writeJoined(std::string& out, const std::array<Fare, N>& berths) {
     out.assign(p, end);
 }
 
-} // namespace
-
-void writeFareText(std::string& out, const Fare& fare) {
+// The text of one amount. Here rather than in fareText, which this library's position-
+// independent code could not inline into the fields below.
+std::string_view amountText(const Fare& fare, std::string& scratch) {
     switch (fare.form) {
-    case FareForm::Unpriced: out.clear(); return;
-    case FareForm::NoFare: out.assign(noFareText()); return;
+    case FareForm::Unpriced: return {};
+    case FareForm::NoFare: return noFareText();
     case FareForm::Shown:
     case FareForm::OneDecimal: break;
     }
     char text[kAmountChars];
     char* end = text + sizeof text;
-    out.assign(amountBackwards(end, fare), end);
-}
-
-void writeFareText(std::string& out, const FareSet& set, FareField field) {
-    const auto joined = [&](bool shown, const auto& berths) {
-        if (shown)
-            writeJoined(out, berths);
-        else
-            out.assign(noFareText());
-    };
-    switch (field) {
-    case FareField::HardSeat: return writeFareText(out, set.hardSeat);
-    case FareField::SoftSeat: return writeFareText(out, set.softSeat);
-    case FareField::FirstClass: return writeFareText(out, set.firstClass);
-    case FareField::SecondClass: return writeFareText(out, set.secondClass);
-    case FareField::HardSleeper: return joined(set.hardSleeper, set.hardBerths);
-    case FareField::HardSleeperUpper: return writeFareText(out, set.hardBerths[0]);
-    case FareField::HardSleeperMiddle: return writeFareText(out, set.hardBerths[1]);
-    case FareField::HardSleeperLower: return writeFareText(out, set.hardBerths[2]);
-    case FareField::SoftSleeper: return joined(set.softSleeper, set.softBerths);
-    case FareField::SoftSleeperUpper: return writeFareText(out, set.softBerths[0]);
-    case FareField::SoftSleeperLower: return writeFareText(out, set.softBerths[1]);
-    }
-    out.clear();
-}
-
-std::string_view fareText(const Fare& fare, std::string& scratch) {
-    if (fare.form == FareForm::NoFare) return noFareText();
-    writeFareText(scratch, fare);
+    scratch.assign(amountBackwards(end, fare), end);
     return scratch;
 }
+
+} // namespace
+
+std::string_view fareText(const Fare& fare, std::string& scratch) { return amountText(fare, scratch); }
 
 std::string_view fareText(const FareSet& set, FareField field, std::string& scratch) {
-    writeFareText(scratch, set, field);
-    return scratch;
+    const auto joined = [&](bool shown, const auto& berths) -> std::string_view {
+        if (!shown) return noFareText();
+        writeJoined(scratch, berths);
+        return scratch;
+    };
+    switch (field) {
+    case FareField::HardSeat: return amountText(set.hardSeat, scratch);
+    case FareField::SoftSeat: return amountText(set.softSeat, scratch);
+    case FareField::FirstClass: return amountText(set.firstClass, scratch);
+    case FareField::SecondClass: return amountText(set.secondClass, scratch);
+    case FareField::HardSleeper: return joined(set.hardSleeper, set.hardBerths);
+    case FareField::HardSleeperUpper: return amountText(set.hardBerths[0], scratch);
+    case FareField::HardSleeperMiddle: return amountText(set.hardBerths[1], scratch);
+    case FareField::HardSleeperLower: return amountText(set.hardBerths[2], scratch);
+    case FareField::SoftSleeper: return joined(set.softSleeper, set.softBerths);
+    case FareField::SoftSleeperUpper: return amountText(set.softBerths[0], scratch);
+    case FareField::SoftSleeperLower: return amountText(set.softBerths[1], scratch);
+    }
+    return {};
 }
 
 const std::string& noFareText() {

@@ -48,11 +48,9 @@ constexpr Tenths wholeTenths(Tenths t) { return t / 10 * 10; }
 // Tenths as yuan, for the reference values that the row keeps as numbers.
 constexpr double yuanOf(Tenths t) { return static_cast<double>(t) / 10; }
 
-// The text of one amount ("" for Unpriced), and of one of the eleven fields of a set,
-// written into `out` (which keeps its capacity from text to text).
-void writeFareText(std::string& out, const Fare& fare);
-void writeFareText(std::string& out, const FareSet& set, FareField field);
-// The same texts as views, made in `scratch` (or constants).
+// The text of one amount ("" for Unpriced), and of one of the eleven fields of a set: an
+// amount is written into `scratch` (which keeps its capacity from text to text) and the
+// view points there; "－" and "" are constants.
 std::string_view fareText(const Fare& fare, std::string& scratch);
 std::string_view fareText(const FareSet& set, FareField field, std::string& scratch);
 

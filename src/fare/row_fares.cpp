@@ -105,8 +105,6 @@ FareSet FareEngine::compute(const FareInput& in) {
     return f;
 }
 
-void FareEngine::priceRow(FareRow& row, const FareInput& in) { writeFares(compute(in), row); }
-
 void priceCategory(FareWork& w, int j) {
     const data::TrainInfo& t = w.in.train;
     char code = codeOf(t, j);
@@ -244,25 +242,6 @@ FareSet softClassFares(const FareInput& in, FareTableIndex& index) {
     finishSeatClasses(f, t, softLevy, deduction);
     finishSoftSleeper(f, t, softLevy, deduction);
     return f;
-}
-
-void writeFares(const FareSet& set, FareRow& row) {
-    const auto write = [&](std::string& text, FareField field) { writeFareText(text, set, field); };
-    write(row.fareHardSeat, FareField::HardSeat);
-    write(row.fareSoftSeat, FareField::SoftSeat);
-    write(row.fareFirstClass, FareField::FirstClass);
-    write(row.fareSecondClass, FareField::SecondClass);
-    write(row.fareHardSleeper, FareField::HardSleeper);
-    write(row.fareHardSleeperUpper, FareField::HardSleeperUpper);
-    write(row.fareHardSleeperMiddle, FareField::HardSleeperMiddle);
-    write(row.fareHardSleeperLower, FareField::HardSleeperLower);
-    write(row.fareSoftSleeper, FareField::SoftSleeper);
-    write(row.fareSoftSleeperUpper, FareField::SoftSleeperUpper);
-    write(row.fareSoftSleeperLower, FareField::SoftSleeperLower);
-    row.hardSeatValue = yuanOf(set.hardSeatValue);
-    row.softSeatValue = yuanOf(set.softSeatValue);
-    row.tariffKm = set.tariffKm;
-    row.fares = set;
 }
 
 } // namespace mocheng::fare

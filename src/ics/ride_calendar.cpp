@@ -1,6 +1,7 @@
 #include "ics/ride_calendar.h"
 
 #include "data/record.h"
+#include "fare/fare_text.h"
 #include "ics/ride_times.h"
 #include "text/gb2312.h"
 
@@ -77,25 +78,27 @@ std::string rideUid(const query::ResultRow& row, const LocalTime& start) {
     return uid;
 }
 
-bool carried(std::string_view fare) { return !fare.empty() && fare != text::gb("－"); }
 
 } // namespace
 
 std::string rideDescription(const query::ResultRow& row, std::string_view dataVersion) {
-    const std::pair<const char*, const std::string*> seats[] = {
-        {"硬座", &row.fareHardSeat},
-        {"软座", &row.fareSoftSeat},
-        {"二等", &row.fareSecondClass},
-        {"一等", &row.fareFirstClass},
-        {"硬卧上/中/下", &row.fareHardSleeper},
-        {"软卧上/下", &row.fareSoftSleeper},
+    using fare::FareField;
+    const std::pair<const char*, FareField> seats[] = {
+        {"硬座", FareField::HardSeat},
+        {"软座", FareField::SoftSeat},
+        {"二等", FareField::SecondClass},
+        {"一等", FareField::FirstClass},
+        {"硬卧上/中/下", FareField::HardSleeper},
+        {"软卧上/下", FareField::SoftSleeper},
     };
-    std::string d;
-    for (const auto& [name, fare] : seats) {
-        if (!carried(*fare)) continue;
+    std::string d, scratch;
+    for (const auto& [name, field] : seats) {
+        // A class the train carries: a text that is neither empty nor "－".
+        const std::string_view amount = fare::fareText(row.fares, field, scratch);
+        if (amount.empty() || amount == fare::noFareText()) continue;
         d += name;
         d += "：";
-        d += text::toUtf8(*fare);
+        d += text::toUtf8(amount);
         d += "元\n";
     }
     if (d.empty()) d = "票价：无\n";

@@ -4,6 +4,7 @@
 #include "data/record.h"
 #include "data/records.h"
 #include "data/station_lookup.h"
+#include "fare/fare_text.h"
 #include "query/calendar.h"
 #include "query/query_session.h"
 #include "text/gb2312.h"
@@ -14,19 +15,24 @@
 namespace mocheng::journey {
 namespace {
 
-// An amount text of the fare engine ("%d" or "%0.1f"); "－" and blanks are none.
-std::optional<double> amount(const std::string& text) {
-    const std::string_view t = data::trimRight(data::trimLeft(text));
+// A fare as the amount its text reads as; "－", an empty text and amounts not above 0 are
+// none. Below 2^53 tenths the quotient is the double nearest the decimal text, as reading
+// the text gives; larger amounts (of damaged data only) are read from their text.
+std::optional<double> amount(const fare::Fare& fare) {
+    if (fare.form != fare::FareForm::Shown && fare.form != fare::FareForm::OneDecimal) return std::nullopt;
+    if (fare.tenths <= 0) return std::nullopt;
+    if (fare.tenths < (fare::Tenths{1} << 53)) return static_cast<double>(fare.tenths) / 10;
+    std::string scratch;
+    const std::string_view t = fare::fareText(fare, scratch);
     double v = 0;
-    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || p != t.data() + t.size() || v <= 0) return std::nullopt;
+    std::from_chars(t.data(), t.data() + t.size(), v);
     return v;
 }
 
-std::optional<double> lowestOf(std::initializer_list<const std::string*> texts) {
+std::optional<double> lowestOf(std::initializer_list<fare::Fare> fares) {
     std::optional<double> best;
-    for (const std::string* t : texts)
-        if (const std::optional<double> v = amount(*t); v && (!best || *v < *best)) best = v;
+    for (const fare::Fare& f : fares)
+        if (const std::optional<double> v = amount(f); v && (!best || *v < *best)) best = v;
     return best;
 }
 
@@ -35,9 +41,9 @@ int dayOf(int minutes) { return minutes >= 0 ? minutes / 1440 : -((-minutes + 14
 } // namespace
 
 std::optional<double> lowestFare(const query::ResultRow& r) {
-    if (auto seat = lowestOf({&r.fareHardSeat, &r.fareSoftSeat, &r.fareFirstClass, &r.fareSecondClass})) return seat;
-    return lowestOf({&r.fareHardSleeperUpper, &r.fareHardSleeperMiddle, &r.fareHardSleeperLower,
-                     &r.fareSoftSleeperUpper, &r.fareSoftSleeperLower});
+    const fare::FareSet& f = r.fares;
+    if (auto seat = lowestOf({f.hardSeat, f.softSeat, f.firstClass, f.secondClass})) return seat;
+    return lowestOf({f.hardBerths[0], f.hardBerths[1], f.hardBerths[2], f.softBerths[0], f.softBerths[1]});
 }
 
 std::vector<int> stationsNamed(const data::TimetableDb& db, std::string_view name, bool exact) {

@@ -22,15 +22,6 @@ void removeFullWidthBlank(std::string& s) {
 // GB2312 character do not.
 bool aboveNine(char c) { return static_cast<signed char>(c) > '9'; }
 
-void clearFares(ResultRow& r) {
-    for (std::string* s : {&r.fareHardSeat, &r.fareSoftSeat, &r.fareFirstClass, &r.fareSecondClass, &r.fareHardSleeper,
-                           &r.fareHardSleeperUpper, &r.fareHardSleeperMiddle, &r.fareHardSleeperLower,
-                           &r.fareSoftSleeper, &r.fareSoftSleeperUpper, &r.fareSoftSleeperLower})
-        s->clear();
-    r.hardSeatValue = 0;
-    r.softSeatValue = 0;
-}
-
 } // namespace
 
 TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::StopInfo& arrival,
@@ -112,11 +103,12 @@ bool QuerySession::buildRow(const data::StopInfo& departure, const data::StopInf
     // 2 to 14. The row's own fields.
     fillRow(r, departure, arrival, train, {db, queryMode, travelDate});
 
-    // 15. Fares. The engine clears what it fills; clearing here as well keeps an older
-    // query's fares out of a reused slot whatever the engine leaves empty.
-    clearFares(r);
-    fareEngine.priceRow(r, fare::FareInput{db, train.train, departure, arrival,
-                                           static_cast<double>(train.kind.expressFactor), travelDate});
+    // 15. Fares, kept as the set: their texts are made when a reader asks. The set replaces
+    // the whole of an older query's in a reused slot; the kilometres per category become
+    // those as priced.
+    r.fares = fareEngine.compute(
+        fare::FareInput{db, train.train, departure, arrival, static_cast<double>(train.kind.expressFactor), travelDate});
+    r.tariffKm = r.fares.tariffKm;
 
     // 16. Filter, the all-fares numbering, the insert.
     if (filterRow(r) && !listingDeferred_) {

@@ -1,6 +1,7 @@
 #include "ui/journey_dialog.h"
 
 #include "data/record.h"
+#include "fare/fare_text.h"
 #include "journey/leg_detail.h"
 #include "query/row_text.h"
 #include "ui/controls/bitmap_store.h"
@@ -51,12 +52,14 @@ QString amount(std::optional<double> v)
 // The leg's fares by class, those it has.
 QString fareSummary(const query::ResultRow& r)
 {
-    const std::pair<const char*, const std::string*> classes[] = {
-        {"硬座", &r.fareHardSeat},   {"软座", &r.fareSoftSeat},    {"二等", &r.fareSecondClass},
-        {"一等", &r.fareFirstClass}, {"硬卧", &r.fareHardSleeper}, {"软卧", &r.fareSoftSleeper}};
+    using fare::FareField;
+    const std::pair<const char*, FareField> classes[] = {
+        {"硬座", FareField::HardSeat},   {"软座", FareField::SoftSeat},    {"二等", FareField::SecondClass},
+        {"一等", FareField::FirstClass}, {"硬卧", FareField::HardSleeper}, {"软卧", FareField::SoftSleeper}};
     QStringList parts;
-    for (const auto& [name, text] : classes) {
-        const QString t = trimmed(*text);
+    std::string scratch;
+    for (const auto& [name, field] : classes) {
+        const QString t = fromGb(fare::fareText(r.fares, field, scratch));
         if (!t.isEmpty() && t != QStringLiteral("－")) parts << QString::fromUtf8(name) + QLatin1Char(' ') + t;
     }
     return parts.join(QStringLiteral("  "));

@@ -90,6 +90,6 @@ FareInput FareFixture::input() {
 
 FareWork FareFixture::work() { return FareWork(input(), engine.tableIndex); }
 
-void FareFixture::price() { engine.priceRow(row, input()); }
+void FareFixture::price() { fares = engine.compute(input()); }
 
 } // namespace mocheng::fare::testing

@@ -1,12 +1,11 @@
 #pragma once
 // A small network for pricing rows: stations, one train parsed from its Trains (and
 // TrainExtras) record, the two working stops that the row builder would hand to the fare
-// engine, and the row it prices.
+// engine, and the fare set it computes for them.
 
 #include "data/records.h"
 #include "data/timetable_db.h"
 #include "fare/fare_engine.h"
-#include "fare/fare_row.h"
 #include "fare/segment_parts.h"
 #include "kelu_image.h"
 
@@ -39,6 +38,11 @@ inline std::string textOf(const Fare& fare) {
     std::string scratch;
     return std::string(fareText(fare, scratch));
 }
+// The text of one of the row's eleven fare fields.
+inline std::string textOf(const FareSet& set, FareField field) {
+    std::string scratch;
+    return std::string(fareText(set, field, scratch));
+}
 
 class FareFixture {
 public:
@@ -58,7 +62,7 @@ public:
     FareInput input();
     // The working state of one computation, for the steps priced one at a time.
     FareWork work();
-    // Prices the row as the row builder does.
+    // Computes the fares as the row builder does.
     void price();
 
     KeluImage image;
@@ -69,7 +73,7 @@ public:
     std::string fromStation = "0000", toStation = "0001", trainIndex = "00000", dayOffset = "0";
     double expressFactor = 2;
     std::chrono::year_month_day travelDate{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{20}};
-    FareRow row;
+    FareSet fares;
     FareEngine engine;
 };
 

@@ -17,12 +17,13 @@ struct Shown {
     std::string hardSeat, softSeat, secondClass, firstClass, hardSleeper, softSleeper;
 };
 
-Shown shownOf(const FareRow& r) {
-    return {text::toUtf8(r.fareHardSeat),   text::toUtf8(r.fareSoftSeat),    text::toUtf8(r.fareSecondClass),
-            text::toUtf8(r.fareFirstClass), text::toUtf8(r.fareHardSleeper), text::toUtf8(r.fareSoftSleeper)};
+Shown shownOf(const FareSet& r) {
+    const auto shown = [&](FareField field) { return text::toUtf8(textOf(r, field)); };
+    return {shown(FareField::HardSeat),   shown(FareField::SoftSeat),    shown(FareField::SecondClass),
+            shown(FareField::FirstClass), shown(FareField::HardSleeper), shown(FareField::SoftSleeper)};
 }
 
-void expectShown(const FareRow& r, const Shown& e, const std::string& context = {}) {
+void expectShown(const FareSet& r, const Shown& e, const std::string& context = {}) {
     const Shown a = shownOf(r);
     EXPECT_EQ(a.hardSeat, e.hardSeat) << context;
     EXPECT_EQ(a.softSeat, e.softSeat) << context;
@@ -49,7 +50,7 @@ protected:
     Shown price(std::array<int, 7> km, int distance = -1) {
         f.journey(km, distance);
         f.price();
-        return shownOf(f.row);
+        return shownOf(f.fares);
     }
     FareFixture f; // express factor 2
 };
@@ -58,18 +59,18 @@ TEST_F(RowFares, WorkedExample500KmOnTheMainDistance) {
     TrainSpec spec; // class "2", "1011", air-conditioned, code "1"
     build(spec);
     price({500, 0, 0, 0, 0, 0, 0});
-    expectShown(f.row, {"48", "－", "－", "－", "89/91/94", "134/139"});
-    EXPECT_EQ(f.row.fareHardSleeperUpper, "89");
-    EXPECT_EQ(f.row.fareSoftSleeperLower, "139");
-    EXPECT_EQ(f.row.hardSeatValue, 28);
+    expectShown(f.fares, {"48", "－", "－", "－", "89/91/94", "134/139"});
+    EXPECT_EQ(textOf(f.fares, FareField::HardSleeperUpper), "89");
+    EXPECT_EQ(textOf(f.fares, FareField::SoftSleeperLower), "139");
+    EXPECT_EQ(f.fares.hardSeatValue, 280);
 }
 
 TEST_F(RowFares, LongDistanceLevyFrom201KmOnHardClassesOnly) {
     build({});
     price({500, 0, 0, 0, 0, 0, 0}, 200);
-    expectShown(f.row, {"47", "－", "－", "－", "88/90/93", "134/139"});
+    expectShown(f.fares, {"47", "－", "－", "－", "88/90/93", "134/139"});
     price({500, 0, 0, 0, 0, 0, 0}, 201);
-    expectShown(f.row, {"48", "－", "－", "－", "89/91/94", "134/139"});
+    expectShown(f.fares, {"48", "－", "－", "－", "89/91/94", "134/139"});
 }
 
 TEST_F(RowFares, HalfYuanLeviesShowOneDecimal) {
@@ -77,9 +78,9 @@ TEST_F(RowFares, HalfYuanLeviesShowOneDecimal) {
     spec.availability = "1111";
     build(spec);
     price({200, 0, 0, 0, 0, 0, 0});
-    expectShown(f.row, {"19.5", "30.5", "－", "－", "53.5/56.5/58.5", "79.5/83.5"});
+    expectShown(f.fares, {"19.5", "30.5", "－", "－", "53.5/56.5/58.5", "79.5/83.5"});
     price({201, 0, 0, 0, 0, 0, 0});
-    expectShown(f.row, {"21.5", "32.5", "－", "－", "55.5/58.5/60.5", "81.5/85.5"});
+    expectShown(f.fares, {"21.5", "32.5", "－", "－", "55.5/58.5/60.5", "81.5/85.5"});
 }
 
 TEST_F(RowFares, SupplementOfCategory6) {
@@ -88,7 +89,7 @@ TEST_F(RowFares, SupplementOfCategory6) {
     build(spec);
     // 100 km of category 6: seats + 9, hard berths + 10, soft berths + 16; hard seat none.
     price({500, 0, 0, 0, 0, 0, 100});
-    expectShown(f.row, {"48", "84", "－", "－", "99/101/104", "150/155"});
+    expectShown(f.fares, {"48", "84", "－", "－", "99/101/104", "150/155"});
 }
 
 struct AvailabilityCase {
@@ -104,7 +105,7 @@ TEST_P(Availability, ClassesTheTrainCarries) {
     spec.availability = GetParam().availability;
     build(spec);
     price({500, 0, 0, 0, 0, 0, 0});
-    expectShown(f.row, GetParam().shown);
+    expectShown(f.fares, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,8 +123,8 @@ TEST_F(RowFares, MissingHardSleeperKeepsTheBerthTexts) {
     spec.availability = "1001";
     build(spec);
     price({500, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(f.row.fareHardSleeperUpper, "88");
-    EXPECT_EQ(f.row.fareHardSleeperLower, "93");
+    EXPECT_EQ(textOf(f.fares, FareField::HardSleeperUpper), "88");
+    EXPECT_EQ(textOf(f.fares, FareField::HardSleeperLower), "93");
 }
 
 TEST_F(RowFares, LowerBerthOf10OrLessHidesTheSleeperColumn) {
@@ -131,10 +132,10 @@ TEST_F(RowFares, LowerBerthOf10OrLessHidesTheSleeperColumn) {
     spec.codes = {"3", "", "", "", "", ""}; // the main distance adds no fare
     build(spec);
     price({100, 0, 0, 0, 0, 0, 0});
-    expectShown(f.row, {"－", "－", "－", "－", "－", "－"});
-    EXPECT_EQ(f.row.fareHardSleeperUpper, "10");
-    EXPECT_EQ(f.row.fareHardSleeperLower, "10");
-    EXPECT_EQ(f.row.fareSoftSleeperLower, "10");
+    expectShown(f.fares, {"－", "－", "－", "－", "－", "－"});
+    EXPECT_EQ(textOf(f.fares, FareField::HardSleeperUpper), "10");
+    EXPECT_EQ(textOf(f.fares, FareField::HardSleeperLower), "10");
+    EXPECT_EQ(textOf(f.fares, FareField::SoftSleeperLower), "10");
 }
 
 TEST_F(RowFares, MergedDistanceReplacesTheMainKilometres) {
@@ -144,11 +145,11 @@ TEST_F(RowFares, MergedDistanceReplacesTheMainKilometres) {
     build(spec);
     f.journey({300, 40, 30, 20, 10, 0, 0});
     f.price();
-    EXPECT_EQ(f.row.tariffKm[0], 370);
-    EXPECT_EQ(f.row.tariffKm[1], 0);
-    EXPECT_EQ(f.row.tariffKm[2], 0);
-    EXPECT_EQ(f.row.tariffKm[3], 20) << "seat-only categories keep their kilometres";
-    EXPECT_EQ(f.row.tariffKm[4], 10);
+    EXPECT_EQ(f.fares.tariffKm[0], 370);
+    EXPECT_EQ(f.fares.tariffKm[1], 0);
+    EXPECT_EQ(f.fares.tariffKm[2], 0);
+    EXPECT_EQ(f.fares.tariffKm[3], 20) << "seat-only categories keep their kilometres";
+    EXPECT_EQ(f.fares.tariffKm[4], 10);
 }
 
 // ---- every tariff code on the main distance and on categories 1..5 -------------------
@@ -177,7 +178,7 @@ TEST_P(TariffCodes, PricesTheCategory) {
     }
     build(spec);
     price(km);
-    expectShown(f.row, c.shown);
+    expectShown(f.fares, c.shown);
 }
 
 std::vector<CodeCase> mainDistanceCases() {
@@ -250,7 +251,7 @@ TEST_P(TrainTableLevies, MainCode7) {
     spec.number = GetParam().number;
     build(spec);
     price({300, 0, 0, 0, 0, 0, 0});
-    expectShown(f.row, GetParam().shown);
+    expectShown(f.fares, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trains, TrainTableLevies,
@@ -276,7 +277,7 @@ TEST(TrainTableRow, StationFareInTenthsShownWithItsDecimal) {
     f.build();
     f.journey({300, 0, 0, 0, 0, 0, 0});
     f.price();
-    EXPECT_EQ(f.row.fareHardSeat, "12.5");
+    EXPECT_EQ(textOf(f.fares, FareField::HardSeat), "12.5");
 }
 
 TEST_F(RowFares, TrainTableWithoutMainDistancePricesCategory1Once) {
@@ -286,7 +287,7 @@ TEST_F(RowFares, TrainTableWithoutMainDistancePricesCategory1Once) {
     f.fromStation = "0001"; // no table fares from here: category 1 by difference
     f.toStation = "0000";
     price({0, 100, 0, 0, 0, 0, 0});
-    expectShown(f.row, {"11", "－", "－", "－", "27/28/28", "36/37"});
+    expectShown(f.fares, {"11", "－", "－", "－", "27/28/28", "36/37"});
 }
 
 // ---- blank tariff codes ----------------------------------------------------------------
@@ -305,7 +306,7 @@ void PrintTo(const BlankCodeCase& c, std::ostream* os) { *os << c.name; }
 
 class BlankTariffCodes : public RowFares, public ::testing::WithParamInterface<BlankCodeCase> {
 protected:
-    FareRow priced(std::string_view code) {
+    FareSet priced(std::string_view code) {
         const BlankCodeCase& c = GetParam();
         f = FareFixture{};
         TrainSpec spec = codeTrain();
@@ -314,18 +315,18 @@ protected:
         spec.lineCodes[c.category] = "201";
         build(spec);
         price(c.km);
-        return f.row;
+        return f.fares;
     }
 };
 
 TEST_P(BlankTariffCodes, PricedAsTheMainCodeWrittenOut) {
     const BlankCodeCase& c = GetParam();
-    const FareRow written = priced(c.mainCode);
-    const FareRow blank = priced(" ");
+    const FareSet written = priced(c.mainCode);
+    const FareSet blank = priced(" ");
     expectShown(written, c.shown, "written out");
     expectShown(blank, c.shown, "blank");
-    EXPECT_EQ(blank.fareHardSleeperLower, written.fareHardSleeperLower);
-    EXPECT_EQ(blank.fareSoftSleeperUpper, written.fareSoftSleeperUpper);
+    EXPECT_EQ(textOf(blank, FareField::HardSleeperLower), textOf(written, FareField::HardSleeperLower));
+    EXPECT_EQ(textOf(blank, FareField::SoftSleeperUpper), textOf(written, FareField::SoftSleeperUpper));
     EXPECT_EQ(blank.tariffKm, written.tariffKm);
 }
 
@@ -372,7 +373,7 @@ TEST_F(RowFares, BlankCodesPriceLikeATrainWithoutExtras) {
     build(blanks);
     const Shown withBlanks = price(km);
     ASSERT_EQ(f.train.tariffCode(1), " ");
-    expectShown(f.row, withoutExtras);
+    expectShown(f.fares, withoutExtras);
     EXPECT_EQ(withBlanks.hardSeat, "43.5");
 }
 
@@ -389,7 +390,7 @@ TEST_F(RowFares, BlankScaleCodeNamesNoScale) {
         return price({300, 100, 0, 0, 0, 0, 0});
     };
     const Shown blank = priced("   ");
-    const FareRow blankRow = f.row;
+    const FareSet blankRow = f.fares;
     const Shown noScale = priced("999");
     expectShown(blankRow, noScale);
     EXPECT_EQ(blank.hardSeat, "37.5");
@@ -404,7 +405,7 @@ TEST_F(RowFares, AdjustedRowShowsNoFareForAMissingSoftSeat) {
     build(spec);
     price({500, 0, 0, 0, 0, 0, 0});
     // Hard seat 47 x 1.2 = 56.4 -> 56, then levies.
-    expectShown(f.row, {"57", "－", "117", "－", "107/109/113", "161/167"});
+    expectShown(f.fares, {"57", "－", "117", "－", "107/109/113", "161/167"});
 }
 
 // ---- soft classes by difference ("6" on a category) ----------------------------------------
@@ -414,10 +415,10 @@ TEST_F(RowFares, SoftClassesByDifferenceHardClassesMerged) {
     spec.codes = {"1", "", "6", "", "", ""};
     build(spec);
     price({300, 0, 100, 0, 0, 0, 0});
-    expectShown(f.row, {"36.5", "58.5", "70.5", "－", "70.5/73.5/75.5", "107.5/111.5"});
+    expectShown(f.fares, {"36.5", "58.5", "70.5", "－", "70.5/73.5/75.5", "107.5/111.5"});
     // Merging for the hard classes: the main distance 400, the "6" category folded in.
-    EXPECT_EQ(f.row.tariffKm[0], 400);
-    EXPECT_EQ(f.row.tariffKm[2], 0);
+    EXPECT_EQ(f.fares.tariffKm[0], 400);
+    EXPECT_EQ(f.fares.tariffKm[2], 0);
 }
 
 } // namespace
@@ -447,7 +448,7 @@ TEST_F(RowFares, PublishedFaresOfAirConditionedExpressTrains) {
         g.build();
         g.journey({c.km, 0, 0, 0, 0, 0, 0});
         g.price();
-        expectShown(g.row, c.shown, std::to_string(c.km) + " km");
+        expectShown(g.fares, c.shown, std::to_string(c.km) + " km");
     }
 }
 

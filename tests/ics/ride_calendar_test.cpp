@@ -39,12 +39,11 @@ ResultRow row(const char* number, const char* depart, const char* arrive, const 
     r.toDay = toDay;
     const mocheng::query::RowTime d = timeOf(duration);
     r.durationMinutes = d.hoursValue() * 60 + d.minutesValue();
-    r.fareHardSeat = gb("－");
-    r.fareSoftSeat = gb("－");
-    r.fareSecondClass = "659";
-    r.fareFirstClass = "1054.5";
-    r.fareHardSleeper = gb("－");
-    r.fareSoftSleeper = gb("－");
+    // Second and first class only: "－" elsewhere, the sleeper columns too.
+    r.fares.hardSeat = mocheng::fare::noFare();
+    r.fares.softSeat = mocheng::fare::noFare();
+    r.fares.secondClass = mocheng::fare::shownFare(6590);
+    r.fares.firstClass = mocheng::fare::shownFare(10545);
     return r;
 }
 
@@ -190,11 +189,14 @@ TEST(RideCalendar, SummaryLocationAndDescriptionAreUtf8Texts) {
 
 TEST(RideCalendar, SleepersListEveryBerthAndARideKeepsItsUid) {
     ResultRow r = row("T109", "20:05", "12:12", "1", "2", "16:07");
-    r.fareHardSeat = "118.5";
-    r.fareSecondClass = gb("－");
-    r.fareFirstClass = gb("－");
-    r.fareHardSleeper = "206.5/213.5/220.5";
-    r.fareSoftSleeper = "320.5/334.5";
+    using mocheng::fare::shownFare;
+    r.fares.hardSeat = shownFare(1185);
+    r.fares.secondClass = mocheng::fare::noFare();
+    r.fares.firstClass = mocheng::fare::noFare();
+    r.fares.hardSleeper = true;
+    r.fares.hardBerths = {shownFare(2065), shownFare(2135), shownFare(2205)};
+    r.fares.softSleeper = true;
+    r.fares.softBerths = {shownFare(3205), shownFare(3345)};
     EXPECT_EQ(mocheng::ics::rideDescription(r, "20261218"),
               "硬座：118.5元\n硬卧上/中/下：206.5/213.5/220.5元\n软卧上/下：320.5/334.5元\n数据版本：20261218");
 

@@ -3,6 +3,7 @@
 #include "query/all_fares.h"
 
 #include "data/record_layout.h"
+#include "fare/fare_text.h"
 #include "session_fixture.h"
 
 #include <algorithm>
@@ -130,10 +131,12 @@ TEST_F(AllFares, RowsArePricedAsStationToStationRows) {
     // 500 km on the main distance, class 特快, air-conditioned, hard seat and both sleepers.
     const ResultRow& r = rowOf(3);
     EXPECT_EQ(u(r.toStation), "丁城");
-    EXPECT_EQ(u(r.fareHardSeat), "48");
-    EXPECT_EQ(u(r.fareHardSleeper), "89/91/94");
-    EXPECT_EQ(u(r.fareSoftSleeper), "134/139");
-    EXPECT_EQ(u(r.fareSoftSeat), "－");
+    std::string scratch;
+    const auto shown = [&](fare::FareField f) { return u(fare::fareText(r.fares, f, scratch)); };
+    EXPECT_EQ(shown(fare::FareField::HardSeat), "48");
+    EXPECT_EQ(shown(fare::FareField::HardSleeper), "89/91/94");
+    EXPECT_EQ(shown(fare::FareField::SoftSleeper), "134/139");
+    EXPECT_EQ(shown(fare::FareField::SoftSeat), "－");
 }
 
 TEST_F(AllFares, ArrivalOnlyListsFromEveryEarlierStop) {

@@ -91,7 +91,7 @@ struct Printer {
         for (const query::ResultRow& leg : r.legs) t += (t.empty() ? "" : " ") + u(query::trimmedTrainNumber(leg));
         return t;
     }
-    std::string legStation(const std::string& gb) const {
+    std::string legStation(std::string_view gb) const {
         std::string_view n = gb;
         if (n.size() >= 2 && n.substr(n.size() - 2) == data::kFullWidthBlank) n.remove_suffix(2);
         return u(n);
@@ -117,7 +117,7 @@ struct Printer {
             w.field("toStation", legStation(r.toStation));
             w.field("departure", localTime(date, stops[static_cast<std::size_t>(leg.fromPos)].depart));
             w.field("arrival", localTime(date, stops[static_cast<std::size_t>(leg.toPos)].arrive));
-            w.field("km", data::toNumber(r.distance));
+            w.field("km", r.distance);
             w.key("fares");
             w.beginObject();
             for (const Fare& f : kFares) w.field(f.name, fareOf(r, f.field));
@@ -148,7 +148,7 @@ struct Printer {
             std::string departs, arrives;
             out << "   " << u(query::trimmedTrainNumber(r)) << "  " << legStation(r.fromStation) << " "
                 << query::rowText(r, query::RowField::DepartTime, departs) << " -> " << legStation(r.toStation) << " "
-                << query::rowText(r, query::RowField::ArriveTime, arrives) << "  " << u(r.distance) << "km";
+                << query::rowText(r, query::RowField::ArriveTime, arrives) << "  " << r.distance << "km";
             // The classes the train carries, labelled as the list's columns are.
             const std::pair<const char*, FareField> classes[] = {
                 {"硬座", FareField::HardSeat},   {"软座", FareField::SoftSeat},    {"二等", FareField::SecondClass},
@@ -184,7 +184,7 @@ void csv(std::ostream& out, const Printer& pr, const std::vector<Planned>& all) 
                 << u(query::trimmedTrainNumber(r)) << ',' << pr.legStation(r.fromStation) << ','
                 << localTime(pr.date, stops[static_cast<std::size_t>(j.legs[i].fromPos)].depart) << ','
                 << pr.legStation(r.toStation) << ','
-                << localTime(pr.date, stops[static_cast<std::size_t>(j.legs[i].toPos)].arrive) << ',' << u(r.distance)
+                << localTime(pr.date, stops[static_cast<std::size_t>(j.legs[i].toPos)].arrive) << ',' << r.distance
                 << ',' << fareOf(r, FareField::HardSeat) << ',' << fareOf(r, FareField::SoftSeat) << ','
                 << fareOf(r, FareField::FirstClass) << ',' << fareOf(r, FareField::SecondClass) << ','
                 << fareOf(r, FareField::HardSleeper) << ',' << fareOf(r, FareField::SoftSleeper) << ',';

@@ -23,7 +23,7 @@ void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
     made("departTime"_key, F::DepartTime);
     text("toStation"_key, r.toStation);
     made("arriveTime"_key, F::ArriveTime);
-    text("distance"_key, r.distance);
+    made("distance"_key, F::Distance);
     made("duration"_key, F::Duration);
     using fare::FareField;
     auto priced = [&](const JsonKey& name, FareField f) { w.gbField(name, fare::fareText(r.fares, f, scratch)); };

@@ -70,8 +70,11 @@ std::string rideUid(const query::ResultRow& row, const LocalTime& start) {
     char date[16];
     std::snprintf(date, sizeof date, "%04d%02u%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
                   static_cast<unsigned>(ymd.day()));
-    const std::string key =
-        std::string(row.fullTrainNumber) + '\n' + row.fromStation + '\n' + row.toStation + '\n' + date;
+    std::string key(row.fullTrainNumber);
+    for (const std::string_view part : {row.fromStation, row.toStation, std::string_view(date)}) {
+        key += '\n';
+        key += part;
+    }
     char uid[64];
     std::snprintf(uid, sizeof uid, "%s-%016llx@mocheng", date,
                   static_cast<unsigned long long>(XXH64(key.data(), key.size(), 0)));

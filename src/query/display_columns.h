@@ -29,7 +29,7 @@ inline std::string_view cellText(const ResultRow& r, int column, std::string& sc
     case 4: return rowText(r, RowField::DepartTime, scratch);
     case 5: return r.toStation;
     case 6: return rowText(r, RowField::ArriveTime, scratch);
-    case 7: return r.distance;
+    case 7: return rowText(r, RowField::Distance, scratch);
     case 8: return rowText(r, RowField::Duration, scratch);
     case 9: return fare::fareText(r.fares, fare::FareField::HardSeat, scratch);
     case 10: return fare::fareText(r.fares, fare::FareField::SoftSeat, scratch);

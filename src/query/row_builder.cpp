@@ -14,10 +14,6 @@
 namespace mocheng::query {
 namespace {
 
-void removeFullWidthBlank(std::string& s) {
-    if (s.size() >= 2 && std::string_view(s).substr(s.size() - 2) == data::kFullWidthBlank) s.resize(s.size() - 2);
-}
-
 // As a signed char compares: letters and other ASCII above '9' count, the bytes of a
 // GB2312 character do not.
 bool aboveNine(char c) { return static_cast<signed char>(c) > '9'; }
@@ -35,9 +31,9 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
                    const TrainFacts& facts, const RowInputs& in) {
     const data::TrainInfo& train = facts.train;
     // 2. Names and times.
-    r.fromStation.assign(data::stationNameOf(in.db, departure.stationIndex));
+    r.fromStation = data::stationNameOf(in.db, departure.stationIndex);
     r.departTime = RowTime::ofRecord(departure.departTime);
-    r.toStation.assign(data::stationNameOf(in.db, arrival.stationIndex));
+    r.toStation = data::stationNameOf(in.db, arrival.stationIndex);
     r.arriveTime = RowTime::ofRecord(arrival.arriveTime);
 
     // 3. Day numbers.
@@ -53,7 +49,7 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
                                                         data::field(arr, {0, 2}), data::field(arr, {2, 2})));
 
     // 5, 6. Distance and kilometres per distance category (category 6 is not summed).
-    writeNumber(r.distance, arrival.km - departure.km);
+    r.distance = arrival.km - departure.km;
     r.tariffKmSum = 0;
     for (std::size_t c = 0; c < r.tariffKm.size(); ++c) {
         r.tariffKm[c] = arrival.tariffKm[c] - departure.tariffKm[c];
@@ -67,7 +63,7 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     // trailing "　" too (the departure name keeps it).
     r.originStation = facts.originName;
     r.terminalStation = facts.terminalName;
-    removeFullWidthBlank(r.toStation);
+    r.toStation = data::withoutFullWidthBlank(r.toStation);
 
     // 10, 11, 12. Train numbers; 车次 is a blank and this number.
     r.fullTrainNumber = facts.trainNumbers;

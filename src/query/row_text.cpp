@@ -101,6 +101,7 @@ std::string_view rowText(const ResultRow& r, RowField field, std::string& scratc
     case RowField::DayRuleLast: return r.dayRuleLast;
     case RowField::FromDay: return r.fromDay;
     case RowField::ToDay: return r.toDay;
+    case RowField::Distance: writeNumber(scratch, r.distance); return scratch;
     }
     return {};
 }

@@ -34,10 +34,11 @@ enum class RowField : std::uint8_t {
     DayRuleLast,
     FromDay,
     ToDay,
+    Distance, // 里程
 };
 
 std::string_view rowText(const ResultRow& row, RowField field, std::string& scratch);
-inline constexpr int kRowFieldCount = static_cast<int>(RowField::ToDay) + 1;
+inline constexpr int kRowFieldCount = static_cast<int>(RowField::Distance) + 1;
 // The same as a string of its own, for readers that keep the text.
 inline std::string rowString(const ResultRow& row, RowField field) {
     std::string scratch;

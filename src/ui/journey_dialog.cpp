@@ -172,7 +172,7 @@ void JourneyDialog::search()
             item->setData(0, kLegRole, static_cast<int>(l));
             std::string scratch;
             item->setToolTip(4, fromGb(query::rowText(row, query::RowField::TrainClass, scratch)) +
-                                    QStringLiteral("  ") + trimmed(row.distance) + QStringLiteral(" km"));
+                                    QStringLiteral("  ") + QString::number(row.distance) + QStringLiteral(" km"));
             if (l < rows.changes.size()) {
                 const journey::JourneyChange& c = rows.changes[l];
                 QString where = QStringLiteral("换乘 ") + station(db, c.atStation);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <libical/ical.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -26,13 +27,21 @@ mocheng::query::RowTime timeOf(std::string_view text) {
     return mocheng::query::RowTime::of(text.substr(0, colon), text.substr(colon + 1));
 }
 
+// A station name in GB2312 that lives as long as the test: rows hold their names as views.
+std::string_view gbName(const char* utf8) {
+    static std::map<std::string, std::string> names;
+    const auto [at, added] = names.try_emplace(utf8);
+    if (added) at->second = gb(utf8);
+    return at->second;
+}
+
 ResultRow row(const char* number, const char* depart, const char* arrive, const char* fromDay, const char* toDay,
               const char* duration) {
     ResultRow r;
     r.shownNumber = number;
     r.fullTrainNumber = number;
-    r.fromStation = gb("北京南");
-    r.toStation = gb("上海虹桥");
+    r.fromStation = gbName("北京南");
+    r.toStation = gbName("上海虹桥");
     r.departTime = timeOf(depart);
     r.arriveTime = timeOf(arrive);
     r.fromDay = fromDay;
@@ -173,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Rides, RideCalendarTest, ::testing::ValuesIn(kRides),
 
 TEST(RideCalendar, SummaryLocationAndDescriptionAreUtf8Texts) {
     ResultRow r = row("G1", "07:00", "11:39", "1", "1", "04:39");
-    r.toStation = gb("上海虹桥　"); // a name with the full-width blank of the data
+    r.toStation = gbName("上海虹桥　"); // a name with the full-width blank of the data
     const auto entry = mocheng::ics::rideCalendar(r, kDec20, "20261218", kStamp);
     const ReadBack file(entry.text);
     ASSERT_NE(file.event, nullptr);
@@ -206,7 +215,7 @@ TEST(RideCalendar, SleepersListEveryBerthAndARideKeepsItsUid) {
     EXPECT_EQ(uid(r, kDec20), uid(r, kDec20));
     EXPECT_NE(uid(r, kDec20), uid(r, kDec20 + days{1}));
     ResultRow shorter = r;
-    shorter.toStation = gb("南京");
+    shorter.toStation = gbName("南京");
     EXPECT_NE(uid(r, kDec20), uid(shorter, kDec20));
 }
 

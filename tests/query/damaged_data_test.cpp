@@ -119,7 +119,7 @@ TEST_F(DamagedData, MissingKilometreRecordAndStationNamesLeaveEmptyValues) {
     ASSERT_EQ(s().table().rowCount(), 2);
     EXPECT_EQ(rowOf(0).tariffKm, (std::array<int, 7>{}));
     EXPECT_EQ(u(rowString(rowOf(0), RowField::Route)), "-上海");
-    EXPECT_EQ(rowOf(0).distance, "1463");
+    EXPECT_EQ(rowOf(0).distance, 1463);
 }
 
 TEST_F(DamagedData, NoDataAtAllFailsBothLookupsWithTheirMessages) {

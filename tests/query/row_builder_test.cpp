@@ -26,6 +26,8 @@ protected:
         t3.validFrom = "20260701";
         t3.stops = {{"甲城", "", "0800", 0, 0}, {"丙城", "1000", "", 0, 150, "T4"}};
         b.add(t3);
+        // Names that end in the data's full-width blank.
+        b.train("K5", {{"戊城　", "", "0900", 0, 0}, {"己城　", "1000", "", 0, 80}});
         b.load(db);
     }
     // The only pair of `train`'s number from `from` to `to`, its stops and train parsed.
@@ -65,10 +67,21 @@ TEST_F(FillRow, WritesEveryFieldOfTheRowFromThePairAlone) {
     EXPECT_EQ(rowString(r, RowField::ArriveTime), "01:30");
     EXPECT_EQ(rowString(r, RowField::Duration), "03:30");
     EXPECT_EQ(r.durationMinutes, 210);
-    EXPECT_EQ(r.distance, "300");
+    EXPECT_EQ(r.distance, 300);
     EXPECT_EQ(r.runStatus, 1);
     EXPECT_EQ(rowString(r, RowField::SortKey), "22:00");
     EXPECT_EQ(r.highlight, 0);
+}
+
+// The ends are the data file's names; the arrival's loses its trailing "　", the
+// departure's keeps it.
+TEST_F(FillRow, ArrivalNameWithoutItsFullWidthBlank) {
+    const Pair k5 = pair("戊城　", "己城　");
+    ResultRow r;
+    fillRow(r, k5.from, k5.to, k5.train, {db, QueryMode::StationToStation, travel});
+    EXPECT_EQ(u(r.fromStation), "戊城　");
+    EXPECT_EQ(u(r.toStation), "己城");
+    EXPECT_EQ(r.distance, 80);
 }
 
 // A slot of the result set is reused from query to query: nothing of the row it held

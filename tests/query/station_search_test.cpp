@@ -70,7 +70,7 @@ TEST_F(StationSearch, RowCarriesTimesDaysDistanceCategoriesAndNumbers) {
     EXPECT_EQ(r.fromDay, "0");
     EXPECT_EQ(r.toDay, "0");
     EXPECT_EQ(r.durationMinutes, 300);
-    EXPECT_EQ(r.distance, "495");
+    EXPECT_EQ(r.distance, 495);
     EXPECT_EQ(r.tariffKm, (std::array<int, 7>{400, 60, 20, 10, 4, 1, 30}));
     EXPECT_EQ(r.tariffKmSum, 495); // category 6 is not summed
     EXPECT_EQ(u(rowString(r, RowField::Route)), "北京-上海");

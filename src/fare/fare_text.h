@@ -31,11 +31,6 @@ inline double bounded(double v) {
 inline double roundHalfUp(double v) { return std::floor(detail::bounded(v) + 0.5 + detail::kSlack); }
 // The smallest whole number not below v.
 inline double ceilWhole(double v) { return std::ceil(detail::bounded(v) - detail::kSlack); }
-// The fraction dropped, toward zero.
-inline double dropFraction(double v) {
-    v = detail::bounded(v);
-    return v >= 0 ? std::floor(v + detail::kSlack) : std::ceil(v - detail::kSlack);
-}
 
 // A yuan amount of the tariff (whole, half or tenth yuan) in tenths, the nearest tenth
 // (halves away from zero, as llround).

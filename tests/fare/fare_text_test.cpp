@@ -88,7 +88,6 @@ TEST(FareTexts, RoundingAddsHalfAndDropsFraction) {
     EXPECT_EQ(roundHalfUp(10 * 1.15), 12); // 11.5 in decimal, 11.4999... in binary
     EXPECT_EQ(ceilWhole(2.0), 2);
     EXPECT_EQ(ceilWhole(2.01), 3);
-    EXPECT_EQ(dropFraction(-1.5), -1);
 }
 
 TEST(FareTexts, NoFareIsTheFullWidthDash) { EXPECT_EQ(noFareText(), text::gb("－")); }

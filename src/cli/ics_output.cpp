@@ -30,6 +30,7 @@ int writeRideCalendar(ics::RideCalendarEntry write, const CliOptions& o, const q
     const std::filesystem::path path(o.icsPath);
     ics::RideCalendarRequest request;
     request.row = &session.rows().row(rowIndex);
+    request.row->fares(); // priced here: the module reads the set, never the engine
     request.travelDate = session.date();
     request.dataVersion = session.database().dataVersion();
     request.stamp = std::time(nullptr);

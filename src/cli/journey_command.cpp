@@ -73,7 +73,7 @@ constexpr Fare kFares[] = {
 // A fare of the row in UTF-8.
 std::string fareOf(const query::ResultRow& r, FareField field) {
     std::string scratch;
-    return u(fare::fareText(r.fares, field, scratch));
+    return u(fare::fareText(r.fares(), field, scratch));
 }
 
 struct Planned {

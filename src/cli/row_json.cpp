@@ -9,10 +9,12 @@ namespace mocheng::cli {
 
 void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
     using F = query::RowField;
+    const fare::FareSet& fares = r.fares();
     std::string scratch;
     auto text = [&w](const JsonKey& name, std::string_view gbValue) { w.gbField(name, gbValue); };
     // The fields the row holds as views are written as they are; the others through rowText,
-    // the fares through fareText from the row's set.
+    // the fares through fareText from the row's set, which also gives the kilometres per
+    // category as priced.
     auto made = [&](const JsonKey& name, F f) { w.gbField(name, query::rowText(r, f, scratch)); };
     text("fullTrainNumber"_key, r.fullTrainNumber);
     made("trainNumber"_key, F::TrainNumber);
@@ -26,7 +28,7 @@ void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
     made("distance"_key, F::Distance);
     made("duration"_key, F::Duration);
     using fare::FareField;
-    auto priced = [&](const JsonKey& name, FareField f) { w.gbField(name, fare::fareText(r.fares, f, scratch)); };
+    auto priced = [&](const JsonKey& name, FareField f) { w.gbField(name, fare::fareText(fares, f, scratch)); };
     priced("fareHardSeat"_key, FareField::HardSeat);
     priced("fareSoftSeat"_key, FareField::SoftSeat);
     priced("fareFirstClass"_key, FareField::FirstClass);
@@ -45,11 +47,11 @@ void writeRowFields(JsonWriter& w, const query::ResultRow& r) {
     w.field("tariffKmSum"_key, r.tariffKmSum);
     w.key("tariffKm"_key);
     w.beginArray();
-    for (int km : r.tariffKm) w.value(km);
+    for (int km : fares.tariffKm) w.value(km);
     w.endArray();
     w.field("highlight"_key, r.highlight);
-    w.field("hardSeatValue"_key, fare::yuanOf(r.fares.hardSeatValue));
-    w.field("softSeatValue"_key, fare::yuanOf(r.fares.softSeatValue));
+    w.field("hardSeatValue"_key, fare::yuanOf(fares.hardSeatValue));
+    w.field("softSeatValue"_key, fare::yuanOf(fares.softSeatValue));
     w.field("runStatus"_key, r.runStatus);
     made("remark"_key, F::Remark);
     text("validFrom"_key, r.validFrom);

@@ -10,6 +10,7 @@
 
 #include "data/records.h"
 #include "data/timetable_db.h"
+#include "fare/fare_row.h"
 #include "fare/fare_set.h"
 #include "fare/fare_table_index.h"
 
@@ -17,13 +18,15 @@
 
 namespace mocheng::fare {
 
-// What the row builder hands over for one row (its working stops and train). The
-// journey's distance and kilometres per category are those of the two stops.
+// What the engine reads of two stops of a train.
+FareJourney journeyOf(const data::StopInfo& departure, const data::StopInfo& arrival);
+
+// One journey to price: the train, what the two stops say, the express factor and the
+// travel date.
 struct FareInput {
     const data::TimetableDb& db;
     const data::TrainInfo& train;
-    const data::StopInfo& departureStop;
-    const data::StopInfo& arrivalStop;
+    FareJourney journey;
     double expressFactor = 0;
     std::chrono::year_month_day travelDate{};
 };
@@ -36,6 +39,21 @@ public:
 
     // The train fare tables of the station, indexed on first use.
     FareTableIndex tableIndex;
+};
+
+// The engine of one data file, pricing the rows built against it when they are first
+// read: the train is parsed again from its record.
+class FarePricer final : public RowPricer {
+public:
+    explicit FarePricer(const data::TimetableDb& db) : db_(db) {}
+    FarePricer(const FarePricer&) = delete;
+    FarePricer& operator=(const FarePricer&) = delete;
+    FareSet price(const FareRequest& request) override;
+
+    FareEngine engine;
+
+private:
+    const data::TimetableDb& db_;
 };
 
 } // namespace mocheng::fare

@@ -81,13 +81,22 @@ Tenths deductionTenths(int km) { return tenthsOf(deductionOf(km)); }
 } // namespace
 
 FareWork::FareWork(const FareInput& input, FareTableIndex& index) : in(input), tableIndex(index) {
-    const data::StopInfo& from = in.departureStop;
-    const data::StopInfo& to = in.arrivalStop;
-    distanceKm = to.km - from.km;
-    for (std::size_t c = 0; c < set.tariffKm.size(); ++c) {
-        set.tariffKm[c] = to.tariffKm[c] - from.tariffKm[c];
-        if (c <= 5) tariffKmSum += set.tariffKm[c];
-    }
+    distanceKm = in.journey.distanceKm;
+    set.tariffKm = in.journey.tariffKm;
+    for (std::size_t c = 0; c <= 5; ++c) tariffKmSum += set.tariffKm[c];
+}
+
+FareJourney journeyOf(const data::StopInfo& departure, const data::StopInfo& arrival) {
+    FareJourney j{departure.stationIndex, arrival.stationIndex, departure.trainIndex, departure.dayOffset,
+                  arrival.km - departure.km};
+    for (std::size_t c = 0; c < j.tariffKm.size(); ++c) j.tariffKm[c] = arrival.tariffKm[c] - departure.tariffKm[c];
+    return j;
+}
+
+FareSet FarePricer::price(const FareRequest& request) {
+    data::TrainInfo train;
+    data::parseTrain(db_, db_.readRecord(data::Table::Trains, request.trainRecord), train);
+    return engine.compute(FareInput{db_, train, request.journey, request.expressFactor, request.travelDate});
 }
 
 FareSet FareEngine::compute(const FareInput& in) {

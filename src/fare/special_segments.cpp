@@ -66,15 +66,15 @@ void addLineSeatSegment(FareWork& w, int km, int p1, int p2, std::string_view sc
 void addTrainTableSegment(FareWork& w, int km, int p1, int p2) {
     const FareInput& in = w.in;
     FareSet& f = w.set;
-    const std::string_view from = in.departureStop.stationIndex;
-    const std::string_view to = in.arrivalStop.stationIndex;
-    const std::string_view train = in.departureStop.trainIndex;
+    const std::string_view from = in.journey.fromStation;
+    const std::string_view to = in.journey.toStation;
+    const std::string_view train = in.journey.trainIndex;
     const TariffClass tc = tariffClassOf(in.train);
 
     // A rule of one class scope fills only some amounts; the rest stay 0.
     TariffAmounts table;
     const bool found = lookupRuleFares(in.db, table, from, to, train,
-                                       originDate(in.travelDate, in.departureStop.dayOffset), w.tableIndex) ||
+                                       originDate(in.travelDate, in.journey.departureDay), w.tableIndex) ||
                        lookupStationFares(in.db, table, from, to, train, w.tableIndex);
     if (found) {
         // Whole tenths from the tables' number fields; the table fares are complete,
@@ -166,8 +166,8 @@ FareTableIndex::DatedPercents findDatedPercents(const data::TimetableDb& db, std
 
 void applyDatedAdjustment(FareWork& w) {
     const FareInput& in = w.in;
-    const std::string_view trainIndex = in.departureStop.trainIndex;
-    const std::chrono::sys_days origin = originDate(in.travelDate, in.departureStop.dayOffset);
+    const std::string_view trainIndex = in.journey.trainIndex;
+    const std::chrono::sys_days origin = originDate(in.travelDate, in.journey.departureDay);
     const FareTableIndex::DatedPercents p = w.tableIndex.datedPercents(
         in.db, trainIndex, origin, [&] { return findDatedPercents(in.db, trainIndex, origin); });
     if (!p.found) return;

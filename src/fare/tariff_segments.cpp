@@ -16,8 +16,8 @@ int tariffPercent(std::string_view text) { return data::toNumber(text); }
 
 // Both ends by the names the row shows: the arrival name without its trailing "　".
 bool isExemptJourney(const FareInput& in, std::string_view line) {
-    const std::string_view from = data::stationNameOf(in.db, in.departureStop.stationIndex);
-    const std::string_view to = data::withoutFullWidthBlank(data::stationNameOf(in.db, in.arrivalStop.stationIndex));
+    const std::string_view from = data::stationNameOf(in.db, in.journey.fromStation);
+    const std::string_view to = data::withoutFullWidthBlank(data::stationNameOf(in.db, in.journey.toStation));
     return isExemptEnd(in.db, line, from) && isExemptEnd(in.db, line, to);
 }
 

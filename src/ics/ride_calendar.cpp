@@ -97,7 +97,7 @@ std::string rideDescription(const query::ResultRow& row, std::string_view dataVe
     std::string d, scratch;
     for (const auto& [name, field] : seats) {
         // A class the train carries: a text that is neither empty nor "－".
-        const std::string_view amount = fare::fareText(row.fares, field, scratch);
+        const std::string_view amount = fare::fareText(row.fares(), field, scratch);
         if (amount.empty() || amount == fare::noFareText()) continue;
         d += name;
         d += "：";

@@ -41,7 +41,7 @@ int dayOf(int minutes) { return minutes >= 0 ? minutes / 1440 : -((-minutes + 14
 } // namespace
 
 std::optional<double> lowestFare(const query::ResultRow& r) {
-    const fare::FareSet& f = r.fares;
+    const fare::FareSet& f = r.fares();
     if (auto seat = lowestOf({f.hardSeat, f.softSeat, f.firstClass, f.secondClass})) return seat;
     return lowestOf({f.hardBerths[0], f.hardBerths[1], f.hardBerths[2], f.softBerths[0], f.softBerths[1]});
 }

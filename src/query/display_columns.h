@@ -31,12 +31,12 @@ inline std::string_view cellText(const ResultRow& r, int column, std::string& sc
     case 6: return rowText(r, RowField::ArriveTime, scratch);
     case 7: return rowText(r, RowField::Distance, scratch);
     case 8: return rowText(r, RowField::Duration, scratch);
-    case 9: return fare::fareText(r.fares, fare::FareField::HardSeat, scratch);
-    case 10: return fare::fareText(r.fares, fare::FareField::SoftSeat, scratch);
-    case 11: return fare::fareText(r.fares, fare::FareField::SecondClass, scratch);
-    case 12: return fare::fareText(r.fares, fare::FareField::FirstClass, scratch);
-    case 13: return fare::fareText(r.fares, fare::FareField::HardSleeper, scratch);
-    case 14: return fare::fareText(r.fares, fare::FareField::SoftSleeper, scratch);
+    case 9: return fare::fareText(r.fares(), fare::FareField::HardSeat, scratch);
+    case 10: return fare::fareText(r.fares(), fare::FareField::SoftSeat, scratch);
+    case 11: return fare::fareText(r.fares(), fare::FareField::SecondClass, scratch);
+    case 12: return fare::fareText(r.fares(), fare::FareField::FirstClass, scratch);
+    case 13: return fare::fareText(r.fares(), fare::FareField::HardSleeper, scratch);
+    case 14: return fare::fareText(r.fares(), fare::FareField::SoftSleeper, scratch);
     case 15: return rowText(r, RowField::Remark, scratch);
     case 16: return rowText(r, RowField::SortKey, scratch);
     case 17: return r.fullTrainNumber;

@@ -40,7 +40,7 @@ RowColours rowColours(const ResultRow& row) {
 }
 
 QuerySession::QuerySession(const data::TimetableDb& database, base::Prompter& prompts, std::chrono::year_month_day date)
-    : db(database), prompter(prompts), travelDate(date) {
+    : db(database), prompter(prompts), travelDate(date), farePricer(database) {
     resultTable.declareColumns(queryTexts().queryColumns);
     listedTexts_.set = &resultSet;
     resultTable.bindRows(&listedTexts_);

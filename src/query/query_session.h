@@ -220,7 +220,7 @@ private:
 
     ResultSet resultSet;
     ResultTable resultTable;
-    fare::FareEngine fareEngine;
+    fare::FarePricer farePricer; // prices the rows as they are first read
     std::string resultCountText; // static 1038: "%d" of the listed rows, empty at start
 
     int numberRangeFirst = 0, numberRangeLast = -1; // train number index range

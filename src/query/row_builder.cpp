@@ -99,12 +99,16 @@ bool QuerySession::buildRow(const data::StopInfo& departure, const data::StopInf
     // 2 to 14. The row's own fields.
     fillRow(r, departure, arrival, train, {db, queryMode, travelDate});
 
-    // 15. Fares, kept as the set: their texts are made when a reader asks. The set replaces
-    // the whole of an older query's in a reused slot; the kilometres per category become
-    // those as priced.
-    r.fares = fareEngine.compute(
-        fare::FareInput{db, train.train, departure, arrival, static_cast<double>(train.kind.expressFactor), travelDate});
-    r.tariffKm = r.fares.tariffKm;
+    // 15. Fares: priced when a reader first asks (their texts later still), from what the
+    // two stops say now. Facts made from a parsed record alone name no record to parse
+    // again, so such a row is priced at once.
+    fare::FareRequest fares{fare::journeyOf(departure, arrival), train.trainIndex,
+                            static_cast<double>(train.kind.expressFactor), travelDate};
+    if (train.trainIndex >= 0)
+        r.priceLater(farePricer, fares);
+    else
+        r.setFares(farePricer.engine.compute(
+            fare::FareInput{db, train.train, fares.journey, fares.expressFactor, fares.travelDate}));
 
     // 16. Filter, the all-fares numbering, the insert.
     if (filterRow(r) && !listingDeferred_) {

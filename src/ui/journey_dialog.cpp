@@ -59,7 +59,7 @@ QString fareSummary(const query::ResultRow& r)
     QStringList parts;
     std::string scratch;
     for (const auto& [name, field] : classes) {
-        const QString t = fromGb(fare::fareText(r.fares, field, scratch));
+        const QString t = fromGb(fare::fareText(r.fares(), field, scratch));
         if (!t.isEmpty() && t != QStringLiteral("－")) parts << QString::fromUtf8(name) + QLatin1Char(' ') + t;
     }
     return parts.join(QStringLiteral("  "));

@@ -91,6 +91,7 @@ bool ListMenu::addToCalendar(int item)
     std::string error;
     ics::RideCalendarRequest request;
     request.row = &row;
+    row.fares(); // priced here: the module reads the set, never the engine
     request.travelDate = s.date();
     request.dataVersion = s.database().dataVersion();
     request.stamp = std::time(nullptr);

@@ -85,7 +85,7 @@ FareInput FareFixture::input() {
     to.stationIndex = toStation;
     to.trainIndex = trainIndex;
     to.dayOffset = dayOffset;
-    return FareInput{db, train, from, to, expressFactor, travelDate};
+    return FareInput{db, train, journeyOf(from, to), expressFactor, travelDate};
 }
 
 FareWork FareFixture::work() { return FareWork(input(), engine.tableIndex); }

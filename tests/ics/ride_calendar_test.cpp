@@ -49,10 +49,12 @@ ResultRow row(const char* number, const char* depart, const char* arrive, const 
     const mocheng::query::RowTime d = timeOf(duration);
     r.durationMinutes = d.hoursValue() * 60 + d.minutesValue();
     // Second and first class only: "－" elsewhere, the sleeper columns too.
-    r.fares.hardSeat = mocheng::fare::noFare();
-    r.fares.softSeat = mocheng::fare::noFare();
-    r.fares.secondClass = mocheng::fare::shownFare(6590);
-    r.fares.firstClass = mocheng::fare::shownFare(10545);
+    mocheng::fare::FareSet f;
+    f.hardSeat = mocheng::fare::noFare();
+    f.softSeat = mocheng::fare::noFare();
+    f.secondClass = mocheng::fare::shownFare(6590);
+    f.firstClass = mocheng::fare::shownFare(10545);
+    r.setFares(f);
     return r;
 }
 
@@ -199,13 +201,15 @@ TEST(RideCalendar, SummaryLocationAndDescriptionAreUtf8Texts) {
 TEST(RideCalendar, SleepersListEveryBerthAndARideKeepsItsUid) {
     ResultRow r = row("T109", "20:05", "12:12", "1", "2", "16:07");
     using mocheng::fare::shownFare;
-    r.fares.hardSeat = shownFare(1185);
-    r.fares.secondClass = mocheng::fare::noFare();
-    r.fares.firstClass = mocheng::fare::noFare();
-    r.fares.hardSleeper = true;
-    r.fares.hardBerths = {shownFare(2065), shownFare(2135), shownFare(2205)};
-    r.fares.softSleeper = true;
-    r.fares.softBerths = {shownFare(3205), shownFare(3345)};
+    mocheng::fare::FareSet f = r.fares();
+    f.hardSeat = shownFare(1185);
+    f.secondClass = mocheng::fare::noFare();
+    f.firstClass = mocheng::fare::noFare();
+    f.hardSleeper = true;
+    f.hardBerths = {shownFare(2065), shownFare(2135), shownFare(2205)};
+    f.softSleeper = true;
+    f.softBerths = {shownFare(3205), shownFare(3345)};
+    r.setFares(f);
     EXPECT_EQ(mocheng::ics::rideDescription(r, "20261218"),
               "硬座：118.5元\n硬卧上/中/下：206.5/213.5/220.5元\n软卧上/下：320.5/334.5元\n数据版本：20261218");
 

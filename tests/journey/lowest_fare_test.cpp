@@ -66,7 +66,7 @@ class LowestFare : public ::testing::TestWithParam<LowestCase> {};
 
 TEST_P(LowestFare, OfTheRowsFares) {
     query::ResultRow r;
-    r.fares = GetParam().fares;
+    r.setFares(GetParam().fares);
     EXPECT_EQ(lowestFare(r), GetParam().lowest);
 }
 

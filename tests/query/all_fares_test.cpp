@@ -132,7 +132,7 @@ TEST_F(AllFares, RowsArePricedAsStationToStationRows) {
     const ResultRow& r = rowOf(3);
     EXPECT_EQ(u(r.toStation), "丁城");
     std::string scratch;
-    const auto shown = [&](fare::FareField f) { return u(fare::fareText(r.fares, f, scratch)); };
+    const auto shown = [&](fare::FareField f) { return u(fare::fareText(r.fares(), f, scratch)); };
     EXPECT_EQ(shown(fare::FareField::HardSeat), "48");
     EXPECT_EQ(shown(fare::FareField::HardSleeper), "89/91/94");
     EXPECT_EQ(shown(fare::FareField::SoftSleeper), "134/139");

@@ -1,6 +1,6 @@
 // The row builder that every search uses: one result row from a departure and an arrival
-// stop and their train, in the fixed order of its steps; then its fares, the filter and
-// the list.
+// stop and their train, in the fixed order of its steps; then what its fares need (they
+// are priced when first read), the filter and the list.
 
 #include "query/row_builder.h"
 #include "data/record.h"

@@ -22,7 +22,8 @@ struct RowInputs {
 // Names, times, day numbers, duration, distance and kilometres per category, running
 // status and remark on the travel date, route, train numbers, class, sort key and
 // highlight, written over what `r` held. Returns the train's class, whose express factor
-// prices the row. The fares, the filter and the list are the session's steps after it.
+// prices the row. What its fares need, the filter and the list are the session's steps
+// after it.
 TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::StopInfo& arrival,
                    const TrainFacts& facts, const RowInputs& in);
 // The same for a parsed train, whose facts it reads first (the train numbers those of the

@@ -2,6 +2,8 @@
 // gets the fares of the date the row was built for whatever the page did since, and a copy
 // carries its fares beyond the page that built it.
 
+#include "data/record.h"
+#include "data/records.h"
 #include "fare/fare_text.h"
 #include "network_builder.h"
 #include "query/display_columns.h"
@@ -156,6 +158,34 @@ TEST_F(RowPricing, ACopyCarriesItsFaresBeyondThePage) {
         EXPECT_EQ(u(fare::fareText(r->fares(), fare::FareField::HardSeat, scratch)), shown);
     }
     EXPECT_EQ(ResultRow().fares(), fare::FareSet{}) << "a row never built has no fares";
+}
+
+TEST_F(RowPricing, FactsWithoutATrainRecordArePricedAtOnceAlike) {
+    const auto listed = page(kAdjusted);
+    stationQuery(*listed, "北京南", "潍坊");
+    ASSERT_EQ(listed->table().rowCount(), 1);
+    const ResultRow& lazy = listed->rows().row(listed->table().rowIndexOf(0));
+    ASSERT_EQ(lazy.fares().hardSeat, fare::shownFare(840)) << "the adjusted fare";
+
+    // The same two stops and train, the train's facts made from its parsed record alone.
+    data::StopInfo from, to, stop;
+    for (int i = 0; i < db.recordCount(data::Table::Stops); ++i) {
+        data::parseStop(db, db.readRecord(data::Table::Stops, i), stop);
+        if (stop.trainIndex != lazy.trainIndex) continue;
+        const std::string name = u(data::stationNameOf(db, stop.stationIndex));
+        if (name == "北京南") from = stop;
+        if (name == "潍坊") to = stop;
+    }
+    data::TrainInfo train;
+    data::parseTrain(db, db.readRecord(data::Table::Trains, data::toNumber(lazy.trainIndex)), train);
+    const TrainFacts facts = trainFactsOf(db, train);
+    ASSERT_EQ(facts.trainIndex, -1);
+
+    const auto s = page(kAdjusted);
+    ASSERT_TRUE(s->buildRow(from, to, facts));
+    const ResultRow& eager = s->rows().row(s->rows().lastRowIndex());
+    EXPECT_TRUE(eager.faresPriced());
+    EXPECT_EQ(eager.fares(), lazy.fares());
 }
 
 } // namespace

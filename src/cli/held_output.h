@@ -1,7 +1,10 @@
 #pragma once
 // Output held back until a command has run (a damaged block found on the way shows only the
-// reason), then handed on. Kept in blocks that double in size: an answer of megabytes is
-// never copied to grow, as a string stream's buffer is.
+// reason), then handed on. An answer of megabytes is never copied to grow, as a string
+// stream's buffer is: the first 16 KiB are a heap block (most answers fit it), the rest goes
+// into one region of address space reserved for it, of which only what is written is ever
+// backed by memory, and where the kernel may use 2 MiB pages. Past the region, or where none
+// can be had, blocks of 1 MiB.
 
 #include <cstddef>
 #include <memory>
@@ -14,6 +17,7 @@ namespace mocheng::cli {
 class HeldOutput : public std::streambuf {
 public:
     HeldOutput() = default;
+    ~HeldOutput() override;
     HeldOutput(const HeldOutput&) = delete;
     HeldOutput& operator=(const HeldOutput&) = delete;
 
@@ -25,13 +29,17 @@ protected:
     std::streamsize xsputn(const char_type* s, std::streamsize n) override;
 
 private:
-    void nextBlock();
-
     struct Block {
-        std::unique_ptr<char[]> data;
+        char* data;
         std::size_t size;
     };
+    Block mapRegion();
+    void nextBlock();
+
     std::vector<Block> blocks_; // the last one is the put area
+    std::vector<std::unique_ptr<char[]>> heap_;
+    void* region_ = nullptr; // as mapped, before its start was aligned
+    std::size_t regionBytes_ = 0;
 };
 
 // An ostream over a HeldOutput.

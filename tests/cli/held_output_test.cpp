@@ -14,8 +14,8 @@ TEST(HeldOutput, GivesBackEverythingInOrderAcrossItsBlocks) {
     std::mt19937 random(11);
     std::string expected;
     HeldStream held;
-    // Single characters, short and long writes, one longer than the largest block, and
-    // pieces that end exactly where a block does (4 KiB, then 8 KiB).
+    // Single characters, short and long writes, one of megabytes, and a piece that ends
+    // exactly where the first block does (16 KiB).
     auto put = [&](const std::string& piece, bool asText) {
         expected += piece;
         if (asText)
@@ -24,7 +24,7 @@ TEST(HeldOutput, GivesBackEverythingInOrderAcrossItsBlocks) {
             held.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     };
     put(std::string(4096, 'a'), false);
-    put(std::string(8192, 'b'), true);
+    put(std::string(12288, 'b'), true);
     held << 'c' << 42;
     expected += "c42";
     for (int i = 0; i < 3000; ++i) {

@@ -1,9 +1,11 @@
 #include "text/gb2312.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 
@@ -65,7 +67,7 @@ Converter& utf8ToGb() {
 }
 
 constexpr unsigned kLeadFirst = 0x81, kLeadCount = 0xFE - 0x81 + 1;
-constexpr unsigned kTrailFirst = 0x40, kTrailCount = 0xFE - 0x40 + 1; // 0x7F stays empty
+constexpr unsigned kTrailFirst = 0x40; // to 0xFE, without 0x7F
 
 bool isTrail(unsigned b) { return b >= kTrailFirst && b <= 0xFE && b != 0x7F; }
 
@@ -89,22 +91,35 @@ void iconvAppend(std::string& out, std::string_view gbText) {
 
 // Two-byte code -> its UTF-8 (two or three bytes), per thread like the converter. An entry
 // holds the length in its low byte and the bytes above it; kUnknown until the code is first
-// met, kAskIconv when iconv has no character for it or one outside the table's reach.
+// met, kAskIconv when iconv has no character for it or one outside the table's reach. A row
+// is a lead byte's, made when the byte is first met, and is indexed by the whole trail byte:
+// the trail bytes that form no code (and the rows of 0x80 and 0xFF, which lead nothing) hold
+// kAskIconv from the start, so that a look-up is one load and one comparison.
 class DecodeTable {
 public:
     static constexpr std::uint32_t kUnknown = 0, kAskIconv = 1;
 
-    // 0 when iconv must convert the code.
+    // The code's entry; kAskIconv (or less) when iconv must convert it.
     std::uint32_t lookup(unsigned lead, unsigned trail) {
-        if (!isTrail(trail)) return 0;
-        std::unique_ptr<std::uint32_t[]>& row = rows_[lead - kLeadFirst];
-        if (!row) row = std::make_unique<std::uint32_t[]>(kTrailCount);
-        std::uint32_t& entry = row[trail - kTrailFirst];
-        if (entry == kUnknown) entry = convert(lead, trail);
-        return entry == kAskIconv ? 0 : entry;
+        std::uint32_t* row = rows_[lead - 0x80].get();
+        if (!row) [[unlikely]]
+            row = newRow(lead);
+        std::uint32_t& entry = row[trail];
+        if (entry == kUnknown) [[unlikely]]
+            entry = convert(lead, trail);
+        return entry;
     }
 
 private:
+    std::uint32_t* newRow(unsigned lead) {
+        auto& row = rows_[lead - 0x80];
+        row = std::make_unique<std::uint32_t[]>(256);
+        const bool leads = lead >= kLeadFirst && lead < kLeadFirst + kLeadCount;
+        for (unsigned trail = 0; trail < 256; ++trail)
+            if (!leads || !isTrail(trail)) row[trail] = kAskIconv;
+        return row.get();
+    }
+
     // One call of iconv for the code, the first time it is met: a text holds few distinct
     // characters, so this costs about what converting each of them once costs.
     static std::uint32_t convert(unsigned lead, unsigned trail) {
@@ -124,7 +139,7 @@ private:
         return entry;
     }
 
-    std::unique_ptr<std::uint32_t[]> rows_[kLeadCount]; // a lead byte's row made when first met
+    std::unique_ptr<std::uint32_t[]> rows_[128]; // by the lead byte, from 0x80
 };
 
 DecodeTable& decodeTable() {
@@ -151,9 +166,9 @@ void appendUtf8(std::string& out, std::string_view gbText) {
             *p++ = static_cast<char>(bytes[i++]);
             continue;
         }
-        if (bytes[i] == 0x80 || bytes[i] == 0xFF || i + 1 == n) break; // no lead bytes
+        if (i + 1 == n) break;
         const std::uint32_t entry = table.lookup(bytes[i], bytes[i + 1]);
-        if (entry == 0) break;
+        if (entry <= DecodeTable::kAskIconv) break;
         const unsigned len = entry & 0xFF;
         for (unsigned k = 0; k < len; ++k) *p++ = static_cast<char>((entry >> (8 * (k + 1))) & 0xFF);
         i += 2;
@@ -166,28 +181,27 @@ void appendUtf8(std::string& out, std::string_view gbText) {
 }
 
 char* writePlainUtf8(char* out, std::string_view gbText, const std::array<bool, 128>& keepAscii) {
-    const std::size_t n = gbText.size();
     const auto* bytes = reinterpret_cast<const unsigned char*>(gbText.data());
-    DecodeTable* table = nullptr;
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned b = bytes[i];
+    const auto* const end = bytes + gbText.size();
+    DecodeTable& table = decodeTable();
+    while (bytes != end) {
+        const unsigned b = *bytes;
         if (b < 0x80) {
             if (!keepAscii[b]) return nullptr;
             *out++ = static_cast<char>(b);
-            ++i;
+            ++bytes;
             continue;
         }
-        if (!table) table = &decodeTable();
-        if (b == 0x80 || b == 0xFF || i + 1 == n) return nullptr;
-        const std::uint32_t entry = table->lookup(b, bytes[i + 1]);
-        if (entry == 0) return nullptr;
-        // Three bytes stored whatever the length: the room allows it, and it spares a loop.
-        out[0] = static_cast<char>(entry >> 8);
-        out[1] = static_cast<char>(entry >> 16);
-        out[2] = static_cast<char>(entry >> 24);
+        if (bytes + 1 == end) return nullptr;
+        const std::uint32_t entry = table.lookup(b, bytes[1]);
+        if (entry <= DecodeTable::kAskIconv) return nullptr;
+        // Four bytes stored whatever the length (at most 1.5 bytes written for each read, so
+        // the room allows it): one store instead of a loop.
+        static_assert(std::endian::native == std::endian::little, "the entry's bytes in order");
+        const std::uint32_t utf8 = entry >> 8;
+        std::memcpy(out, &utf8, 4);
         out += entry & 0xFF;
-        i += 2;
+        bytes += 2;
     }
     return out;
 }

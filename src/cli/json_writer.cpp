@@ -12,8 +12,9 @@
 namespace mocheng::cli {
 namespace {
 
-// The buffer handed to the stream whenever it is full.
-constexpr std::size_t kBufferSize = 1 << 16;
+// The buffer handed to the stream whenever it is full: small enough to stay in the first
+// level cache, and few fresh pages.
+constexpr std::size_t kBufferSize = 1 << 14;
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
@@ -112,6 +113,21 @@ char* writeJsonNumber(char* out, double d) {
         std::memcpy(out, "0.0", 3);
         return out + 3;
     }
+    // A whole number of tenths (every amount the rows carry): its digits are the shortest
+    // that read back, since no decimal with fewer digits lies within half a unit of the last
+    // place of d below 1e9.
+    if (std::fabs(d) < 1e9) {
+        const double tenths = d * 10;
+        const auto t = static_cast<long long>(tenths);
+        if (static_cast<double>(t) == tenths && static_cast<double>(t) / 10 == d) {
+            if (t < 0) *out++ = '-';
+            const unsigned long long a = t < 0 ? -static_cast<unsigned long long>(t) : static_cast<unsigned long long>(t);
+            out = std::to_chars(out, out + 20, a / 10).ptr;
+            *out++ = '.';
+            *out++ = static_cast<char>('0' + a % 10);
+            return out;
+        }
+    }
     // The shortest digits and their decimal exponent, from the scientific form d.ddde±x.
     char sci[32];
     const auto [end, ec] = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific);
@@ -205,20 +221,24 @@ char* JsonWriter::beforeValue(char* p) {
         afterKey_ = false;
         return p;
     }
-    if (hasItems_.empty()) return p;
-    char& items = hasItems_.back();
-    const std::size_t blanks = hasItems_.size() * indent_;
-    const std::size_t n = blanks + (items ? 2 : 1);
-    const char* from = items ? kSeparator : kSeparator + 1;
-    items = true;
+    if (depth_ == 0) return p;
+    const std::size_t n = blanks_ + (items_ ? 2 : 1);
+    const char* from = items_ ? kSeparator : kSeparator + 1;
     if (n <= kSeparatorCopy) {
         std::memcpy(p, from, kSeparatorCopy); // one fixed-size copy; what is past n is overwritten
+        items_ = true;
         return p + n;
     }
-    if (from == kSeparator) *p++ = ',';
+    if (items_) *p++ = ',';
+    items_ = true;
     *p++ = '\n';
-    std::memset(p, ' ', blanks);
-    return p + blanks;
+    std::memset(p, ' ', blanks_);
+    return p + blanks_;
+}
+
+void JsonWriter::setDepth(std::size_t depth) {
+    depth_ = depth;
+    blanks_ = depth * indent_;
 }
 
 JsonWriter& JsonWriter::key(std::string_view name) {
@@ -252,21 +272,25 @@ void JsonWriter::open(char bracket) {
     char* p = beforeValue(room(separatorRoom() + 1));
     *p++ = bracket;
     end_ = p;
-    hasItems_.push_back(false);
+    if (depth_ > 0) outer_.push_back(items_);
+    items_ = false;
+    setDepth(depth_ + 1);
 }
 
 void JsonWriter::close(char bracket) {
-    const bool items = hasItems_.back();
-    hasItems_.pop_back();
-    char* p = room(hasItems_.size() * indent_ + 2);
-    if (items) {
+    setDepth(depth_ - 1);
+    char* p = room(blanks_ + 2);
+    if (items_) {
         *p++ = '\n';
-        const std::size_t blanks = hasItems_.size() * indent_;
-        std::memset(p, ' ', blanks);
-        p += blanks;
+        std::memset(p, ' ', blanks_);
+        p += blanks_;
     }
     *p++ = bracket;
     end_ = p;
+    if (depth_ > 0) {
+        items_ = outer_.back();
+        outer_.pop_back();
+    }
 }
 
 // The quoted literal of `utf8`, its opening quote at `p` (inside the room already taken).
@@ -291,8 +315,16 @@ void JsonWriter::value(std::string_view utf8) {
     end_ = p;
 }
 
-void JsonWriter::gbValue(std::string_view gb) {
-    char* p = beforeValue(room(separatorRoom() + 3 * gb.size() + 5));
+void JsonWriter::gbValue(std::string_view gb) { gbString(beforeValue(room(separatorRoom() + 3 * gb.size() + 5)), gb); }
+
+void JsonWriter::gbField(const JsonKey& name, std::string_view gb) {
+    char* p = beforeValue(room(separatorRoom() + JsonKey::kCapacity + 3 * gb.size() + 5));
+    std::memcpy(p, name.text_.data(), JsonKey::kCapacity); // fixed size: copied without a call
+    gbString(p + name.size_, gb);
+}
+
+// Needs 3 * gb.size() + 5 bytes of room at `p`.
+void JsonWriter::gbString(char* p, std::string_view gb) {
     *p++ = '"';
     // Plain texts (the rows' times, numbers, names) are converted straight into the output;
     // the others are converted first and escaped as their UTF-8 is.

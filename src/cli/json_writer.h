@@ -94,10 +94,8 @@ public:
         key(name);
         gbValue(gb);
     }
-    void gbField(const JsonKey& name, std::string_view gb) {
-        key(name);
-        gbValue(gb);
-    }
+    // The rows' many text fields: the key and its value in one step.
+    void gbField(const JsonKey& name, std::string_view gb);
 
     // Ends the document's line and hands the text to the stream.
     void finish();
@@ -106,6 +104,7 @@ public:
 private:
     void open(char bracket);
     void close(char bracket);
+    void setDepth(std::size_t depth);
     // Room for `n` more bytes at end_: the buffer is handed to the stream when it is full.
     char* room(std::size_t n) {
         if (static_cast<std::size_t>(limit_ - end_) < n) makeRoom(n);
@@ -115,8 +114,10 @@ private:
     // What comes before a value at `p`: the comma and line break of a container's next
     // item, nothing after a key. Needs separatorRoom() bytes of room.
     char* beforeValue(char* p);
-    std::size_t separatorRoom() const { return hasItems_.size() * indent_ + kSeparatorSlack; }
+    std::size_t separatorRoom() const { return blanks_ + kSeparatorSlack; }
     void escapedString(char* p, std::string_view utf8);
+    // The string literal of a data text, its opening quote at `p`.
+    void gbString(char* p, std::string_view gb);
 
     std::ostream& out_;
     std::size_t indent_;
@@ -124,8 +125,11 @@ private:
     std::size_t capacity_;
     char* end_;
     char* limit_;
-    std::string scratch_;        // the general paths' conversion and escaping, reused
-    std::vector<char> hasItems_; // one per open container
+    std::string scratch_;     // the general paths' conversion and escaping, reused
+    std::vector<char> outer_; // whether each enclosing container has items, outermost first
+    std::size_t depth_ = 0;   // open containers
+    std::size_t blanks_ = 0;  // indent of the open container's items
+    bool items_ = false;      // the open container has items
     bool afterKey_ = false;
 };
 

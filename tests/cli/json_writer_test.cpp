@@ -86,6 +86,12 @@ TEST(JsonWriter, NumbersReadAsTheLibraryWritesThem) {
                                 1.5e17,
                                 1e100,
                                 -2.5e-300,
+                                -14.5,
+                                -0.1,
+                                999999999.9,
+                                -999999999.9,
+                                1000000000.5,
+                                0.30000000000000004,
                                 std::numeric_limits<double>::max(),
                                 std::numeric_limits<double>::denorm_min()};
     std::mt19937_64 random(7);

@@ -1,5 +1,7 @@
 #include "data/seal.h"
 
+// The hash functions inline, from the header alone: no library to load at start.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <algorithm>

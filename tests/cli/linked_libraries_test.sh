@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# linked_libraries_test.sh PROGRAM: the program needs only the C and C++ runtimes and
-# libxxhash (the seal); Qt and libical belong to the modules it loads on demand. Every
-# shared library more is paid by each start.
+# linked_libraries_test.sh PROGRAM: the program needs only the C and C++ runtimes (the
+# seal's hash is compiled in); Qt and libical belong to the modules it loads on demand.
+# Every shared library more is paid by each start.
 set -euo pipefail
-allowed='^(ld-linux[-a-z0-9_]*|libc|libm|libstdc\+\+|libgcc_s|libxxhash|libasan|libubsan)\.so'
+allowed='^(ld-linux[-a-z0-9_]*|libc|libm|libstdc\+\+|libgcc_s|libasan|libubsan)\.so'
 needed=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || { echo "FAIL: readelf shows no NEEDED entry of $1" >&2; exit 1; }
 extra=$(grep -Ev "$allowed" <<<"$needed" || true)

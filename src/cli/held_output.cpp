@@ -27,7 +27,9 @@ HeldOutput::Block HeldOutput::mapRegion() {
     region_ = raw;
     regionBytes_ = bytes;
     char* start = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(raw) + kHugePage - 1) & ~(kHugePage - 1));
+#ifdef MADV_HUGEPAGE // Linux
     madvise(start, kRegion, MADV_HUGEPAGE); // only a hint: the region serves without it
+#endif
     return {start, kRegion};
 }
 

@@ -8,8 +8,10 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
-#include <malloc.h>
 #include <sys/mman.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -20,6 +22,7 @@ namespace {
 // instead of mappings of their own: the busiest station's timetable faults in 446 pages
 // instead of 1,010. Only hints: without them the heap is as it was.
 void heapInLargePages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     constexpr std::size_t kHeap = std::size_t{8} << 20, kLargePage = std::size_t{2} << 20;
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * kHeap)); // large blocks from the heap too
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kHeap)); // and the heap kept when they are freed
@@ -29,6 +32,7 @@ void heapInLargePages() {
     const auto end = (reinterpret_cast<std::uintptr_t>(block) + kHeap) & ~(kLargePage - 1);
     if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
     std::free(block);
+#endif
 }
 
 std::chrono::year_month_day localToday() {

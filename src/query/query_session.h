@@ -131,6 +131,9 @@ public:
 
     // The result filter (1 show, 0 hide); may change the stored row (running days).
     bool filterRow(ResultRow& row);
+    // The filter of a row built while listing is deferred: only its steps that write rows,
+    // since the refresh that follows judges every row (see result_filter.cpp).
+    void prepareRow(ResultRow& row);
     // Rebuilds the list from rows 0..lastRowIndex through the filter and colours it.
     void refreshList();
 
@@ -235,11 +238,16 @@ private:
     bool buildRowOf(StopPair pair, LastTrainFacts& trains);
     bool buildRowOfStops(const data::StopInfo& departure, const data::StopInfo& arrival, LastTrainFacts& trains);
     void listRow(ResultRow& row, int rowIndex);
-    std::string numberScratch_, routeScratch_; // filterRow's duplicate test
+    // The filter's steps that write rows: the timetable change (false: it drops the row),
+    // holding the listed rows it may remark when `holdListed`, or the dated rules.
+    bool runningDaySteps(ResultRow& row, bool holdListed);
+    // Whether an item of the list shows the row's 车次 and route (the duplicate test).
+    bool listsDuplicateOf(const ResultRow& row) const;
     // The list's texts: the rows of resultSet as their columns show them.
     struct ListedTexts final : RowTexts {
         const ResultSet* set = nullptr;
         std::string_view cellText(int rowIndex, int column, std::string& scratch) const override;
+        std::uint64_t pairKeyOf(int rowIndex) const override;
     };
     ListedTexts listedTexts_;
     // A step that may write into listed rows: the listed ones of `rows` keep the texts
@@ -254,17 +262,19 @@ private:
 
     PairWalkScratch pairScratch_; // walkPairs' index, kept between queries
 
-    // Rows of the result set by segmentKey, so that the version pairing of each filtered
-    // row looks only at its own segment's rows. It covers rows 0..segmentsCovered_-1 of
-    // one generation of the set and grows as rows are built.
-    // The rows by trainNumberKey likewise, for the timetable-change step.
-    void indexSegments(bool rebuild);
-    std::span<const int> sameSegmentRows(const ResultRow& row) const;
-    std::span<const int> sameNumberRows(const ResultRow& row) const;
-    RowGroups segmentRows_;
+    // Indexes over rows 0..count-1 of one generation of the set, grown when a step asks:
+    // the rows next to a twin by segmentKey, for the version pairing (no other row of a
+    // segment changes its verdict), and every row by trainNumberKey, for the timetable
+    // change. The fields they are keyed by are written once, when a row is built (the
+    // all-fares numbering, in a mode that asks neither), so a refresh keeps them.
+    void syncIndexes();
+    std::span<const int> pairedRows(const ResultRow& row);
+    std::span<const int> sameNumberRows(const ResultRow& row);
+    RowGroups twinRows_;
     RowGroups numberRows_;
-    int segmentsCovered_ = 0;
-    std::uint64_t segmentsGeneration_ = ~std::uint64_t{0};
+    int twinsCovered_ = 0, lastTwinRow_ = -1;
+    int numbersCovered_ = 0;
+    std::uint64_t indexedGeneration_ = ~std::uint64_t{0};
 };
 
 inline const std::string& QuerySession::input(Input which) const {

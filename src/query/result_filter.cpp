@@ -6,6 +6,8 @@
 #include "query/row_text.h"
 #include "query/running_days.h"
 
+#include <algorithm>
+
 namespace mocheng::query {
 namespace {
 
@@ -35,29 +37,14 @@ bool QuerySession::filterRow(ResultRow& row) {
         return true;
     }
 
-    // The indexes take in every row built so far; the steps below change none of the
-    // fields they are keyed by.
-    indexSegments(false);
-    if (entryStatus == 2) {
-        // It may remark an earlier version's row that is listed already.
-        const std::span<const int> sameNumber = sameNumberRows(row);
-        holdListedRows(sameNumber);
-        // It writes into a row exactly when it drops this one.
-        const bool kept = resolveTimetableChange(resultSet, row, sameNumber);
-        releaseHeldRows(!kept);
-        if (!kept) return false;
-    } else {
-        applyDayRules(db, row, travelDate, queryMode);
-    }
+    if (!runningDaySteps(row, true)) return false;
     // The pairing works on the copy: it may drop the row but never clears the stored
     // row's remark.
-    if (!judgeVersions(resultSet, row, sameSegmentRows(row)).kept) return false;
+    if (!judgeVersions(resultSet, row, pairedRows(row)).kept) return false;
 
     const FilterSettings& f = filters;
     if (f.runningOnly && entryStatus != 1) return false;
-    if (f.removeDuplicates && resultTable.hasItemStartingWith(rowText(row, RowField::TrainNumber, numberScratch_),
-                                                              rowText(row, RowField::Route, routeScratch_)))
-        return false;
+    if (f.removeDuplicates && listsDuplicateOf(row)) return false;
     if (f.originOnly && row.fromStation != row.originStation) return false;
     if (f.terminalOnly && row.toStation != row.terminalStation) return false;
 
@@ -102,25 +89,92 @@ bool QuerySession::filterRow(ResultRow& row) {
     return true;
 }
 
-void QuerySession::indexSegments(bool rebuild) {
-    if (rebuild || segmentsGeneration_ != resultSet.generation() || segmentsCovered_ > resultSet.count()) {
-        segmentRows_.clear();
-        numberRows_.clear();
-        segmentsCovered_ = 0;
-        segmentsGeneration_ = resultSet.generation();
-    }
-    for (int i = segmentsCovered_; i < resultSet.count(); ++i) {
-        segmentRows_.add(segmentKey(resultSet.row(i)), i);
-        numberRows_.add(trainNumberKey(resultSet.row(i)), i);
-    }
-    segmentsCovered_ = resultSet.count();
+// A row built while listing is deferred is filtered again by the refresh, from the first
+// row on, before anything reads the list; the verdict here would be thrown away. What the
+// refresh does read are the writes of the running-day steps, made in the order the rows
+// are built:
+// - the dated rules write the row's status, remark and times, and the refresh starts
+//   from that status (it applies the rules again, which write the same values: no rule's
+//   test reads what a rule writes);
+// - the timetable change of a row of status 2 remarks the first row of its number with
+//   status 1, 3 or 4 among those built so far (statuses the rules have set by then), and
+//   the refresh, which looks at every row, may remark that one again or a later one.
+// The rest is pure: the pairing's verdict, the duplicate test (the list is empty, the
+// search emptied it) and the checkbox tests. Holding listed rows is for the list's texts,
+// which the refresh writes afresh.
+void QuerySession::prepareRow(ResultRow& row) {
+    if (row.runStatus == 0 || queryMode == QueryMode::AllFares) return;
+    runningDaySteps(row, false);
 }
 
-std::span<const int> QuerySession::sameSegmentRows(const ResultRow& row) const {
-    return segmentRows_.find(segmentKey(row));
+bool QuerySession::runningDaySteps(ResultRow& row, bool holdListed) {
+    if (row.runStatus != 2) {
+        applyDayRules(db, row, travelDate, queryMode);
+        return true;
+    }
+    // It may remark an earlier version's row that is listed already.
+    const std::span<const int> sameNumber = sameNumberRows(row);
+    if (holdListed) holdListedRows(sameNumber);
+    // It writes into a row exactly when it drops this one.
+    const bool kept = resolveTimetableChange(resultSet, row, sameNumber);
+    if (holdListed) releaseHeldRows(!kept);
+    return kept;
 }
 
-std::span<const int> QuerySession::sameNumberRows(const ResultRow& row) const {
+bool QuerySession::listsDuplicateOf(const ResultRow& row) const {
+    // The texts compared as the row's fields: sameTrainNumber and sameRoute answer as the
+    // texts of columns 0 and 1 compare, trainNumberIs and routeIs as a row's texts compare
+    // with given ones.
+    struct Duplicate final : ResultTable::PairMatch {
+        const ResultSet& set;
+        const ResultRow& probe;
+        Duplicate(const ResultSet& s, const ResultRow& r) : set(s), probe(r) {}
+        bool row(int rowIndex) const override {
+            if (rowIndex < 0 || rowIndex > set.lastRowIndex()) return texts({}, {}); // shown empty
+            const ResultRow& other = set.row(rowIndex);
+            return sameTrainNumber(other, probe) && sameRoute(other, probe);
+        }
+        bool texts(std::string_view column0, std::string_view column1) const override {
+            return trainNumberIs(probe, column0) && routeIs(probe, column1);
+        }
+    };
+    return resultTable.hasItemMatching(trainNumberKey(row), Duplicate(resultSet, row));
+}
+
+std::uint64_t QuerySession::ListedTexts::pairKeyOf(int rowIndex) const {
+    if (rowIndex < 0 || rowIndex > set->lastRowIndex()) return ResultTable::pairKey({});
+    return trainNumberKey(set->row(rowIndex));
+}
+
+void QuerySession::syncIndexes() {
+    if (indexedGeneration_ == resultSet.generation() && twinsCovered_ <= resultSet.count() &&
+        numbersCovered_ <= resultSet.count())
+        return;
+    twinRows_.clear();
+    numberRows_.clear();
+    twinsCovered_ = numbersCovered_ = 0;
+    lastTwinRow_ = -1;
+    indexedGeneration_ = resultSet.generation();
+}
+
+std::span<const int> QuerySession::pairedRows(const ResultRow& row) {
+    syncIndexes();
+    for (int i = std::max(twinsCovered_, 1); i < resultSet.count(); ++i) {
+        if (!twinsAt(resultSet, i)) continue;
+        // In row order, each row once.
+        if (lastTwinRow_ != i - 1) twinRows_.add(segmentKey(resultSet.row(i - 1)), i - 1);
+        twinRows_.add(segmentKey(resultSet.row(i)), i);
+        lastTwinRow_ = i;
+    }
+    twinsCovered_ = std::max(twinsCovered_, resultSet.count());
+    if (twinRows_.empty()) return {};
+    return twinRows_.find(segmentKey(row));
+}
+
+std::span<const int> QuerySession::sameNumberRows(const ResultRow& row) {
+    syncIndexes();
+    for (int i = numbersCovered_; i < resultSet.count(); ++i) numberRows_.add(trainNumberKey(resultSet.row(i)), i);
+    numbersCovered_ = resultSet.count();
     return numberRows_.find(trainNumberKey(row));
 }
 
@@ -147,8 +201,6 @@ void QuerySession::refreshList() {
     if (resultSet.lastRowIndex() < 0) return;
     resultTable.setRedraw(false);
     resultTable.deleteAllRows();
-    // Rows may have been changed since they were built; index them afresh.
-    indexSegments(true);
     for (int i = 0; i <= resultSet.lastRowIndex(); ++i) {
         ResultRow& row = resultSet.row(i);
         if (!filterRow(row)) continue;

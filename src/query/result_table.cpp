@@ -167,7 +167,7 @@ void ResultTable::rekey(Item& it) {
         it.keyed = false;
         return;
     }
-    const std::uint64_t key = pairKey(itemText(it, 0, pairScratch_[0]), itemText(it, 1, pairScratch_[1]));
+    const std::uint64_t key = itemKey(it);
     if (key != it.pairKey) {
         it.pairKey = key;
         forgetPairs();
@@ -204,12 +204,14 @@ void ResultTable::deleteAllRows() {
     forgetPairs();
 }
 
-std::uint64_t ResultTable::pairKey(std::string_view column0, std::string_view column1) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : column0) h = (h ^ c) * 0x100000001b3ull;
-    h = (h ^ 0xFF) * 0x100000001b3ull;
-    for (unsigned char c : column1) h = (h ^ c) * 0x100000001b3ull;
-    return h;
+std::uint64_t RowTexts::pairKeyOf(int rowIndex) const {
+    std::string scratch;
+    return ResultTable::pairKey(cellText(rowIndex, 0, scratch));
+}
+
+std::uint64_t ResultTable::itemKey(const Item& item) const {
+    if (item.owned) return pairKey(itemText(item, 0, pairScratch_[0]));
+    return source_ ? source_->pairKeyOf(item.rowIndex) : pairKey({});
 }
 
 void ResultTable::forgetPairs() {
@@ -221,8 +223,7 @@ void ResultTable::indexPairs() const {
     for (std::size_t i = pairsIndexed_; i < size_; ++i) {
         const Item& item = items_[i];
         if (!item.keyed) {
-            // Scratches of their own: the texts looked for may be views of text()'s.
-            item.pairKey = pairKey(itemText(item, 0, pairScratch_[0]), itemText(item, 1, pairScratch_[1]));
+            item.pairKey = itemKey(item);
             item.keyed = true;
         }
         pairIndex_.add(item.pairKey, static_cast<int>(i));
@@ -430,15 +431,31 @@ int ResultTable::rowIndexOf(int item) const {
     return at(static_cast<std::size_t>(item)).rowIndex;
 }
 
-bool ResultTable::hasItemStartingWith(std::string_view column0, std::string_view column1) const {
+bool ResultTable::hasItemMatching(std::uint64_t key, const PairMatch& match) const {
     if (columns_.size() < 2) return false;
     indexPairs();
-    for (const int i : pairIndex_.find(pairKey(column0, column1))) {
+    for (const int i : pairIndex_.find(key)) {
         const Item& item = items_[static_cast<std::size_t>(i)];
-        if (itemText(item, 0, pairScratch_[0]) == column0 && itemText(item, 1, pairScratch_[1]) == column1)
+        if ((!item.owned && source_) ? match.row(item.rowIndex)
+                                   : match.texts(itemText(item, 0, pairScratch_[0]), itemText(item, 1, pairScratch_[1])))
             return true;
     }
     return false;
+}
+
+bool ResultTable::hasItemShowing(std::string_view column0, std::string_view column1) const {
+    struct Texts final : PairMatch {
+        const ResultTable& table;
+        std::string_view column0, column1;
+        Texts(const ResultTable& t, std::string_view c0, std::string_view c1) : table(t), column0(c0), column1(c1) {}
+        bool row(int rowIndex) const override {
+            // Scratches of their own: the texts looked for may be views of text()'s.
+            return table.source_->cellText(rowIndex, 0, table.pairScratch_[0]) == column0 &&
+                   table.source_->cellText(rowIndex, 1, table.pairScratch_[1]) == column1;
+        }
+        bool texts(std::string_view c0, std::string_view c1) const override { return c0 == column0 && c1 == column1; }
+    };
+    return hasItemMatching(pairKey(column0), Texts(*this, column0, column1));
 }
 
 void ResultTable::setDefaultColours(Colour text, Colour back) {

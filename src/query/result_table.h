@@ -26,6 +26,9 @@ constexpr Colour rgb(int r, int g, int b) { return Colour(r | g << 8 | b << 16);
 class RowTexts {
 public:
     virtual std::string_view cellText(int rowIndex, int column, std::string& scratch) const = 0;
+    // ResultTable::pairKey of row `rowIndex`'s text of column 0; by default that text
+    // written and hashed, a source may work it out without writing it.
+    virtual std::uint64_t pairKeyOf(int rowIndex) const;
 
 protected:
     ~RowTexts() = default;
@@ -110,8 +113,23 @@ public:
     Colour backColour(int item, int column) const;
     int rowIndexOf(int item) const;
 
-    // Whether an item has these texts in columns 0 and 1 (the duplicate-train test).
-    bool hasItemStartingWith(std::string_view column0, std::string_view column1) const;
+    // Whether an item has exactly these texts in columns 0 and 1 (the duplicate-train test).
+    bool hasItemShowing(std::string_view column0, std::string_view column1) const;
+    // The same test for texts the caller does not write: the items whose column 0 has the
+    // key `key` (pairKey of the texts looked for) are put to `match`, by their row or, for
+    // an item that owns its texts, by those.
+    class PairMatch {
+    public:
+        virtual bool row(int rowIndex) const = 0;
+        virtual bool texts(std::string_view column0, std::string_view column1) const = 0;
+
+    protected:
+        ~PairMatch() = default;
+    };
+    bool hasItemMatching(std::uint64_t key, const PairMatch& match) const;
+    // The key of the duplicate test: of column 0's text alone, so that texts written from
+    // a row's views (trainNumberKey) key alike; column 1 is compared.
+    static std::uint64_t pairKey(std::string_view column0) { return textKey(column0); }
 
     // The system's window-text and window colours; cells keep the colours they have.
     void setDefaultColours(Colour text, Colour back);
@@ -128,7 +146,7 @@ private:
         // an append to one copy into storage the slot already has. Empty for an item
         // whose texts come from the source.
         bool owned = true;
-        // Of texts 0 and 1, for the duplicate test; worked out when it first asks.
+        // Of text 0, for the duplicate test; worked out when it first asks.
         mutable std::uint64_t pairKey = 0;
         mutable bool keyed = false;
         std::string chars;
@@ -139,7 +157,7 @@ private:
     };
     bool valid(int item, int column) const;
     std::string_view itemText(const Item& item, std::size_t column, std::string& scratch) const;
-    static std::uint64_t pairKey(std::string_view column0, std::string_view column1);
+    std::uint64_t itemKey(const Item& item) const;
     Item& nextSlot();
     void indexPairs() const;
     void rekey(Item& item);
@@ -177,8 +195,8 @@ private:
     std::vector<Packed> packed_, packedScratch_;
     static void radixSort(std::vector<Packed>& values, std::vector<Packed>& buffer, bool ascending);
     std::string keyChars_; // texts of the sorted column that live in no row
-    // Slots 0..pairsIndexed_-1 by their items' first two texts, for the duplicate test of
-    // every new row; the items listed since are added when it next asks.
+    // Slots 0..pairsIndexed_-1 by pairKey, for the duplicate test of every new row; the
+    // items listed since are added when it next asks.
     mutable RowGroups pairIndex_;
     mutable std::size_t pairsIndexed_ = 0;
     mutable std::string pairScratch_[2];

@@ -110,8 +110,11 @@ bool QuerySession::buildRow(const data::StopInfo& departure, const data::StopInf
         r.setFares(farePricer.engine.compute(
             fare::FareInput{db, train.train, fares.journey, fares.expressFactor, fares.travelDate}));
 
-    // 16. Filter, the all-fares numbering, the insert.
-    if (filterRow(r) && !listingDeferred_) {
+    // 16. Filter, the all-fares numbering, the insert; while listing is deferred, only the
+    // filter's steps that write rows.
+    if (listingDeferred_) {
+        prepareRow(r);
+    } else if (filterRow(r)) {
         if (queryMode == QueryMode::AllFares && resultTable.rowCount() > 0) {
             r.listNumber = lastListIndex + 2;
         }

@@ -16,7 +16,7 @@ void RowGroups::clear() {
 }
 
 std::size_t RowGroups::home(std::uint64_t key) const {
-    // The keys are FNV hashes; fold the high bits in so that the mask sees all of them.
+    // Fold the high bits in so that the mask sees all of them.
     const std::uint64_t h = (key ^ (key >> 29)) * 0x9e3779b97f4a7c15ull;
     return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
 }

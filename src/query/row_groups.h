@@ -5,10 +5,38 @@
 // without a heap allocation, where a node-based map took one or two per row.
 
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace mocheng::query {
+
+// Mixes the bytes of `s`, eight at a time, and its length into `h`: the keys of the groups
+// are made of the texts rows are matched by, and equal texts give equal keys.
+inline std::uint64_t mixText(std::uint64_t h, std::string_view s) {
+    constexpr std::uint64_t k = 0x9e3779b97f4a7c15ull;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * k;
+        h ^= h >> 29;
+    }
+    std::uint64_t tail = s.size();
+    for (; i < s.size(); ++i) tail = tail << 8 | static_cast<unsigned char>(s[i]);
+    h = (h ^ tail) * k;
+    return h ^ (h >> 29);
+}
+
+// The key of a text, given as its first byte and the rest where it is written as a prefix
+// and a view: textKey(c, rest) == textKey(c + rest).
+inline std::uint64_t textKey(char first, std::string_view rest) {
+    return mixText(0xcbf29ce484222325ull + static_cast<unsigned char>(first) + 1, rest);
+}
+inline std::uint64_t textKey(std::string_view s) {
+    return s.empty() ? mixText(0xcbf29ce484222325ull, {}) : textKey(s[0], s.substr(1));
+}
 
 class RowGroups {
 public:
@@ -18,6 +46,7 @@ public:
     void add(std::uint64_t key, int row);
     // The rows added under `key`, empty when none; valid until the next add or clear.
     std::span<const int> find(std::uint64_t key) const;
+    bool empty() const { return filled_.empty(); }
 
 private:
     // Most groups hold one row, kept in the slot itself; a second row moves the group to

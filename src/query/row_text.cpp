@@ -4,6 +4,7 @@
 #include "query/calendar.h"
 #include "query/query_texts.h"
 #include "query/row_format.h"
+#include "query/row_groups.h"
 #include "query/running_days.h"
 
 namespace mocheng::query {
@@ -32,8 +33,6 @@ bool equalPieces(const RoutePieces& a, const RoutePieces& b) {
         if (a.at(i) != b.at(i)) return false;
     return true;
 }
-
-void mixByte(std::uint64_t& h, unsigned char c) { h = (h ^ c) * 0x100000001b3ull; }
 
 } // namespace
 
@@ -125,12 +124,11 @@ bool routeIs(const ResultRow& r, std::string_view route) {
     return true;
 }
 
-void mixTrainNumber(std::uint64_t& h, const ResultRow& r) {
-    if (!r.listNumber) {
-        mixByte(h, ' ');
-        for (unsigned char c : r.shownNumber) mixByte(h, c);
-    }
-    mixByte(h, 0xFF);
+bool trainNumberIs(const ResultRow& r, std::string_view number) {
+    if (r.listNumber) return number.empty();
+    return number.size() == 1 + r.shownNumber.size() && number[0] == ' ' && number.substr(1) == r.shownNumber;
 }
+
+std::uint64_t trainNumberKey(const ResultRow& r) { return r.listNumber ? textKey({}) : textKey(' ', r.shownNumber); }
 
 } // namespace mocheng::query

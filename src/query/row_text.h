@@ -75,9 +75,10 @@ inline std::string_view trimmedTrainNumber(const ResultRow& r) {
 // Comparisons and hashes of the texts without writing them.
 bool sameTrainNumber(const ResultRow& a, const ResultRow& b);
 bool sameRoute(const ResultRow& a, const ResultRow& b);
-// Whether the row's route text is `route`.
+// Whether the row's route text is `route`, and its train number text `number`.
 bool routeIs(const ResultRow& row, std::string_view route);
-// FNV-1a over the bytes of the train number text, then 0xFF; mixed into `h`.
-void mixTrainNumber(std::uint64_t& h, const ResultRow& row);
+bool trainNumberIs(const ResultRow& row, std::string_view number);
+// textKey (row_groups.h) of the train number text: rows that show one number share it.
+std::uint64_t trainNumberKey(const ResultRow& row);
 
 } // namespace mocheng::query

@@ -9,6 +9,7 @@
 #include "query/query_mode.h"
 #include "query/result_row.h"
 #include "query/result_set.h"
+#include "query/row_text.h"
 
 #include <chrono>
 #include <cstdint>
@@ -91,9 +92,13 @@ struct PairingVerdict {
 };
 PairingVerdict judgeVersions(const ResultSet& set, const ResultRow& row, std::span<const int> sameSegment);
 
-// A hash of the fields pairVersions matches rows by.
+// A hash of the fields pairVersions matches rows by. resolveTimetableChange matches rows by
+// their number text, keyed by trainNumberKey (row_text.h).
 std::uint64_t segmentKey(const ResultRow& row);
-// A hash of the trainNumber resolveTimetableChange matches rows by.
-std::uint64_t trainNumberKey(const ResultRow& row);
+
+// Whether rows i-1 and i of the set are two versions of one train's segment. The pairing
+// acts only at a row next to such a twin: the rows of a segment that have none can be left
+// out of the rows it is given without changing its verdict.
+bool twinsAt(const ResultSet& set, int i);
 
 } // namespace mocheng::query

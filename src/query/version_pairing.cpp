@@ -1,4 +1,5 @@
 #include "query/calendar.h"
+#include "query/row_groups.h"
 #include "query/row_text.h"
 #include "query/running_days.h"
 
@@ -76,26 +77,15 @@ void pairAt(const ResultSet& set, PairingVerdict& v, int j) {
     }
 }
 
-void mix(std::uint64_t& h, std::string_view s) {
-    for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
-    h = (h ^ 0xFF) * 0x100000001b3ull; // between fields
-}
-
 } // namespace
 
-std::uint64_t trainNumberKey(const ResultRow& row) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    mixTrainNumber(h, row);
-    return h;
+std::uint64_t segmentKey(const ResultRow& row) {
+    std::uint64_t h = mixText(0xcbf29ce484222325ull, row.fullTrainNumber);
+    h = mixText(h, row.fromStation);
+    return mixText(h, row.toStation);
 }
 
-std::uint64_t segmentKey(const ResultRow& row) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    mix(h, row.fullTrainNumber);
-    mix(h, row.fromStation);
-    mix(h, row.toStation);
-    return h;
-}
+bool twinsAt(const ResultSet& set, int i) { return i > 0 && i <= set.lastRowIndex() && twins(set.row(i - 1), set.row(i)); }
 
 PairingVerdict judgeVersions(const ResultSet& set, const ResultRow& row, std::span<const int> sameSegmentRows) {
     PairingVerdict v;

@@ -158,6 +158,72 @@ TEST_F(SessionTest, ExactNamesKeepRowsOfTheTypedStationAndDuplicatesAreJudgedByT
     EXPECT_EQ(listed(), std::vector<std::string>{"G21 北京南-上海"});
 }
 
+// The duplicate test compares the row's 车次 and route, as fields, with the texts of the
+// list's items: the same verdict as the texts compared for equality, whether an item reads
+// its row or owns its texts. Item 0 is G1 北京-上海; item 1 (D2) may be made to own texts.
+struct DuplicateCase {
+    const char* name;
+    const char* number; // the probe's, from a copy of item 0's row
+    const char* origin;
+    const char* terminal;
+    bool cleared;              // the all-fares numbering emptied both texts
+    const char* ownedNumber;   // item 1's texts, when it owns them
+    const char* ownedRoute;
+    bool duplicate;
+};
+
+class Duplicates : public SessionTest, public ::testing::WithParamInterface<DuplicateCase> {};
+
+TEST_P(Duplicates, AreTheRowsWhoseTextsAnItemShows) {
+    const DuplicateCase& c = GetParam();
+    load(mixedTrains());
+    ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
+    ASSERT_EQ(u(s().table().text(0, 0)), " G1");
+    ASSERT_EQ(u(s().table().text(1, 0)), " D2");
+    if (c.ownedNumber) {
+        std::vector<std::string> texts;
+        for (int col = 0; col < s().table().columnCount(); ++col) texts.emplace_back(s().table().text(1, col));
+        texts[0] = g(c.ownedNumber);
+        texts[1] = g(c.ownedRoute);
+        const std::vector<std::string_view> views(texts.begin(), texts.end());
+        s().tableForView().keepTexts(1, views);
+    }
+    const std::string number = g(c.number), origin = g(c.origin), terminal = g(c.terminal);
+    ResultRow probe = rowOf(0);
+    probe.shownNumber = number;
+    probe.originStation = origin;
+    probe.terminalStation = terminal;
+    if (c.cleared) probe.listNumber = 2;
+    const bool byTexts = s().table().hasItemShowing(rowString(probe, RowField::TrainNumber),
+                                                    rowString(probe, RowField::Route));
+    EXPECT_EQ(byTexts, c.duplicate);
+    ResultRow copy = probe;
+    EXPECT_EQ(s().filterRow(copy), !c.duplicate);
+    s().presetFilter(Filter::RemoveDuplicates, false);
+    copy = probe;
+    EXPECT_TRUE(s().filterRow(copy));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Duplicates,
+    ::testing::Values(
+        DuplicateCase{"SameNumberAndRoute", "G1", "北京", "上海", false, nullptr, nullptr, true},
+        DuplicateCase{"NumberPrefixOfAListedOne", "G", "北京", "上海", false, nullptr, nullptr, false},
+        DuplicateCase{"ListedNumberIsAPrefix", "G11", "北京", "上海", false, nullptr, nullptr, false},
+        DuplicateCase{"NumberWithATrailingBlank", "G1 ", "北京", "上海", false, nullptr, nullptr, false},
+        DuplicateCase{"RoutePrefixOfAListedOne", "G1", "北京", "上", false, nullptr, nullptr, false},
+        DuplicateCase{"NoOrigin", "G1", "", "上海", false, nullptr, nullptr, false},
+        DuplicateCase{"TerminalWithItsFullWidthBlank", "G1", "北京", "上海　", false, nullptr, nullptr, true},
+        DuplicateCase{"OwnedRouteCutAtTheOrigin", "X9", "北京-南", "上海", false, " X9", "北京-南-上海", true},
+        DuplicateCase{"OwnedRouteCutAtTheTerminal", "X9", "北京", "南-上海", false, " X9", "北京-南-上海", true},
+        DuplicateCase{"OwnedRouteLonger", "X9", "北京", "南", false, " X9", "北京-南-上海", false},
+        DuplicateCase{"OwnedTextsNotTheItemsRow", "D2", "北京", "上海", false, " X9", "北京-上海", false},
+        DuplicateCase{"OwnedTextsMatch", "X9", "北京", "上海", false, " X9", "北京-上海", true},
+        DuplicateCase{"OwnedNumberWithoutItsBlank", "X9", "北京", "上海", false, "X9", "北京-上海", false},
+        DuplicateCase{"ClearedAndNoEmptyItem", "G1", "北京", "上海", true, nullptr, nullptr, false},
+        DuplicateCase{"ClearedAndAnEmptyItem", "G1", "北京", "上海", true, "", "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SessionTest, ExactArrivalAcceptsTheTypedNameWithItsFullWidthBlank) {
     load(mixedTrains());
     ASSERT_EQ(query("北京", "上海"), Outcome::Ran);

@@ -240,14 +240,14 @@ TEST(ResultTableRows, DeleteAllRowsEmptiesAndSlotsAreReusedCleanly) {
     t.setCellColours(0, 0, 5, 5);
     t.deleteAllRows();
     EXPECT_EQ(t.rowCount(), 0);
-    EXPECT_FALSE(t.hasItemStartingWith("two", "y"));
+    EXPECT_FALSE(t.hasItemShowing("two", "y"));
     const std::vector<std::string_view> texts{"new", "z"};
     EXPECT_EQ(t.appendRow(texts, 9), 0);
     EXPECT_EQ(t.text(0, 0), "new");
     EXPECT_EQ(t.textColour(0, 0), t.defaultTextColour());
     EXPECT_EQ(t.rowIndexOf(0), 9);
-    EXPECT_TRUE(t.hasItemStartingWith("new", "z"));
-    EXPECT_FALSE(t.hasItemStartingWith("new", "y"));
+    EXPECT_TRUE(t.hasItemShowing("new", "z"));
+    EXPECT_FALSE(t.hasItemShowing("new", "y"));
 }
 
 TEST(ResultSetSlots, QueriesBeyondThreeThousandRowsGrowOneSlotAtATime) {

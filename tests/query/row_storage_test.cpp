@@ -138,8 +138,8 @@ TEST(ResultTableStorage, InPlaceSortMatchesAStableSortAndTheDuplicateTestAScan) 
                 for (const char* b : pieces) {
                     const bool scan = std::any_of(items.begin(), items.end(),
                                                   [&](const Item& it) { return it.texts[0] == a && it.texts[1] == b; });
-                    EXPECT_EQ(table.hasItemStartingWith(a, b), scan) << a << "|" << b;
-                    EXPECT_EQ(twin.hasItemStartingWith(a, b), scan) << a << "|" << b;
+                    EXPECT_EQ(table.hasItemShowing(a, b), scan) << a << "|" << b;
+                    EXPECT_EQ(twin.hasItemShowing(a, b), scan) << a << "|" << b;
                 }
         }
     }
@@ -190,7 +190,7 @@ TEST(ResultTableStorage, KeptTextsStandInForTheRowUntilTheItemFollowsItAgain) {
     ASSERT_TRUE(table.declareColumns("a,10;b,10;c,0"));
     table.bindRows(&rows);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(table.appendRowOf(i), i);
-    EXPECT_TRUE(table.hasItemStartingWith("K2", "A-C")); // indexes all three
+    EXPECT_TRUE(table.hasItemShowing("K2", "A-C")); // indexes all three
     table.sortBy(0, false);
     ASSERT_EQ(table.itemOfRow(1), 1);
     EXPECT_FALSE(table.ownsTexts(1));
@@ -199,14 +199,14 @@ TEST(ResultTableStorage, KeptTextsStandInForTheRowUntilTheItemFollowsItAgain) {
     rows.rows[1] = {"K2", "A-D", "w"};
     EXPECT_EQ(table.text(1, 1), "A-C");
     EXPECT_EQ(table.text(1, 2), "y");
-    EXPECT_TRUE(table.hasItemStartingWith("K2", "A-C"));
-    EXPECT_FALSE(table.hasItemStartingWith("K2", "A-D"));
+    EXPECT_TRUE(table.hasItemShowing("K2", "A-C"));
+    EXPECT_FALSE(table.hasItemShowing("K2", "A-D"));
     table.followRow(1);
     EXPECT_FALSE(table.ownsTexts(1));
     EXPECT_EQ(table.text(1, 1), "A-D");
-    EXPECT_FALSE(table.hasItemStartingWith("K2", "A-C"));
-    EXPECT_TRUE(table.hasItemStartingWith("K2", "A-D"));
-    EXPECT_TRUE(table.hasItemStartingWith("K3", "B-C"));
+    EXPECT_FALSE(table.hasItemShowing("K2", "A-C"));
+    EXPECT_TRUE(table.hasItemShowing("K2", "A-D"));
+    EXPECT_TRUE(table.hasItemShowing("K3", "B-C"));
 }
 
 TEST(ResultTableStorage, RowColoursCoverTheLeadingColumnsOnly) {
@@ -228,7 +228,9 @@ TEST(ResultTableStorage, RowColoursCoverTheLeadingColumnsOnly) {
 
 // Trains that pass twice, share numbers and routes (duplicates), and a second version from
 // a timetable change, so that the filter changes rows as it lists them.
-NetworkBuilder crowdedNetwork() {
+// With `laterVersionFirst` the second version's train comes first, so that its row (which
+// starts later) is built before the row it remarks.
+NetworkBuilder crowdedNetwork(bool laterVersionFirst = false) {
     NetworkBuilder b;
     b.train("K1", {{"甲城", "", "0700", 0, 0}, {"乙城", "0810", "0815", 0, 60}, {"丙城", "1000", "", 0, 200}});
     b.train("K1", {{"甲城", "", "0705", 0, 0}, {"乙城", "0812", "0817", 0, 60}, {"丙城", "1003", "", 0, 200}});
@@ -245,8 +247,8 @@ NetworkBuilder crowdedNetwork() {
     after.validFrom = "20260615";
     after.validTo = "20271231";
     after.stops[0].depart = "1310";
-    b.add(before);
-    b.add(after);
+    b.add(laterVersionFirst ? after : before);
+    b.add(laterVersionFirst ? before : after);
     TrainSpec everyOther{
         "D11", '2', '1', 2,  "10", "20260101", "20271231", {{"甲城", "", "1500", 0, 0}, {"乙城", "1600", "", 0, 90}},
         {},    {},  {},  {}, {}};
@@ -285,6 +287,7 @@ struct DeferCase {
     Filter filter;
     bool checked;
     int date; // day of June 2026
+    bool laterVersionFirst = false;
 };
 
 class DeferredListing : public SearchTest, public ::testing::WithParamInterface<DeferCase> {
@@ -294,7 +297,7 @@ protected:
     void SetUp() override {
         const DeferCase& c = GetParam();
         const std::chrono::year_month_day date{std::chrono::year{2026} / 6 / c.date};
-        loadNetwork(crowdedNetwork(), {}, date);
+        loadNetwork(crowdedNetwork(c.laterVersionFirst), {}, date);
         other = std::make_unique<QuerySession>(db, prompter, date);
         s().presetFilter(c.filter, c.checked);
         other->presetFilter(c.filter, c.checked);
@@ -341,6 +344,9 @@ INSTANTIATE_TEST_SUITE_P(Filters, DeferredListing,
                          ::testing::Values(DeferCase{"Plain", Filter::RemoveDuplicates, true, 15},
                                            DeferCase{"KeepDuplicates", Filter::RemoveDuplicates, false, 15},
                                            DeferCase{"BeforeTheChange", Filter::RemoveDuplicates, true, 14},
+                                           DeferCase{"LaterVersionFirst", Filter::RemoveDuplicates, true, 14, true},
+                                           DeferCase{"LaterVersionFirstAllKept", Filter::RemoveDuplicates, false,
+                                                     14, true},
                                            DeferCase{"RunningOnly", Filter::RunningOnly, true, 16}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -371,6 +377,22 @@ TEST_F(ListedSnapshot, AnItemKeepsItsTextsWhenALaterRowRemarksItsRow) {
     // A search whose refresh lists its rows shows the remark at once.
     ASSERT_EQ(s().runStationQuery(), Outcome::Ran);
     EXPECT_EQ(remarkOf("Z9"), (std::pair{changed, changed}));
+}
+
+// The row of the version that starts later, built first, finds no earlier row to remark
+// while the search builds; the refresh, which looks at every row of the number, remarks the
+// earlier version's row built after it and lists that with the remark.
+TEST_F(ListedSnapshot, TheRefreshRemarksAnEarlierVersionBuiltAfterTheLaterOne) {
+    loadNetwork(crowdedNetwork(true), {}, std::chrono::year_month_day{std::chrono::year{2026} / 6 / 14});
+    const std::string changed = "2026.06.15" + u(queryTexts().timetableChange);
+    s().setInputText(query::Input::Departure, g("甲城"));
+    s().setInputText(query::Input::Arrival, g("乙城"));
+    ASSERT_EQ(s().runStationQuery(), Outcome::Ran);
+    std::vector<std::pair<std::string, std::string>> z9; // departure and remark of each Z9 item
+    const ResultTable& t = s().table();
+    for (int i = 0; i < t.rowCount(); ++i)
+        if (u(t.text(i, 0)) == " Z9") z9.emplace_back(u(t.text(i, 4)), u(t.text(i, 15)));
+    EXPECT_EQ(z9, (std::vector<std::pair<std::string, std::string>>{{"13:00", changed}}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A row's texts written from its numbers and views: what a damaged record shows, and the
 // comparisons that stand in for comparing the texts.
 #include "network_builder.h"
+#include "query/result_table.h"
 #include "query/row_text.h"
 
 #include <gtest/gtest.h>
@@ -86,14 +87,15 @@ TEST(RowComparisons, AnswerAsTheTextsCompare) {
             EXPECT_EQ(sameRoute(all[i], all[j]), routeI == routeJ) << routeI << " / " << routeJ;
             EXPECT_EQ(routeIs(all[i], routeJ), routeI == routeJ) << routeI << " / " << routeJ;
             EXPECT_EQ(sameTrainNumber(all[i], all[j]), numberI == numberJ) << numberI << " / " << numberJ;
-            std::uint64_t hi = 1, hj = 1;
-            mixTrainNumber(hi, all[i]);
-            mixTrainNumber(hj, all[j]);
-            if (numberI == numberJ) {
-                EXPECT_EQ(hi, hj) << numberI;
-            }
+            EXPECT_EQ(trainNumberIs(all[i], numberJ), numberI == numberJ) << numberI << " / " << numberJ;
         }
+        // The duplicate test finds a row's items by this key, and an item owning its texts
+        // by the key of its text.
+        const std::string numberI = rowString(all[i], RowField::TrainNumber);
+        EXPECT_EQ(trainNumberKey(all[i]), ResultTable::pairKey(numberI)) << numberI;
     }
+    // A number that is a prefix of another, or differs by a blank, is another number.
+    for (const char* other : {" K", " K1 ", "K1", " K10", "", " "}) EXPECT_FALSE(trainNumberIs(rows[0], other)) << other;
     EXPECT_EQ(rowString(rows[1], RowField::Route), "B-A"); // the terminal's "　" is not shown
     EXPECT_EQ(rowString(cleared, RowField::Route), "");
     EXPECT_EQ(rowString(cleared, RowField::TrainNumber), "");

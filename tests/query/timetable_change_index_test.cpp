@@ -1,6 +1,6 @@
-// The timetable-change step given the rows of the train number by an index, against the
-// scan of the whole result set it replaces, on seeded random sets: the same answer and the
-// same remark written into the same row.
+// The timetable-change step given the rows of the train number by an index, and the
+// version pairing given the rows next to a twin, against the scans of the whole result set
+// they replace, on seeded random sets: the same answers and the same remarks.
 
 #include "query/calendar.h"
 #include "query/result_set.h"
@@ -52,6 +52,56 @@ TEST_P(TimetableChangeIndex, FindsTheSameEarlierVersionAsTheScan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TimetableChangeIndex, ::testing::Range(1u, 11u));
+
+// The pairing given only the rows next to a twin, against the scan of the whole set: rows
+// of few numbers, routes, stations and records, so that twins, rows of one record that
+// calls twice, and versions far apart all occur.
+class PairingIndex : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(PairingIndex, RowsWithoutATwinBesideThemChangeNoVerdict) {
+    std::mt19937 rnd(GetParam());
+    const char* const numbers[] = {"K3", "K3A", "K5"};
+    const char* const stations[] = {"A", "B"};
+    const char* const records[] = {"00001", "00002", "00003"};
+    ResultSet set;
+    set.reset();
+    const int rows = 20 + static_cast<int>(rnd() % 40);
+    for (int i = 0; i < rows; ++i) {
+        ResultRow& r = set.row(set.nextRow());
+        r = ResultRow{};
+        r.shownNumber = numbers[rnd() % 2];
+        r.fullTrainNumber = numbers[rnd() % 3];
+        r.originStation = stations[rnd() % 2];
+        r.terminalStation = "C";
+        r.fromStation = stations[rnd() % 2];
+        r.toStation = "C";
+        r.trainIndex = records[rnd() % 3];
+        r.runStatus = static_cast<int>(rnd() % 5);
+        r.remark.kind = RowRemark::Kind::NotDaily;
+        if (i > 0 && rnd() % 3 == 0) { // another version of the row before
+            const ResultRow& p = set.row(i - 1);
+            r.shownNumber = p.shownNumber;
+            r.originStation = p.originStation;
+            r.fromStation = p.fromStation;
+            r.trainIndex = p.trainIndex == records[0] ? records[1] : records[0];
+        }
+    }
+    std::vector<int> paired;
+    for (int j = 0; j <= set.lastRowIndex(); ++j)
+        if (twinsAt(set, j) || twinsAt(set, j + 1)) paired.push_back(j);
+    for (int i = 0; i <= set.lastRowIndex(); ++i) {
+        ResultRow scanned = set.row(i);
+        const bool kept = pairVersions(set, scanned);
+        const PairingVerdict v = judgeVersions(set, set.row(i), paired);
+        ASSERT_EQ(v.kept, kept) << "row " << i;
+        if (kept) {
+            ASSERT_EQ(v.remarkCleared, scanned.remark.kind == RowRemark::Kind::None) << "row " << i;
+        }
+    }
+    EXPECT_FALSE(paired.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PairingIndex, ::testing::Range(1u, 21u));
 
 } // namespace
 } // namespace mocheng::query

@@ -239,7 +239,7 @@ private:
     bool buildRowOfStops(const data::StopInfo& departure, const data::StopInfo& arrival, LastTrainFacts& trains);
     void listRow(ResultRow& row, int rowIndex);
     // The filter's steps that write rows: the timetable change (false: it drops the row),
-    // holding the listed rows it may remark when `holdListed`, or the dated rules.
+    // holding the listed row it remarks when `holdListed`, or the dated rules.
     bool runningDaySteps(ResultRow& row, bool holdListed);
     // Whether an item of the list shows the row's 车次 and route (the duplicate test).
     bool listsDuplicateOf(const ResultRow& row) const;
@@ -250,12 +250,9 @@ private:
         std::uint64_t pairKeyOf(int rowIndex) const override;
     };
     ListedTexts listedTexts_;
-    // A step that may write into listed rows: the listed ones of `rows` keep the texts
-    // they show before it, so that the list goes on showing what it listed; afterwards
-    // those it did not write into read their rows again.
-    void holdListedRows(std::span<const int> rows);
-    void releaseHeldRows(bool written);
-    std::vector<int> heldItems_;
+    // Before a step writes into row `rowIndex`: its item, when listed, keeps the texts it
+    // shows, so that the list goes on showing what it listed until the next refresh.
+    void holdListedRow(int rowIndex);
     // Set while a search whose list a refresh rebuilds at once runs: rows are built and
     // filtered but not listed.
     bool listingDeferred_ = false;
@@ -263,9 +260,9 @@ private:
     PairWalkScratch pairScratch_; // walkPairs' index, kept between queries
 
     // Indexes over rows 0..count-1 of one generation of the set, grown when a step asks:
-    // the rows next to a twin by segmentKey, for the version pairing (no other row of a
-    // segment changes its verdict), and every row by trainNumberKey, for the timetable
-    // change. The fields they are keyed by are written once, when a row is built (the
+    // the rows next to a twin by their Trains record, for the version pairing (which looks
+    // at rows of the judged row's record and segment, and no row without a twin beside it
+    // changes its verdict), and every row by trainNumberKey, for the timetable change. The fields they are keyed by are written once, when a row is built (the
     // all-fares numbering, in a mode that asks neither), so a refresh keeps them.
     void syncIndexes();
     std::span<const int> pairedRows(const ResultRow& row);

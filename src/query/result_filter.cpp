@@ -100,7 +100,7 @@ bool QuerySession::filterRow(ResultRow& row) {
 //   status 1, 3 or 4 among those built so far (statuses the rules have set by then), and
 //   the refresh, which looks at every row, may remark that one again or a later one.
 // The rest is pure: the pairing's verdict, the duplicate test (the list is empty, the
-// search emptied it) and the checkbox tests. Holding listed rows is for the list's texts,
+// search emptied it) and the checkbox tests. Holding a listed row is for the list's texts,
 // which the refresh writes afresh.
 void QuerySession::prepareRow(ResultRow& row) {
     if (row.runStatus == 0 || queryMode == QueryMode::AllFares) return;
@@ -112,13 +112,14 @@ bool QuerySession::runningDaySteps(ResultRow& row, bool holdListed) {
         applyDayRules(db, row, travelDate, queryMode);
         return true;
     }
-    // It may remark an earlier version's row that is listed already.
+    // It writes into a row exactly when it drops this one: the row of an earlier version,
+    // which may be listed already and goes on showing what it listed.
     const std::span<const int> sameNumber = sameNumberRows(row);
-    if (holdListed) holdListedRows(sameNumber);
-    // It writes into a row exactly when it drops this one.
-    const bool kept = resolveTimetableChange(resultSet, row, sameNumber);
-    if (holdListed) releaseHeldRows(!kept);
-    return kept;
+    const int remarked = timetableChangeTarget(resultSet, row, sameNumber);
+    if (remarked < 0) return true;
+    if (holdListed) holdListedRow(remarked);
+    resolveTimetableChange(resultSet, row, std::span<const int>(&remarked, 1));
+    return false;
 }
 
 bool QuerySession::listsDuplicateOf(const ResultRow& row) const {
@@ -146,6 +147,13 @@ std::uint64_t QuerySession::ListedTexts::pairKeyOf(int rowIndex) const {
     return trainNumberKey(set->row(rowIndex));
 }
 
+namespace {
+
+// The pairing looks at rows of the judged row's own Trains record (and segment) only.
+std::uint64_t recordKey(const ResultRow& row) { return mixText(0, row.trainIndex); }
+
+} // namespace
+
 void QuerySession::syncIndexes() {
     if (indexedGeneration_ == resultSet.generation() && twinsCovered_ <= resultSet.count() &&
         numbersCovered_ <= resultSet.count())
@@ -162,13 +170,13 @@ std::span<const int> QuerySession::pairedRows(const ResultRow& row) {
     for (int i = std::max(twinsCovered_, 1); i < resultSet.count(); ++i) {
         if (!twinsAt(resultSet, i)) continue;
         // In row order, each row once.
-        if (lastTwinRow_ != i - 1) twinRows_.add(segmentKey(resultSet.row(i - 1)), i - 1);
-        twinRows_.add(segmentKey(resultSet.row(i)), i);
+        if (lastTwinRow_ != i - 1) twinRows_.add(recordKey(resultSet.row(i - 1)), i - 1);
+        twinRows_.add(recordKey(resultSet.row(i)), i);
         lastTwinRow_ = i;
     }
     twinsCovered_ = std::max(twinsCovered_, resultSet.count());
     if (twinRows_.empty()) return {};
-    return twinRows_.find(segmentKey(row));
+    return twinRows_.find(recordKey(row));
 }
 
 std::span<const int> QuerySession::sameNumberRows(const ResultRow& row) {
@@ -178,23 +186,9 @@ std::span<const int> QuerySession::sameNumberRows(const ResultRow& row) {
     return numberRows_.find(trainNumberKey(row));
 }
 
-void QuerySession::holdListedRows(std::span<const int> rows) {
-    heldItems_.clear();
-    for (const int j : rows) {
-        if (j < 0 || j > resultSet.lastRowIndex()) continue;
-        const int item = resultTable.itemOfRow(j);
-        if (item < 0 || resultTable.ownsTexts(item)) continue;
-        resultTable.keepTexts(item);
-        heldItems_.push_back(item);
-    }
-}
-
-void QuerySession::releaseHeldRows(bool written) {
-    // After a write the held items keep their texts: those of the rows it left alone are
-    // their rows' texts anyway, and no later step changes such a row unheld.
-    if (!written)
-        for (const int item : heldItems_) resultTable.followRow(item);
-    heldItems_.clear();
+void QuerySession::holdListedRow(int rowIndex) {
+    const int item = resultTable.itemOfRow(rowIndex);
+    if (item >= 0) resultTable.keepTexts(item); // nothing for an item that keeps its texts already
 }
 
 void QuerySession::refreshList() {

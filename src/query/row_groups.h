@@ -16,15 +16,26 @@ namespace mocheng::query {
 // are made of the texts rows are matched by, and equal texts give equal keys.
 inline std::uint64_t mixText(std::uint64_t h, std::string_view s) {
     constexpr std::uint64_t k = 0x9e3779b97f4a7c15ull;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
+    const char* p = s.data();
+    std::size_t n = s.size();
+    h = (h ^ n) * k;
+    for (; n >= 8; n -= 8, p += 8) {
         std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
+        std::memcpy(&w, p, 8);
         h = (h ^ w) * k;
         h ^= h >> 29;
     }
-    std::uint64_t tail = s.size();
-    for (; i < s.size(); ++i) tail = tail << 8 | static_cast<unsigned char>(s[i]);
+    // The last 1 to 7 bytes, read as two pieces that may overlap.
+    std::uint64_t tail = 0;
+    if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        tail = std::uint64_t{a} << 32 | b;
+    } else if (n > 0) {
+        tail = std::uint64_t{static_cast<unsigned char>(p[0])} << 16 |
+               std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 | static_cast<unsigned char>(p[n - 1]);
+    }
     h = (h ^ tail) * k;
     return h ^ (h >> 29);
 }

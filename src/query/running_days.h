@@ -74,13 +74,16 @@ bool resolveTimetableChange(ResultSet& set, const ResultRow& row);
 // The same, given the indexes (ascending) of the set's rows with the row's trainNumber by
 // an index over the set instead of scanning it.
 bool resolveTimetableChange(ResultSet& set, const ResultRow& row, std::span<const int> sameNumber);
+// The index of the row the second form remarks, -1 when it keeps the row.
+int timetableChangeTarget(const ResultSet& set, const ResultRow& row, std::span<const int> sameNumber);
 
 // Two versions of one train next to each other in the set decide which is shown; false
 // drops the row, which may also lose its remark. The rows looked at are those with the
-// row's fullTrainNumber, fromStation and toStation; the second form is given their
-// indexes (ascending) by an index over the set instead of scanning it.
+// row's fullTrainNumber, fromStation and toStation and its Trains record; the second form
+// is given indexes (ascending) by an index over the set instead of scanning it: any that
+// include every such row with a twin beside it (twinsAt).
 bool pairVersions(const ResultSet& set, ResultRow& row);
-bool pairVersions(const ResultSet& set, ResultRow& row, std::span<const int> sameSegment);
+bool pairVersions(const ResultSet& set, ResultRow& row, std::span<const int> candidates);
 
 // The pairing's verdict on a row without changing it. The result filter judges a copy of
 // the stored row, so a remark cleared there never reaches the stored row: the list, the
@@ -90,11 +93,10 @@ struct PairingVerdict {
     bool kept = true;
     bool remarkCleared = false; // what the copy would lose
 };
-PairingVerdict judgeVersions(const ResultSet& set, const ResultRow& row, std::span<const int> sameSegment);
+PairingVerdict judgeVersions(const ResultSet& set, const ResultRow& row, std::span<const int> candidates);
 
-// A hash of the fields pairVersions matches rows by. resolveTimetableChange matches rows by
-// their number text, keyed by trainNumberKey (row_text.h).
-std::uint64_t segmentKey(const ResultRow& row);
+// resolveTimetableChange matches rows by their number text, keyed by trainNumberKey
+// (row_text.h).
 
 // Whether rows i-1 and i of the set are two versions of one train's segment. The pairing
 // acts only at a row next to such a twin: the rows of a segment that have none can be left

@@ -1,5 +1,4 @@
 #include "query/calendar.h"
-#include "query/row_groups.h"
 #include "query/row_text.h"
 #include "query/running_days.h"
 
@@ -28,29 +27,39 @@ bool twins(const ResultRow& a, const ResultRow& b) {
 }
 
 // The row `other` of an earlier version takes the change's remark when it is one.
-bool markedAsChanged(ResultRow& other, const ResultRow& row) {
+bool remarkable(const ResultRow& other, const ResultRow& row) {
     const int s = other.runStatus;
-    if ((s == 1 || s == 3 || s == 4) && sameTrainNumber(other, row)) {
-        other.remark = {};
-        other.remark.kind = RowRemark::Kind::TimetableChange;
-        other.remark.quoted = row.validFrom;
-        return true;
-    }
-    return false;
+    return (s == 1 || s == 3 || s == 4) && sameTrainNumber(other, row);
+}
+
+void remarkAsChanged(ResultRow& other, const ResultRow& row) {
+    other.remark = {};
+    other.remark.kind = RowRemark::Kind::TimetableChange;
+    other.remark.quoted = row.validFrom;
 }
 
 } // namespace
 
 bool resolveTimetableChange(ResultSet& set, const ResultRow& row) {
-    for (int j = 0; j <= set.lastRowIndex(); ++j)
-        if (markedAsChanged(set.row(j), row)) return false;
+    for (int j = 0; j <= set.lastRowIndex(); ++j) {
+        if (!remarkable(set.row(j), row)) continue;
+        remarkAsChanged(set.row(j), row);
+        return false;
+    }
     return true;
 }
 
-bool resolveTimetableChange(ResultSet& set, const ResultRow& row, std::span<const int> sameNumber) {
+int timetableChangeTarget(const ResultSet& set, const ResultRow& row, std::span<const int> sameNumber) {
     for (int j : sameNumber)
-        if (j >= 0 && j <= set.lastRowIndex() && markedAsChanged(set.row(j), row)) return false;
-    return true;
+        if (j >= 0 && j <= set.lastRowIndex() && remarkable(set.row(j), row)) return j;
+    return -1;
+}
+
+bool resolveTimetableChange(ResultSet& set, const ResultRow& row, std::span<const int> sameNumber) {
+    const int j = timetableChangeTarget(set, row, sameNumber);
+    if (j < 0) return true;
+    remarkAsChanged(set.row(j), row);
+    return false;
 }
 
 namespace {
@@ -79,17 +88,11 @@ void pairAt(const ResultSet& set, PairingVerdict& v, int j) {
 
 } // namespace
 
-std::uint64_t segmentKey(const ResultRow& row) {
-    std::uint64_t h = mixText(0xcbf29ce484222325ull, row.fullTrainNumber);
-    h = mixText(h, row.fromStation);
-    return mixText(h, row.toStation);
-}
-
 bool twinsAt(const ResultSet& set, int i) { return i > 0 && i <= set.lastRowIndex() && twins(set.row(i - 1), set.row(i)); }
 
-PairingVerdict judgeVersions(const ResultSet& set, const ResultRow& row, std::span<const int> sameSegmentRows) {
+PairingVerdict judgeVersions(const ResultSet& set, const ResultRow& row, std::span<const int> candidates) {
     PairingVerdict v;
-    for (int j : sameSegmentRows) {
+    for (int j : candidates) {
         if (j < 0 || j > set.lastRowIndex() || !ownRow(set.row(j), row)) continue;
         pairAt(set, v, j);
         if (!v.kept) break;
@@ -105,8 +108,8 @@ bool pairVersions(const ResultSet& set, ResultRow& row) {
     return v.kept;
 }
 
-bool pairVersions(const ResultSet& set, ResultRow& row, std::span<const int> sameSegmentRows) {
-    const PairingVerdict v = judgeVersions(set, row, sameSegmentRows);
+bool pairVersions(const ResultSet& set, ResultRow& row, std::span<const int> candidates) {
+    const PairingVerdict v = judgeVersions(set, row, candidates);
     if (v.remarkCleared) row.remark = {};
     return v.kept;
 }

@@ -50,6 +50,7 @@ template <class T, class Before> void mergeSort(std::vector<T>& a, std::vector<T
 } // namespace
 
 bool ResultTable::declareColumns(std::string_view spec) {
+    const std::size_t oldColumns = columns_.size();
     std::size_t pos = 0;
     while (pos < spec.size()) {
         const std::size_t comma = spec.find(',', pos);
@@ -60,9 +61,11 @@ bool ResultTable::declareColumns(std::string_view spec) {
             {std::string(spec.substr(pos, comma - pos)), data::toNumber(spec.substr(comma + 1, end - comma - 1))});
         pos = end + 1;
     }
-    // Items appended before a new column get an empty cell for it.
+    // Items appended before a new column get an empty cell for it, in the current default
+    // colours.
     for (Item& item : items_) {
         item.ends.resize(columns_.size(), static_cast<std::uint32_t>(item.chars.size()));
+        colourPerCell(item, oldColumns);
         item.textColours.resize(columns_.size(), defaultText_);
         item.backColours.resize(columns_.size(), defaultBack_);
     }
@@ -78,8 +81,9 @@ ResultTable::Item& ResultTable::nextSlot() {
     if (size_ == list_.size()) list_.push_back(0);
     list_[size_] = static_cast<std::uint32_t>(size_);
     Item& item = items_[size_];
-    item.textColours.assign(columns_.size(), defaultText_);
-    item.backColours.assign(columns_.size(), defaultBack_);
+    item.leadingColours = item.restColours = {defaultText_, defaultBack_};
+    item.leading = 0;
+    item.perCell = false;
     return item;
 }
 
@@ -235,9 +239,22 @@ bool ResultTable::valid(int item, int column) const {
     return item >= 0 && static_cast<std::size_t>(item) < size_ && column >= 0 && column < columnCount();
 }
 
+void ResultTable::colourPerCell(Item& it, std::size_t columns) {
+    if (it.perCell) return;
+    it.textColours.resize(columns);
+    it.backColours.resize(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        const Item::ColourPair p = it.colours(c);
+        it.textColours[c] = p.text;
+        it.backColours[c] = p.back;
+    }
+    it.perCell = true;
+}
+
 void ResultTable::setCellColours(int item, int column, Colour text, Colour back) {
     if (!valid(item, column)) return;
     Item& it = at(static_cast<std::size_t>(item));
+    colourPerCell(it, columns_.size());
     it.textColours[static_cast<std::size_t>(column)] = text == kDefaultColour ? defaultText_ : text;
     it.backColours[static_cast<std::size_t>(column)] = back == kDefaultColour ? defaultBack_ : back;
 }
@@ -246,8 +263,16 @@ void ResultTable::setRowColours(int item, int columns, Colour text, Colour back)
     if (item < 0 || static_cast<std::size_t>(item) >= size_) return;
     Item& it = at(static_cast<std::size_t>(item));
     const std::size_t n = std::min<std::size_t>(columns < 0 ? 0 : static_cast<std::size_t>(columns), columns_.size());
-    std::fill_n(it.textColours.begin(), n, text == kDefaultColour ? defaultText_ : text);
-    std::fill_n(it.backColours.begin(), n, back == kDefaultColour ? defaultBack_ : back);
+    const Item::ColourPair p{text == kDefaultColour ? defaultText_ : text, back == kDefaultColour ? defaultBack_ : back};
+    // Columns n.. keep what they have: the two pairs hold it when the leading ones end by n.
+    if (!it.perCell && it.leading <= n) {
+        it.leadingColours = p;
+        it.leading = static_cast<std::uint32_t>(n);
+        return;
+    }
+    colourPerCell(it, columns_.size());
+    std::fill_n(it.textColours.begin(), n, p.text);
+    std::fill_n(it.backColours.begin(), n, p.back);
 }
 
 int ResultTable::compareCells(std::string_view a, std::string_view b) {
@@ -418,12 +443,12 @@ std::string_view ResultTable::text(int item, int column) const {
 
 Colour ResultTable::textColour(int item, int column) const {
     if (!valid(item, column)) return defaultText_;
-    return at(static_cast<std::size_t>(item)).textColours[static_cast<std::size_t>(column)];
+    return at(static_cast<std::size_t>(item)).colours(static_cast<std::size_t>(column)).text;
 }
 
 Colour ResultTable::backColour(int item, int column) const {
     if (!valid(item, column)) return defaultBack_;
-    return at(static_cast<std::size_t>(item)).backColours[static_cast<std::size_t>(column)];
+    return at(static_cast<std::size_t>(item)).colours(static_cast<std::size_t>(column)).back;
 }
 
 int ResultTable::rowIndexOf(int item) const {

@@ -151,10 +151,23 @@ private:
         mutable bool keyed = false;
         std::string chars;
         std::vector<std::uint32_t> ends;
+        // Colours: columns 0..leading-1 in the leading pair, the others in the rest pair,
+        // until a cell is coloured alone; then one per cell in the two vectors.
+        struct ColourPair {
+            Colour text, back;
+        };
+        ColourPair leadingColours{}, restColours{};
+        std::uint32_t leading = 0;
+        bool perCell = false;
         std::vector<Colour> textColours;
         std::vector<Colour> backColours;
         int rowIndex = -1;
+        ColourPair colours(std::size_t column) const {
+            if (perCell) return {textColours[column], backColours[column]};
+            return column < leading ? leadingColours : restColours;
+        }
     };
+    static void colourPerCell(Item& item, std::size_t columns);
     bool valid(int item, int column) const;
     std::string_view itemText(const Item& item, std::size_t column, std::string& scratch) const;
     std::uint64_t itemKey(const Item& item) const;

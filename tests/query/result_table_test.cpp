@@ -235,6 +235,67 @@ TEST(ResultTableColours, MinusOneRestoresTheDefaultAndOutsideCellsAreIgnored) {
     EXPECT_EQ(t.textColour(0, 1), rgb(0, 0, 0)); // appended under the old defaults
 }
 
+// Leading columns coloured as a row, single cells, new defaults, a column declared later
+// and slots used again, in seeded random order, against a colour kept per cell.
+TEST(ResultTableColours, EveryCellShowsTheLastColourGivenToIt) {
+    std::mt19937 rnd(7);
+    for (int round = 0; round < 30; ++round) {
+        ResultTable t;
+        ASSERT_TRUE(t.declareColumns("a,1;b,1;c,1;d,0"));
+        std::vector<std::vector<std::pair<Colour, Colour>>> cells; // [item][column]
+        const std::vector<std::string_view> four{"w", "x", "y", "z"}, five{"w", "x", "y", "z", "v"};
+        for (int op = 0; op < 60; ++op) {
+            const int columns = t.columnCount();
+            const Colour text = static_cast<Colour>(rnd() % 4), back = static_cast<Colour>(16 + rnd() % 4);
+            const int item = cells.empty() ? -1 : static_cast<int>(rnd() % cells.size());
+            switch (rnd() % 8) {
+            case 0:
+            case 1:
+                t.appendRow(columns == 4 ? std::span(four) : std::span(five));
+                cells.emplace_back(static_cast<std::size_t>(columns),
+                                   std::pair{t.defaultTextColour(), t.defaultBackColour()});
+                break;
+            case 2:
+            case 3: {
+                if (item < 0) break;
+                const int n = static_cast<int>(rnd() % 6);
+                t.setRowColours(item, n, text, back);
+                for (int c = 0; c < std::min(n, columns); ++c) cells[item][static_cast<std::size_t>(c)] = {text, back};
+                break;
+            }
+            case 4: {
+                if (item < 0) break;
+                const int c = static_cast<int>(rnd() % static_cast<unsigned>(columns));
+                t.setCellColours(item, c, text, back);
+                cells[item][static_cast<std::size_t>(c)] = {text, back};
+                break;
+            }
+            case 5: t.setDefaultColours(text, back); break;
+            case 6:
+                if (columns == 4 && rnd() % 4 == 0) {
+                    ASSERT_TRUE(t.declareColumns("e,1"));
+                    for (auto& item : cells) item.emplace_back(t.defaultTextColour(), t.defaultBackColour());
+                }
+                break;
+            case 7:
+                if (rnd() % 6 == 0) {
+                    t.deleteAllRows();
+                    cells.clear();
+                }
+                break;
+            }
+            ASSERT_EQ(t.rowCount(), static_cast<int>(cells.size()));
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                for (std::size_t c = 0; c < cells[i].size(); ++c) {
+                    ASSERT_EQ(t.textColour(static_cast<int>(i), static_cast<int>(c)), cells[i][c].first)
+                        << "round " << round << ", op " << op << ", item " << i << ", column " << c;
+                    ASSERT_EQ(t.backColour(static_cast<int>(i), static_cast<int>(c)), cells[i][c].second)
+                        << "round " << round << ", op " << op << ", item " << i << ", column " << c;
+                }
+        }
+    }
+}
+
 TEST(ResultTableRows, DeleteAllRowsEmptiesAndSlotsAreReusedCleanly) {
     ResultTable t = tableWith("a,1;b,1", {{"long text one", "x"}, {"two", "y"}});
     t.setCellColours(0, 0, 5, 5);

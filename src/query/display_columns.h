@@ -14,6 +14,7 @@ namespace mocheng::query {
 
 inline constexpr int kResultColumnCount = 18;
 inline constexpr int kColouredColumns = 16; // columns 0..15 get the row's colours
+inline constexpr int kRemarkColumn = 15;
 inline constexpr int kSortKeyColumn = 16;
 inline constexpr int kFullTrainNumberColumn = 17;
 
@@ -37,7 +38,7 @@ inline std::string_view cellText(const ResultRow& r, int column, std::string& sc
     case 12: return fare::fareText(r.fares(), fare::FareField::FirstClass, scratch);
     case 13: return fare::fareText(r.fares(), fare::FareField::HardSleeper, scratch);
     case 14: return fare::fareText(r.fares(), fare::FareField::SoftSleeper, scratch);
-    case 15: return rowText(r, RowField::Remark, scratch);
+    case kRemarkColumn: return rowText(r, RowField::Remark, scratch);
     case 16: return rowText(r, RowField::SortKey, scratch);
     case 17: return r.fullTrainNumber;
     default: return {};

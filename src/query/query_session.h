@@ -250,8 +250,9 @@ private:
         std::uint64_t pairKeyOf(int rowIndex) const override;
     };
     ListedTexts listedTexts_;
-    // Before a step writes into row `rowIndex`: its item, when listed, keeps the texts it
-    // shows, so that the list goes on showing what it listed until the next refresh.
+    // Before the timetable change writes into row `rowIndex`: its item, when listed, keeps
+    // the remark it shows, so that the list goes on showing what it listed until the next
+    // refresh.
     void holdListedRow(int rowIndex);
     // Set while a search whose list a refresh rebuilds at once runs: rows are built and
     // filtered but not listed.

@@ -187,8 +187,9 @@ std::span<const int> QuerySession::sameNumberRows(const ResultRow& row) {
 }
 
 void QuerySession::holdListedRow(int rowIndex) {
+    // The timetable change writes the remark alone.
     const int item = resultTable.itemOfRow(rowIndex);
-    if (item >= 0) resultTable.keepTexts(item); // nothing for an item that keeps its texts already
+    if (item >= 0) resultTable.keepText(item, kRemarkColumn);
 }
 
 void QuerySession::refreshList() {

@@ -91,6 +91,7 @@ int ResultTable::appendRow(std::span<const std::string_view> texts, int rowIndex
     if (texts.size() != columns_.size()) return -1;
     Item& item = nextSlot();
     item.owned = true;
+    item.heldColumn = -1;
     item.chars.clear();
     item.ends.resize(columns_.size());
     for (std::size_t c = 0; c < texts.size(); ++c) {
@@ -107,6 +108,7 @@ int ResultTable::appendRowOf(int rowIndex) {
     if (!source_ || rowIndex < 0) return -1;
     Item& item = nextSlot();
     item.owned = false;
+    item.heldColumn = -1;
     item.chars.clear();
     item.ends.clear();
     if (size_ > 0 && rowIndex <= at(size_ - 1).rowIndex) inRowOrder_ = false;
@@ -118,7 +120,7 @@ int ResultTable::appendRowOf(int rowIndex) {
 void ResultTable::keepTexts(int item, std::span<const std::string_view> texts) {
     if (item < 0 || static_cast<std::size_t>(item) >= size_ || texts.size() != columns_.size()) return;
     Item& it = at(static_cast<std::size_t>(item));
-    if (it.owned) {
+    if (it.owned || it.heldColumn >= 0) {
         // The texts may be views of this item's own: build aside, then swap in.
         std::string chars;
         std::vector<std::uint32_t> ends(columns_.size());
@@ -128,6 +130,8 @@ void ResultTable::keepTexts(int item, std::span<const std::string_view> texts) {
         }
         it.chars = std::move(chars);
         it.ends = std::move(ends);
+        it.owned = true;
+        it.heldColumn = -1;
     } else {
         it.chars.clear();
         it.ends.resize(columns_.size());
@@ -149,11 +153,25 @@ void ResultTable::keepTexts(int item) {
     keepTexts(item, texts);
 }
 
+void ResultTable::keepText(int item, int column) {
+    if (!valid(item, column)) return;
+    Item& it = at(static_cast<std::size_t>(item));
+    if (it.owned || it.heldColumn == column) return;
+    if (it.heldColumn >= 0) { // a second text: the item keeps them all
+        keepTexts(item);
+        return;
+    }
+    it.chars.assign(text(item, column));
+    it.heldColumn = column;
+    if (column == 0) rekey(it);
+}
+
 void ResultTable::followRow(int item) {
     if (item < 0 || static_cast<std::size_t>(item) >= size_ || !source_) return;
     Item& it = at(static_cast<std::size_t>(item));
-    if (!it.owned || it.rowIndex < 0) return;
+    if ((!it.owned && it.heldColumn < 0) || it.rowIndex < 0) return;
     it.owned = false;
+    it.heldColumn = -1;
     it.chars.clear();
     it.ends.clear();
     rekey(it);
@@ -197,6 +215,7 @@ std::string_view ResultTable::itemText(const Item& item, std::size_t column, std
         const std::uint32_t from = column == 0 ? 0 : item.ends[column - 1];
         return std::string_view(item.chars).substr(from, item.ends[column] - from);
     }
+    if (static_cast<int>(column) == item.heldColumn) return item.chars;
     if (!source_) return {};
     return source_->cellText(item.rowIndex, static_cast<int>(column), scratch);
 }
@@ -214,8 +233,8 @@ std::uint64_t RowTexts::pairKeyOf(int rowIndex) const {
 }
 
 std::uint64_t ResultTable::itemKey(const Item& item) const {
-    if (item.owned) return pairKey(itemText(item, 0, pairScratch_[0]));
-    return source_ ? source_->pairKeyOf(item.rowIndex) : pairKey({});
+    if (item.owned || item.heldColumn == 0 || !source_) return pairKey(itemText(item, 0, pairScratch_[0]));
+    return source_->pairKeyOf(item.rowIndex);
 }
 
 void ResultTable::forgetPairs() {
@@ -461,8 +480,9 @@ bool ResultTable::hasItemMatching(std::uint64_t key, const PairMatch& match) con
     indexPairs();
     for (const int i : pairIndex_.find(key)) {
         const Item& item = items_[static_cast<std::size_t>(i)];
-        if ((!item.owned && source_) ? match.row(item.rowIndex)
-                                   : match.texts(itemText(item, 0, pairScratch_[0]), itemText(item, 1, pairScratch_[1])))
+        const bool fromRow = !item.owned && source_ && item.heldColumn != 0 && item.heldColumn != 1;
+        if (fromRow ? match.row(item.rowIndex)
+                    : match.texts(itemText(item, 0, pairScratch_[0]), itemText(item, 1, pairScratch_[1])))
             return true;
     }
     return false;

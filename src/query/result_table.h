@@ -63,7 +63,12 @@ public:
     void keepTexts(int item, std::span<const std::string_view> texts);
     // The same with the texts the item shows now; nothing for an item owning its texts.
     void keepTexts(int item);
-    // A row-backed item that keeps texts reads its row again (its row did not change).
+    // A row-backed item keeps the text it shows now in `column` alone, the one its row is
+    // about to change, and reads the others from its row; nothing for an item that keeps
+    // that text already or owns its texts.
+    void keepText(int item, int column);
+    // A row-backed item that keeps texts (or one) reads its row again (its row did not
+    // change).
     void followRow(int item);
     bool ownsTexts(int item) const;
     // The item linked to row `rowIndex`, -1 when none (the first, if several are).
@@ -144,8 +149,10 @@ private:
     struct Item {
         // Owned texts one after another; text c ends at ends[c]. One buffer per item keeps
         // an append to one copy into storage the slot already has. Empty for an item
-        // whose texts come from the source.
+        // whose texts come from the source, but for the one text of column heldColumn
+        // that such an item may keep in `chars`.
         bool owned = true;
+        int heldColumn = -1;
         // Of text 0, for the duplicate test; worked out when it first asks.
         mutable std::uint64_t pairKey = 0;
         mutable bool keyed = false;

@@ -209,6 +209,49 @@ TEST(ResultTableStorage, KeptTextsStandInForTheRowUntilTheItemFollowsItAgain) {
     EXPECT_TRUE(table.hasItemShowing("K3", "B-C"));
 }
 
+// An item that keeps one text shows it, and the duplicate test finds it, while its row
+// changes; its other texts follow the row. For each column kept: what the item shows after
+// the row changed, after it kept all its texts as well (the kept one among them), and
+// after it followed its row again.
+TEST(ResultTableStorage, AKeptTextStandsInForItsColumnAlone) {
+    for (int kept = 0; kept < 3; ++kept) {
+        RowsOfTexts rows;
+        rows.rows = {{"K1", "A-B", "x"}, {"K2", "A-C", "y"}};
+        ResultTable table;
+        ASSERT_TRUE(table.declareColumns("a,10;b,10;c,0"));
+        table.bindRows(&rows);
+        for (int i = 0; i < 2; ++i) ASSERT_EQ(table.appendRowOf(i), i);
+        EXPECT_TRUE(table.hasItemShowing("K2", "A-C")); // indexes both
+        table.keepText(1, kept);
+        table.keepText(1, kept); // a second time keeps the first text
+        EXPECT_FALSE(table.ownsTexts(1));
+        // The row's first text changes only where the item keeps it: the duplicate test
+        // keys a row-backed item by its row's first text when it first asks.
+        const std::vector<std::string> before = rows.rows[1];
+        rows.rows[1] = {kept == 0 ? "K9" : "K2", "A-D", "w"};
+        std::vector<std::string> shown = rows.rows[1];
+        shown[static_cast<std::size_t>(kept)] = before[static_cast<std::size_t>(kept)];
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(table.text(1, c), shown[static_cast<std::size_t>(c)]) << kept << c;
+        EXPECT_TRUE(table.hasItemShowing(shown[0], shown[1])) << kept;
+        EXPECT_EQ(table.hasItemShowing(rows.rows[1][0], "A-D"), kept == 2) << kept;
+        table.keepTexts(1);
+        EXPECT_TRUE(table.ownsTexts(1));
+        rows.rows[1] = {"K7", "A-E", "v"};
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(table.text(1, c), shown[static_cast<std::size_t>(c)]) << kept << c;
+        table.followRow(1);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(table.text(1, c), rows.rows[1][static_cast<std::size_t>(c)]) << kept << c;
+        EXPECT_TRUE(table.hasItemShowing("K7", "A-E")) << kept;
+        EXPECT_FALSE(table.hasItemShowing(shown[0], shown[1])) << kept;
+        // Two kept texts: the item keeps them all.
+        table.keepText(1, kept);
+        table.keepText(1, (kept + 1) % 3);
+        EXPECT_TRUE(table.ownsTexts(1));
+        rows.rows[1] = {"K5", "A-F", "u"};
+        EXPECT_EQ(table.text(1, 0), "K7");
+        EXPECT_EQ(table.text(1, 2), "v");
+    }
+}
+
 TEST(ResultTableStorage, RowColoursCoverTheLeadingColumnsOnly) {
     ResultTable table;
     ASSERT_TRUE(table.declareColumns("a,10;b,10;c,0"));

@@ -99,9 +99,9 @@ bool QuerySession::filterRow(ResultRow& row) {
 // - the timetable change of a row of status 2 remarks the first row of its number with
 //   status 1, 3 or 4 among those built so far (statuses the rules have set by then), and
 //   the refresh, which looks at every row, may remark that one again or a later one.
-// The rest is pure: the pairing's verdict, the duplicate test (the list is empty, the
-// search emptied it) and the checkbox tests. Holding a listed row is for the list's texts,
-// which the refresh writes afresh.
+// The rest is pure: the pairing's verdict, the duplicate test (it reads the list, which the
+// refresh empties before it lists a row) and the checkbox tests. Holding a listed row is
+// for the list's texts, which the refresh makes afresh.
 void QuerySession::prepareRow(ResultRow& row) {
     if (row.runStatus == 0 || queryMode == QueryMode::AllFares) return;
     runningDaySteps(row, false);
@@ -174,7 +174,7 @@ std::span<const int> QuerySession::pairedRows(const ResultRow& row) {
         twinRows_.add(recordKey(resultSet.row(i)), i);
         lastTwinRow_ = i;
     }
-    twinsCovered_ = std::max(twinsCovered_, resultSet.count());
+    twinsCovered_ = resultSet.count();
     if (twinRows_.empty()) return {};
     return twinRows_.find(recordKey(row));
 }

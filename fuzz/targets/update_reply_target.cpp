@@ -261,7 +261,7 @@ void updateReplyTarget(std::string_view input) {
     auto launcher = std::make_unique<NoLauncher>();
     NoLauncher& starts = *launcher;
     {
-        update::UpdateController controller(settings, env, prompter, std::move(launcher));
+        update::UpdateController controller(settings, env, prompter, update::linkedNetworkServices(), std::move(launcher));
         controller.startConnectivityCheck();
         QDeadlineTimer bound(5000); // the probe's own timeout ends it long before
         while (!controller.checkFinished() && !bound.hasExpired()) {

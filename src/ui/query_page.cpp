@@ -9,6 +9,7 @@
 #include "ui/gb_text.h"
 #include "ui/main_frame_ids.h"
 #include "ui/message_box_prompter.h"
+#include "ui/program_modules.h"
 #include "ui/query_core.h"
 #include "ui/query_page_ids.h"
 #include "ui/station_combo.h"
@@ -161,7 +162,8 @@ void QueryPage::startUpdate()
         update::UpdateEnvironment::forThisProcess(app_.programVersion().toStdString(), dataVersion_.toStdString());
     if (!options_.workingDir.isEmpty()) environment.workingDir = options_.workingDir;
     if (!options_.updateCacheDir.isEmpty()) environment.cacheDir = options_.updateCacheDir;
-    update_ = std::make_unique<update::UpdateController>(std::move(settings), std::move(environment), *prompter_);
+    update_ = std::make_unique<update::UpdateController>(std::move(settings), std::move(environment), *prompter_,
+                                                        programNetworkServices());
 
     connect(update_.get(), &update::UpdateController::newerReleaseAvailable, newRelease_, &QWidget::show);
     connect(update_.get(), &update::UpdateController::openUrlRequested, this, &QueryPage::openInBrowser);

@@ -2,14 +2,11 @@
 
 #include "ui/html_text.h"
 #include "ui/offline_note.h"
+#include "ui/program_modules.h"
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTextDocument>
-#include <QTimer>
 
 namespace mocheng::ui {
 
@@ -27,7 +24,7 @@ QByteArray readLocal(const QString& path)
 } // namespace
 
 WebView::WebView(QWidget* parent)
-    : QTextBrowser(parent), linkOpener_([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    : QTextBrowser(parent), network_(programNetworkServices()), linkOpener_([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -86,33 +83,23 @@ void WebView::showLocal(const QUrl& address)
 
 void WebView::fetchRemote(const QUrl& address)
 {
-    if (!network_) network_ = new QNetworkAccessManager(this);
-    QNetworkRequest request(address);
-    request.setTransferTimeout(timeoutMs_);
-    request.setRawHeader("Accept", "*/*");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = network_->get(request);
-    reply_ = reply;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxPageBytes) reply->abort();
-    });
-    // A page that trickles in is given up as one that stalls.
-    QTimer::singleShot(deadlineMs_, reply, [reply] { reply->abort(); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finishFetch(reply); });
+    update::PageFetchOptions options;
+    options.timeoutMs = timeoutMs_;
+    options.deadlineMs = deadlineMs_;
+    options.maxBytes = kMaxPageBytes;
+    // A later navigation deletes the fetch, so only the current one ends here.
+    fetch_ = network_.fetchPage(address, options, this, [this](const update::PageReply& page) { finishFetch(page); });
+    if (!fetch_) remoteUnavailable(address_);
 }
 
-void WebView::finishFetch(QNetworkReply* reply)
+void WebView::finishFetch(const update::PageReply& page)
 {
-    reply->deleteLater();
-    if (reply != reply_) return; // superseded by a later navigation
-    reply_.clear();
-    if (reply->error() != QNetworkReply::NoError) {
+    fetch_.clear();
+    if (!page.ok) {
         remoteUnavailable(address_);
         return;
     }
-    const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    showPage(reply->readAll(), contentType, reply->url());
+    showPage(page.body, page.contentType, page.url);
 }
 
 void WebView::showPage(const QByteArray& page, const QByteArray& contentType, const QUrl& base)
@@ -134,9 +121,9 @@ void WebView::showNothing()
 
 void WebView::cancelFetch()
 {
-    if (QNetworkReply* reply = reply_.data()) {
-        reply_.clear();
-        reply->abort();
+    if (QObject* fetch = fetch_.data()) {
+        fetch_.clear();
+        delete fetch;
     }
 }
 

@@ -4,14 +4,13 @@
 // Anything that fails leaves an empty area, without a message. Links open in the
 // system's web browser.
 
+#include "update/net/network_services.h"
+
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
 
 #include <functional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace mocheng::ui {
 
@@ -57,7 +56,7 @@ protected:
 private:
     void showLocal(const QUrl& address);
     void fetchRemote(const QUrl& address);
-    void finishFetch(QNetworkReply* reply);
+    void finishFetch(const update::PageReply& page);
     void showPage(const QByteArray& page, const QByteArray& contentType, const QUrl& base);
     void showNothing();
     void remoteUnavailable(const QUrl& address);
@@ -72,8 +71,8 @@ private:
     QUrl noteFor_;
     int timeoutMs_ = kDefaultTimeoutMs;
     int deadlineMs_ = kDefaultDeadlineMs;
-    QNetworkAccessManager* network_ = nullptr;
-    QPointer<QNetworkReply> reply_;
+    const update::NetworkServices& network_;
+    QPointer<QObject> fetch_; // the running fetch, a child of this view
     std::function<void(const QUrl&)> linkOpener_;
 };
 

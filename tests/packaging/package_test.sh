@@ -23,7 +23,8 @@ for f in usr/bin/mocheng usr/bin/mocheng-cli usr/bin/mocheng-data \
          usr/share/metainfo/io.github.mocheng.timetable.metainfo.xml \
          usr/share/doc/mocheng/copyright usr/share/doc/mocheng/changelog.gz \
          usr/share/man/man1/mocheng.1.gz usr/share/man/man1/mocheng-cli.1.gz usr/share/man/man1/mocheng-data.1.gz \
-         "$modules/mocheng_diagram.so" "$modules/mocheng_ics.so" "$modules/mocheng_print.so"; do
+         "$modules/mocheng_diagram.so" "$modules/mocheng_ics.so" "$modules/mocheng_print.so" \
+         "$modules/mocheng_network.so"; do
   [ -f "$root/$f" ] || fail "the package lacks $f"
 done
 # Every theme bitmap the theme names is there.

@@ -1,5 +1,7 @@
 #include "update/net/connectivity_check.h"
 
+#include "update/net/http_fetch.h"
+
 #include "local_http_server.h"
 
 #include <QCoreApplication>
@@ -38,7 +40,7 @@ class Connectivity : public ::testing::TestWithParam<ConnectivityCase> {};
 
 TEST_P(Connectivity, WorkerSetsTheFlags) {
     LocalHttpServer server;
-    ConnectivityCheck check;
+    ConnectivityCheck check(linkedNetworkServices());
     EXPECT_FALSE(check.finished());
     check.start(GetParam().siteRoot(server), 400ms);
     waitUntilFinished(check);
@@ -68,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConnectivityShutdown, CancelEndsAStalledCheckOffline) {
     LocalHttpServer server;
     server.stall("/");
-    ConnectivityCheck check;
+    ConnectivityCheck check(linkedNetworkServices());
     check.start(server.url("/"), 600s); // only the cancel can end it within the wait below
     while (server.requestCount("/") == 0) QThread::msleep(5);
     check.cancel();
@@ -81,7 +83,7 @@ TEST(ConnectivityShutdown, DestroyingDuringAStalledCheckWaitsForTheWorker) {
     LocalHttpServer server;
     server.stall("/");
     {
-        ConnectivityCheck check;
+        ConnectivityCheck check(linkedNetworkServices());
         check.start(server.url("/"), 300ms);
     } // must neither crash nor hang: the probe ends at its timeout
     SUCCEED();

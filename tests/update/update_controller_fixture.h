@@ -4,6 +4,8 @@
 
 #include "update/net/update_controller.h"
 
+#include "update/net/http_fetch.h"
+
 #include "local_http_server.h"
 #include "test_signing.h"
 
@@ -89,7 +91,8 @@ protected:
         env.programVersion = "331";
         env.dataVersion = "20261218";
         if (!launcher) launcher = std::make_unique<RecordingLauncher>(starts_);
-        controller_ = std::make_unique<UpdateController>(std::move(s), env, prompter_, std::move(launcher));
+        controller_ = std::make_unique<UpdateController>(std::move(s), env, prompter_, linkedNetworkServices(),
+                                                         std::move(launcher));
         return *controller_;
     }
     UpdateController& make() { return make(settings()); }

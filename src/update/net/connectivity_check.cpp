@@ -1,12 +1,10 @@
 #include "update/net/connectivity_check.h"
 
-#include "update/net/http_fetch.h"
-
 #include <QThread>
 
 namespace mocheng::update {
 
-ConnectivityCheck::ConnectivityCheck() = default;
+ConnectivityCheck::ConnectivityCheck(const NetworkServices& network) : network_(network) {}
 
 ConnectivityCheck::~ConnectivityCheck() {
     // The program is ending: it need not wait for the site's answer.
@@ -24,7 +22,7 @@ void ConnectivityCheck::checkConnection(const QUrl& siteRoot, std::chrono::milli
     online_.store(0, std::memory_order_release);
     finished_.store(0, std::memory_order_release);
     // The worker has its own network manager and event loop inside probeUrl.
-    if (!siteRoot.isEmpty() && probeUrl(siteRoot, timeout, &cancel_)) online_.store(1, std::memory_order_release);
+    if (!siteRoot.isEmpty() && network_.probe(siteRoot, timeout, &cancel_)) online_.store(1, std::memory_order_release);
     finished_.store(1, std::memory_order_release);
 }
 

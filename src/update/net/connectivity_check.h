@@ -3,7 +3,7 @@
 // thread so that the window never waits for the network. The worker writes two flags,
 // each once from 0 to 1; the query page's timer reads them.
 
-#include "update/net/http_fetch.h"
+#include "update/net/network_services.h"
 
 #include <QUrl>
 
@@ -17,7 +17,7 @@ namespace mocheng::update {
 
 class ConnectivityCheck {
 public:
-    ConnectivityCheck();
+    explicit ConnectivityCheck(const NetworkServices& network);
     // Cancels a running probe and waits for the worker to end.
     ~ConnectivityCheck();
     ConnectivityCheck(const ConnectivityCheck&) = delete;
@@ -35,6 +35,7 @@ public:
 private:
     void checkConnection(const QUrl& siteRoot, std::chrono::milliseconds timeout);
 
+    const NetworkServices& network_;
     std::atomic<int> online_{0};
     std::atomic<int> finished_{0};
     FetchCancel cancel_;

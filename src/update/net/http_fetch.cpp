@@ -1,5 +1,7 @@
 #include "update/net/http_fetch.h"
 
+#include "update/signature.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -41,13 +43,66 @@ int httpStatus(const QNetworkReply& reply) { return reply.attribute(QNetworkRequ
 
 bool isSuccess(int status) { return status >= 200 && status < 300; }
 
+// The cancel's signal ends `loop`. By its name: the network module has no copy of
+// FetchCancel's code, and the caller's own copy emits the signal.
+void quitOnCancel(const FetchCancel* cancel, QEventLoop& loop) {
+    if (cancel) QObject::connect(cancel, SIGNAL(cancelled()), &loop, SLOT(quit()));
+}
+
+// One page of the web area: the manager and the reply live as long as it does, and
+// deleting it ends the fetch without a call of `done`.
+class PageFetch : public QObject {
+public:
+    PageFetch(const QUrl& url, const PageFetchOptions& options, QObject* parent, PageDone done)
+        : QObject(parent), done_(std::move(done)) {
+        QNetworkRequest request(url);
+        request.setTransferTimeout(options.timeoutMs);
+        request.setRawHeader("Accept", "*/*");
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        reply_ = manager_.get(request);
+        const qint64 maxBytes = options.maxBytes;
+        QNetworkReply* reply = reply_;
+        connect(reply, &QNetworkReply::downloadProgress, this, [reply, maxBytes](qint64 received, qint64) {
+            if (received > maxBytes) reply->abort();
+        });
+        // A page that trickles in is given up as one that stalls.
+        QTimer::singleShot(options.deadlineMs, this, [reply] { reply->abort(); });
+        connect(reply, &QNetworkReply::finished, this, &PageFetch::finish);
+    }
+
+    ~PageFetch() override {
+        // Aborting emits finished: not to this fetch any more.
+        QObject::disconnect(reply_, nullptr, this, nullptr);
+        if (!reply_->isFinished()) reply_->abort();
+    }
+    PageFetch(const PageFetch&) = delete;
+    PageFetch& operator=(const PageFetch&) = delete;
+
+private:
+    void finish() {
+        deleteLater();
+        PageReply page;
+        page.ok = reply_->error() == QNetworkReply::NoError;
+        if (page.ok) {
+            page.contentType = reply_->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            page.body = reply_->readAll();
+            page.url = reply_->url();
+        }
+        // Once only: `done` may start another navigation, which deletes this fetch later.
+        PageDone done = std::move(done_);
+        done_ = nullptr;
+        if (done) done(page);
+    }
+
+    QNetworkAccessManager manager_;
+    QNetworkReply* reply_ = nullptr; // a child of manager_
+    PageDone done_;
+};
+
 } // namespace
 
 void setNetworkManagerFactory(NetworkManagerFactory factory) { managerFactory() = std::move(factory); }
-
-void FetchCancel::cancel() {
-    if (!cancelled_.exchange(true, std::memory_order_acq_rel)) emit cancelled();
-}
 
 QNetworkRequest makeRequest(const QUrl& url, std::chrono::milliseconds timeout) {
     QNetworkRequest request(url);
@@ -82,15 +137,11 @@ bool probeUrl(const QUrl& url, std::chrono::milliseconds timeout, const FetchCan
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // A bound on the whole probe, also for a server that trickles its head.
     QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-    bool cancelled = false;
-    if (cancel)
-        QObject::connect(cancel, &FetchCancel::cancelled, &loop, [&] {
-            cancelled = true;
-            loop.quit();
-        });
+    quitOnCancel(cancel, loop);
     // Cancelled between the check above and the connection.
-    if (cancel && cancel->isCancelled()) cancelled = true;
+    bool cancelled = cancel && cancel->isCancelled();
     if (!cancelled && !reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (cancel && cancel->isCancelled()) cancelled = true;
     if (cancelled) {
         decided = true;
         reachable = false;
@@ -138,11 +189,11 @@ int downloadFile(const QUrl& url, const QString& localPath, const DownloadOption
     };
     // The idle timeout alone lets a server that sends a byte now and then go on for days.
     QTimer::singleShot(options.deadline, &loop, fail);
-    if (options.cancel) {
-        QObject::connect(options.cancel, &FetchCancel::cancelled, &loop, fail);
-        if (options.cancel->isCancelled()) failed = true;
-    }
+    quitOnCancel(options.cancel, loop);
+    const auto cancelled = [&] { return options.cancel && options.cancel->isCancelled(); };
+    if (cancelled()) failed = true;
     if (!failed && !reply->isFinished()) loop.exec();
+    if (cancelled()) failed = true;
     if (!failed) drain();
     // Aborted here, outside the reply's own signals.
     if (!reply->isFinished()) reply->abort();
@@ -153,6 +204,17 @@ int downloadFile(const QUrl& url, const QString& localPath, const DownloadOption
         return kDownloadFailed;
     }
     return file.commit() ? kDownloadOk : kDownloadFailed;
+}
+
+QObject* fetchPage(const QUrl& url, const PageFetchOptions& options, QObject* parent, PageDone done) {
+    if (!isHttp(url)) return nullptr;
+    return new PageFetch(url, options, parent, std::move(done));
+}
+
+const NetworkServices& linkedNetworkServices() {
+    static const NetworkServices services{kNetworkServicesAbi, &probeUrl, &downloadFile, &verifyFileSignature,
+                                          &fetchPage};
+    return services;
 }
 
 } // namespace mocheng::update

@@ -1,8 +1,6 @@
 #include "update/net/update_controller.h"
 
 #include "update/ini_file.h"
-#include "update/net/http_fetch.h"
-#include "update/signature.h"
 #include "update/update_texts.h"
 
 #include <QCoreApplication>
@@ -60,9 +58,11 @@ UpdateEnvironment UpdateEnvironment::forThisProcess(std::string programVersion, 
 }
 
 UpdateController::UpdateController(UpdateSettings settings, UpdateEnvironment environment, base::Prompter& prompter,
-                                   std::unique_ptr<ProcessLauncher> launcher, QObject* parent)
+                                   const NetworkServices& network, std::unique_ptr<ProcessLauncher> launcher,
+                                   QObject* parent)
     : QObject(parent), settings_(std::move(settings)), environment_(std::move(environment)), prompter_(prompter),
-      launcher_(launcher ? std::move(launcher) : std::make_unique<DetachedProcessLauncher>()) {}
+      network_(network), launcher_(launcher ? std::move(launcher) : std::make_unique<DetachedProcessLauncher>()),
+      connectivity_(network) {}
 
 UpdateController::~UpdateController() = default;
 
@@ -116,7 +116,7 @@ void UpdateController::versionCheck() {
         return;
     }
     const QUrl probe = settings_.secondaryProbe();
-    const QUrl directory = !probe.isEmpty() && probeUrl(probe, settings_.timeout, &cancel_)
+    const QUrl directory = !probe.isEmpty() && network_.probe(probe, settings_.timeout, &cancel_)
                                ? settings_.secondaryUpdateDirectory()
                                : settings_.mainUpdateDirectory();
     if (stopped()) return;
@@ -148,7 +148,7 @@ void UpdateController::versionCheck() {
 void UpdateController::runUpdater(Edition edition) {
     const Announcement announcement = loadAnnouncement();
     const auto reachable = [this](const std::string& url) {
-        return probeUrl(QUrl(QString::fromStdString(url)), settings_.timeout, &cancel_);
+        return network_.probe(QUrl(QString::fromStdString(url)), settings_.timeout, &cancel_);
     };
     std::string chosen = announcement.updaterUrl;
     if (!reachable(chosen)) {
@@ -185,17 +185,17 @@ bool UpdateController::fetchCheckAndStart(const QString& updaterUrl, Edition edi
         return !stopped();
     };
     emit updaterDownloadStarted();
-    bool ok = downloadFile(QUrl(updaterUrl), program, options) == kDownloadOk;
+    bool ok = network_.download(QUrl(updaterUrl), program, options) == kDownloadOk;
     if (ok && !stopped()) {
         DownloadOptions small = downloadOptions();
         small.maxBytes = kMaxSignatureBytes;
-        ok = downloadFile(QUrl(updaterUrl + qs(kSignatureSuffix)), signature, small) == kDownloadOk;
+        ok = network_.download(QUrl(updaterUrl + qs(kSignatureSuffix)), signature, small) == kDownloadOk;
     }
     emit updaterDownloadFinished();
 
     const auto key = std::as_bytes(std::span(settings_.publicKey.constData(), settings_.publicKey.size()));
     // Nothing downloaded is started unless the maker's signature over it holds.
-    if (!ok || stopped() || !verifyFileSignature(fsPath(program), fsPath(signature), key)) {
+    if (!ok || stopped() || !network_.verifySignature(fsPath(program), fsPath(signature), key)) {
         removeUpdaterFiles();
         return false;
     }
@@ -210,7 +210,7 @@ bool UpdateController::fetchAnnouncement(const QUrl& updateDirectory, Edition ed
     if (!ensureCacheDir()) return false;
     DownloadOptions options = downloadOptions();
     options.maxBytes = kMaxAnnouncementBytes;
-    return downloadFile(inDirectory(updateDirectory, announcementFileName(edition)), announcementPath(), options) ==
+    return network_.download(inDirectory(updateDirectory, announcementFileName(edition)), announcementPath(), options) ==
            kDownloadOk;
 }
 

@@ -9,7 +9,7 @@
 #include "update/announcement.h"
 #include "update/edition.h"
 #include "update/net/connectivity_check.h"
-#include "update/net/http_fetch.h"
+#include "update/net/network_services.h"
 #include "update/net/process_launcher.h"
 #include "update/net/update_settings.h"
 
@@ -37,9 +37,11 @@ struct UpdateEnvironment {
 class UpdateController : public QObject {
     Q_OBJECT
 public:
-    // `launcher` null: the updater is started detached.
+    // Every request and the signature check go through `network`, which must outlive the
+    // controller. `launcher` null: the updater is started detached.
     UpdateController(UpdateSettings settings, UpdateEnvironment environment, base::Prompter& prompter,
-                     std::unique_ptr<ProcessLauncher> launcher = nullptr, QObject* parent = nullptr);
+                     const NetworkServices& network, std::unique_ptr<ProcessLauncher> launcher = nullptr,
+                     QObject* parent = nullptr);
     ~UpdateController() override;
 
     // Page initialisation: remove an updater left from an earlier run, then start the
@@ -100,6 +102,7 @@ private:
     UpdateSettings settings_;
     UpdateEnvironment environment_;
     base::Prompter& prompter_;
+    const NetworkServices& network_;
     std::unique_ptr<ProcessLauncher> launcher_;
     ConnectivityCheck connectivity_;
     FetchCancel cancel_; // the progress dialog's cancel and shutDown()

@@ -65,6 +65,9 @@ public:
 ResultListView::ResultListView(query::ResultTable& table, QWidget* parent)
     : QTableView(parent), model_(new ResultTableModel(table, this))
 {
+    // Hidden while the view is set up: each step would measure every column title again,
+    // in a font the caller is about to replace.
+    horizontalHeader()->hide();
     setModel(model_);
     setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -97,6 +100,7 @@ ResultListView::ResultListView(query::ResultTable& table, QWidget* parent)
 
     setRowHeight(rowHeight_);
     applyColumns();
+    horizontalHeader()->show();
 }
 
 void ResultListView::applyColumns()

@@ -2,8 +2,9 @@
 # Start-up of the desktop program on the national network, offscreen: from process start
 # to a query page ready for typing (MOCHENG_EXIT_WHEN_READY: the program ends once a
 # control of the query page has the focus in an exposed window), against a bare Qt
-# Widgets program that shows one empty window under the same condition. The start on the
-# small sample network is timed beside them: the difference is what the national file costs.
+# Widgets program that shows one empty window under the same condition. Both end right
+# after "ready" (std::_Exit), so neither one's teardown is timed. The start on the small
+# sample network is timed beside them: the difference is what the national file costs.
 #
 #   bench/gui_start.sh            (SEED, RUNS as in bench/common.sh)
 set -euo pipefail

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -14,22 +15,22 @@ void print(std::FILE* stream, const QString& text) { std::fputs(text.toUtf8().co
 
 // For the start-up benchmark (bench/gui_start.sh): with MOCHENG_EXIT_WHEN_READY set, the
 // program prints "ready" and ends as soon as a control of the query page has the keyboard
-// focus in a window on the screen, that is, when the user could start typing.
+// focus in a window on the screen, that is, when the user could start typing. It ends at
+// once, without tearing the windows down: that is no part of the wait being measured, and
+// the benchmark's bare window ends the same way.
 void exitWhenReady(QApplication& application)
 {
     if (!qEnvironmentVariableIsSet("MOCHENG_EXIT_WHEN_READY")) return;
     auto* probe = new QTimer(&application);
-    QObject::connect(probe, &QTimer::timeout, probe, [probe] {
+    QObject::connect(probe, &QTimer::timeout, probe, [] {
         QWidget* focus = QApplication::focusWidget();
         QWindow* window = focus ? focus->window()->windowHandle() : nullptr;
         if (!window || !window->isExposed() || !focus->isVisible()) return;
         for (QWidget* w = focus; w; w = w->parentWidget()) {
             if (!qobject_cast<mocheng::ui::QueryPage*>(w)) continue;
-            probe->stop();
             std::puts("ready");
             std::fflush(stdout);
-            QCoreApplication::exit(0);
-            return;
+            std::_Exit(0);
         }
     });
     probe->start(0);

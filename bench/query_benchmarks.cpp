@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 
 namespace mocheng::bench {
 namespace {
@@ -176,6 +177,42 @@ void registerRecordFetch() {
 
 } // namespace
 
+// Header clicks on the station timetable's list, alternately ascending and descending, so
+// that each sort starts from the order the one before left. The first sort by a column
+// (here, before the runs) reads every row's fares, which prices the rows not yet priced.
+// The limit sorts as many plain ints, copied afresh each time.
+void registerSorts(std::vector<Comparison>& out, const Action& fill) {
+    auto addSort = [&fill](const char* name, int column) {
+        auto page = std::make_shared<Page>();
+        fill(*page);
+        page->session.tableForView().sortBy(column, false);
+        benchmark::RegisterBenchmark(name, [page, column](benchmark::State& state) {
+            query::ResultTable& table = page->session.tableForView();
+            bool ascending = false;
+            for (auto _ : state) table.sortBy(column, ascending = !ascending);
+            state.counters["rows"] = table.rowCount();
+        })->Unit(benchmark::kMicrosecond);
+        return page->session.table().rowCount();
+    };
+    addSort("query/sort-by-fare", 9); // 硬座
+    const int rows = addSort("query/sort-by-time", 4); // 发时
+    std::vector<int> values(static_cast<std::size_t>(rows));
+    std::mt19937 random(1);
+    for (int& v : values) v = static_cast<int>(random() % 1440);
+    benchmark::RegisterBenchmark("limit/sort", [values](benchmark::State& state) {
+        std::vector<int> v;
+        for (auto _ : state) {
+            v = values;
+            std::sort(v.begin(), v.end());
+            benchmark::DoNotOptimize(v.data());
+        }
+        state.counters["rows"] = double(values.size());
+    })->Unit(benchmark::kMicrosecond);
+    out.push_back({"sort the station timetable's list by a fare (header click)", "query/sort-by-fare", "limit/sort",
+                   "", 0, 0, 0});
+    out.push_back({"  by the departure time", "query/sort-by-time", "limit/sort", "", 0, 0, 0});
+}
+
 std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
     const BenchNetwork& n = benchNetwork();
     const data::TimetableDb& db = n.db;
@@ -311,6 +348,7 @@ std::vector<Comparison> registerBenchmarks(const std::filesystem::path& peer) {
     })->Unit(benchmark::kMicrosecond);
     out.push_back({"filter checkbox on the station timetable's rows", "query/filter-refresh", "limit/filter-refresh",
                    "", 10, 0, 0});
+    registerSorts(out, timetable);
     registerJourneyBenchmarks(out);
     return out;
 }

@@ -5,28 +5,6 @@
 namespace mocheng::fare {
 namespace {
 
-// Room for the longest amount, and for three of them joined.
-constexpr std::size_t kAmountChars = 24;
-
-// Writes the text of an amount ending at `end`, backwards; returns its first character.
-char* amountBackwards(char* end, const Fare& fare) {
-    const Tenths t = fare.tenths;
-    // Built from the magnitude: the most negative value cannot arise, amounts are bounded.
-    Tenths magnitude = t < 0 ? -t : t;
-    char* p = end;
-    if (fare.form == FareForm::OneDecimal || magnitude % 10 != 0) {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        *--p = '.';
-    }
-    magnitude /= 10;
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (t < 0) *--p = '-';
-    return p;
-}
-
 // The berths joined by "/", written backwards from the last.
 template <std::size_t N>
 void writeJoined(std::string& out, const std::array<Fare, N>& berths) {

@@ -43,6 +43,29 @@ constexpr Tenths wholeTenths(Tenths t) { return t / 10 * 10; }
 // Tenths as yuan, for the reference values that the row keeps as numbers.
 constexpr double yuanOf(Tenths t) { return static_cast<double>(t) / 10; }
 
+// Room for the longest amount text (amounts are bounded: see detail::kLargest).
+inline constexpr std::size_t kAmountChars = 24;
+
+// Writes the text of a Shown or OneDecimal amount ending at `end`, backwards ("%d" when
+// whole and Shown, else one decimal); returns its first character.
+inline char* amountBackwards(char* end, const Fare& fare) {
+    const Tenths t = fare.tenths;
+    // Built from the magnitude: the most negative value cannot arise, amounts are bounded.
+    Tenths magnitude = t < 0 ? -t : t;
+    char* p = end;
+    if (fare.form == FareForm::OneDecimal || magnitude % 10 != 0) {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        *--p = '.';
+    }
+    magnitude /= 10;
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (t < 0) *--p = '-';
+    return p;
+}
+
 // The text of one amount ("" for Unpriced), and of one of the eleven fields of a set: an
 // amount is written into `scratch` (which keeps its capacity from text to text) and the
 // view points there; "－" and "" are constants.

@@ -1,12 +1,15 @@
 #pragma once
 // The eighteen columns of the query page's result list, in their order; the last two are
-// hidden (width 0): the sort key and the link back to the row.
+// hidden (width 0): the sort key and the link back to the row. The sort's keys of the
+// columns come from the row's numbers where those give the key of the text exactly.
 
 #include "fare/fare_text.h"
 #include "query/result_row.h"
 #include "query/row_text.h"
+#include "query/sort_key.h"
 
 #include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -42,6 +45,118 @@ inline std::string_view cellText(const ResultRow& r, int column, std::string& sc
     case 16: return rowText(r, RowField::SortKey, scratch);
     case 17: return r.fullTrainNumber;
     default: return {};
+    }
+}
+
+namespace keys {
+
+// A text the row holds as a view: read as the sort reads any text.
+inline bool ofView(std::string_view s, SortKey& key) {
+    key = SortKey::ofText(s);
+    return true;
+}
+
+// "－", the text of no fare.
+inline bool ofNoFare(SortKey& key) {
+    static const SortKey dash = SortKey::ofText(fare::noFareText());
+    key = dash;
+    return true;
+}
+
+// "HH:MM" of two digits each; a time of other characters (damaged data) is left to its
+// text.
+inline bool ofTime(const RowTime& t, SortKey& key) {
+    const std::string_view h = t.hours(), m = t.minutes();
+    if (h.size() != 2 || m.size() != 2) return false;
+    const unsigned h0 = h[0] - '0', h1 = h[1] - '0', m0 = m[0] - '0', m1 = m[1] - '0';
+    if (h0 > 9 || h1 > 9 || m0 > 9 || m1 > 9) return false;
+    key = SortKey::ofClock(int(h0), int(h1), int(m0), int(m1));
+    return true;
+}
+
+// writeDuration's "hh:mm" of a duration that is not negative: the hours' last two digits.
+inline bool ofDuration(long long minutes, SortKey& key) {
+    if (minutes < 0) return false;
+    const int h = static_cast<int>(minutes / 60 % 100), m = static_cast<int>(minutes % 60);
+    key = SortKey::ofClock(h / 10, h % 10, m / 10, m % 10);
+    return true;
+}
+
+// "%d" of a number that is not negative, up to eight digits: all digits, so a number.
+inline bool ofWhole(long long v, SortKey& key) {
+    if (v < 0 || v > 99'999'999) return false;
+    char text[8];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    key = SortKey::ofShort(SortKey::Kind::Number, {text, static_cast<std::size_t>(end - text)}, v);
+    return true;
+}
+
+// fareText of one amount: "" (unpriced), "－", or an amount of up to eight characters as
+// its text reads. Only a whole amount, not negative and not written with its decimal, is
+// all digits; any amount reads as its whole yuan, the fraction dropped toward zero.
+inline bool ofFare(const fare::Fare& f, SortKey& key) {
+    switch (f.form) {
+    case fare::FareForm::Unpriced: key = SortKey::empty(); return true;
+    case fare::FareForm::NoFare: return ofNoFare(key);
+    case fare::FareForm::Shown:
+    case fare::FareForm::OneDecimal: break;
+    }
+    char text[fare::kAmountChars];
+    char* const end = text + sizeof text;
+    const char* const from = fare::amountBackwards(end, f);
+    const std::string_view s(from, static_cast<std::size_t>(end - from));
+    if (s.size() > 8) return false;
+    const bool digits = f.form == fare::FareForm::Shown && f.tenths >= 0 && f.tenths % 10 == 0;
+    key = SortKey::ofShort(digits ? SortKey::Kind::Number : SortKey::Kind::Text, s, f.tenths / 10);
+    return true;
+}
+
+// A sleeper column: "－" unless it shows its berths, whose joined text is left to itself.
+inline bool ofBerths(bool shown, SortKey& key) { return !shown && ofNoFare(key); }
+
+// 车次: a blank, then the number of up to seven characters.
+inline bool ofTrainNumber(const ResultRow& r, SortKey& key) {
+    if (r.listNumber) {
+        key = SortKey::empty();
+        return true;
+    }
+    if (r.shownNumber.size() > 7) return false;
+    char text[8] = {' '};
+    r.shownNumber.copy(text + 1, 7);
+    // A blank is neither a digit nor a date's; the number is read past blanks.
+    key = SortKey::ofShort(SortKey::Kind::Text, {text, 1 + r.shownNumber.size()}, data::toNumber64(r.shownNumber));
+    return true;
+}
+
+} // namespace keys
+
+// The sort key of cellText(r, column) made from the row, where the row's numbers give it
+// exactly (ResultTable::compareKeys on it answers as compareCells on the text); false where
+// only the text can say (a long or damaged text, a route, a remark, the berths).
+inline bool cellKey(const ResultRow& r, int column, SortKey& key) {
+    switch (column) {
+    case 0: return keys::ofTrainNumber(r, key);
+    case 1:
+    case 15:
+        if ((column == 1 && !r.listNumber) || (column == 15 && r.remark.kind != RowRemark::Kind::None)) return false;
+        key = SortKey::empty();
+        return true;
+    case 2: return r.listNumber ? keys::ofWhole(*r.listNumber, key) : keys::ofView(r.className, key);
+    case 3: return keys::ofView(r.fromStation, key);
+    case 4: return keys::ofTime(r.departTime, key);
+    case 5: return keys::ofView(r.toStation, key);
+    case 6: return keys::ofTime(r.arriveTime, key);
+    case 7: return keys::ofWhole(r.distance, key);
+    case 8: return keys::ofDuration(r.durationMinutes, key);
+    case 9: return keys::ofFare(r.fares().hardSeat, key);
+    case 10: return keys::ofFare(r.fares().softSeat, key);
+    case 11: return keys::ofFare(r.fares().secondClass, key);
+    case 12: return keys::ofFare(r.fares().firstClass, key);
+    case 13: return keys::ofBerths(r.fares().hardSleeper, key);
+    case 14: return keys::ofBerths(r.fares().softSleeper, key);
+    case 16: return keys::ofTime(r.sortTime, key);
+    case 17: return keys::ofView(r.fullTrainNumber, key);
+    default: return false;
     }
 }
 

@@ -248,6 +248,7 @@ private:
         const ResultSet* set = nullptr;
         std::string_view cellText(int rowIndex, int column, std::string& scratch) const override;
         std::uint64_t pairKeyOf(int rowIndex) const override;
+        bool cellKey(int rowIndex, int column, SortKey& key) const override;
     };
     ListedTexts listedTexts_;
     // Before the timetable change writes into row `rowIndex`: its item, when listed, keeps

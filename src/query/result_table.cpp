@@ -308,37 +308,44 @@ int ResultTable::compareCells(std::string_view a, std::string_view b) {
 
 namespace {
 
-// The key's kind, prefix and text; its number and date are read only by a number or a
-// date first, so a sort fills them only when its column holds one.
-ResultTable::SortKey textKeyOf(std::string_view s) {
-    using Kind = ResultTable::SortKey::Kind;
-    ResultTable::SortKey k;
-    k.kind = allDigits(s) ? Kind::Number : isSlashDate(s) ? Kind::Date : Kind::Text;
-    for (std::size_t i = 0; i < 8; ++i)
-        k.prefix = k.prefix << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+using SortKey = ResultTable::SortKey;
+
+// The key's kind, size, prefix and text; its number and date are read only by a number or
+// a date first, so a sort fills them only when its column holds one.
+SortKey textKeyOf(std::string_view s) {
+    SortKey k;
+    k.kind = allDigits(s) ? SortKey::Kind::Number : isSlashDate(s) ? SortKey::Kind::Date : SortKey::Kind::Text;
+    k.size = static_cast<std::uint32_t>(s.size());
+    k.prefix = SortKey::prefixOf(s);
     k.text = s;
+    if (s.size() == 5 && s[2] == ':') {
+        const unsigned h0 = s[0] - '0', h1 = s[1] - '0', m0 = s[3] - '0', m1 = s[4] - '0';
+        if (h0 < 10 && h1 < 10 && m0 < 10 && m1 < 10) {
+            k.ranked = true;
+            k.rank = ((h0 * 10 + h1) * 10 + m0) * 10 + m1;
+        }
+    }
     return k;
 }
 
-void fillNumber(ResultTable::SortKey& k) { k.number = data::toNumber64(k.text); }
+void fillNumber(SortKey& k) { k.number = data::toNumber64(k.text); }
 
-void fillDate(ResultTable::SortKey& k) {
+void fillDate(SortKey& k) {
+    // A key made from a row's numbers may hold no text: a text of at most eight bytes is
+    // then its prefix.
+    char bytes[8];
+    std::string_view s = k.text;
+    if (s.size() != k.size) {
+        for (std::size_t i = 0; i < 8; ++i) bytes[i] = static_cast<char>(k.prefix >> (56 - 8 * i));
+        s = std::string_view(bytes, k.size);
+    }
     // A part of at most four characters reads as -999..9999, of two as -9..99: packed,
     // the parts compare in turn as compareCells takes them.
-    const std::string_view s = k.text;
     k.date = ((part(s, 6, 4) + 999) * 109 + part(s, 3, 2) + 9) * 109 + part(s, 0, 2) + 9;
 }
 
-} // namespace
-
-ResultTable::SortKey ResultTable::sortKeyOf(std::string_view s) {
-    SortKey k = textKeyOf(s);
-    fillNumber(k);
-    fillDate(k);
-    return k;
-}
-
-int ResultTable::compareKeys(const SortKey& a, const SortKey& b) {
+// Inline in the merge below: it is most of a mixed column's sort.
+[[gnu::always_inline]] inline int compare(const SortKey& a, const SortKey& b) {
     switch (a.kind) {
     case SortKey::Kind::Number: return sign(a.number - b.number);
     case SortKey::Kind::Date: return sign(a.date - b.date);
@@ -347,58 +354,86 @@ int ResultTable::compareKeys(const SortKey& a, const SortKey& b) {
     // Zero padding puts a shorter text first where it is a prefix of the other, so
     // prefixes that differ decide as the whole texts would.
     if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-    // Equal within eight bytes: two texts no longer than that differ only in length.
-    if (a.text.size() <= 8 && b.text.size() <= 8)
-        return a.text.size() < b.text.size() ? -1 : a.text.size() > b.text.size() ? 1 : 0;
+    // Equal within eight bytes, and one text no longer than that: it is all in its prefix,
+    // so it is the start of the other, and the shorter comes first.
+    if (a.size <= 8 || b.size <= 8) return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
     const int c = a.text.compare(b.text);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
+
+} // namespace
+
+SortKey SortKey::ofText(std::string_view s) {
+    SortKey k = textKeyOf(s);
+    fillNumber(k);
+    return k;
+}
+
+ResultTable::SortKey ResultTable::sortKeyOf(std::string_view s) {
+    SortKey k = SortKey::ofText(s);
+    fillDate(k);
+    return k;
+}
+
+int ResultTable::compareKeys(const SortKey& a, const SortKey& b) { return compare(a, b); }
 
 void ResultTable::sortBy(int column, bool ascending) {
     sortColumn_ = column;
     sortAscending_ = ascending;
     if (column < 0 || column >= columnCount() || size_ < 2) return;
     const auto c = static_cast<std::size_t>(column);
-    // The column's texts once, side by side (so that the comparisons do not visit the
-    // items), each read into its key.
-    keyChars_.clear();
+    // Each item's key once, side by side (so that the comparisons do not visit the items):
+    // from its row where the row gives one, else read from its text. The texts go into one
+    // buffer first, as views of it last only once it has stopped growing.
     keys_.resize(size_);
-    std::vector<std::size_t>& ends = scratch_;
-    ends.resize(size_);
-    std::string& cell = cellScratch_[c];
-    for (std::size_t i = 0; i < size_; ++i) {
-        keyChars_.append(itemText(at(i), c, cell));
-        ends[i] = keyChars_.size();
-    }
-    bool numbers = false, dates = false, texts = false, longTexts = false;
-    for (std::size_t i = 0; i < size_; ++i) {
-        const std::size_t from = i == 0 ? 0 : ends[i - 1];
-        SortKey& k = keys_[i];
-        k = textKeyOf(std::string_view(keyChars_).substr(from, ends[i] - from));
+    keyChars_.clear();
+    textKeys_.clear();
+    bool numbers = false, dates = false, texts = false, longTexts = false, ranked = true;
+    const auto note = [&](const SortKey& k) {
         numbers = numbers || k.kind == SortKey::Kind::Number;
         dates = dates || k.kind == SortKey::Kind::Date;
         texts = texts || k.kind == SortKey::Kind::Text;
-        longTexts = longTexts || k.text.size() > 8;
+        longTexts = longTexts || k.size > 8;
+        ranked = ranked && k.ranked;
+    };
+    std::string& cell = cellScratch_[c];
+    for (std::size_t i = 0; i < size_; ++i) {
+        const Item& item = at(i);
+        if (!item.owned && item.heldColumn != column && source_ &&
+            source_->cellKey(item.rowIndex, column, keys_[i])) {
+            note(keys_[i]);
+            continue;
+        }
+        keyChars_.append(itemText(item, c, cell));
+        textKeys_.push_back({i, keyChars_.size()});
     }
-    for (SortKey& k : keys_) {
-        if (numbers) fillNumber(k);
-        if (dates) fillDate(k);
+    std::size_t from = 0;
+    for (const TextKey& t : textKeys_) {
+        keys_[t.position] = textKeyOf(std::string_view(keyChars_).substr(from, t.end - from));
+        note(keys_[t.position]);
+        from = t.end;
     }
-    if (int(numbers) + int(dates) + int(texts) == 1 && !(texts && longTexts)) {
-        // One kind throughout (texts of at most eight bytes): the comparison is then a
-        // total order of one packed value per key, and a stable sort of those values gives
-        // the order the merge gives the keys.
+    // A key from a row comes with its number.
+    if (numbers)
+        for (const TextKey& t : textKeys_) fillNumber(keys_[t.position]);
+    if (dates)
+        for (SortKey& k : keys_) fillDate(k);
+    if (ranked || (int(numbers) + int(dates) + int(texts) == 1 && !(texts && longTexts))) {
+        // Ranks throughout, or one kind throughout (texts of at most eight bytes): the
+        // comparison is then a total order of one packed value per key, and a stable sort
+        // of those values gives the order the merge gives the keys.
         constexpr std::uint64_t signBit = std::uint64_t{1} << 63;
         packed_.resize(size_);
         for (std::size_t i = 0; i < size_; ++i) {
             const SortKey& k = keys_[i];
-            packed_[i].major = numbers ? static_cast<std::uint64_t>(k.number) ^ signBit
-                               : dates ? static_cast<std::uint64_t>(k.date) ^ signBit
-                                       : k.prefix;
-            packed_[i].minor = texts ? static_cast<std::uint32_t>(k.text.size()) : 0;
+            packed_[i].major = ranked    ? k.rank
+                               : numbers ? static_cast<std::uint64_t>(k.number) ^ signBit
+                               : dates   ? static_cast<std::uint64_t>(k.date) ^ signBit
+                                         : k.prefix;
+            packed_[i].minor = texts && !ranked ? k.size : 0;
             packed_[i].position = static_cast<std::uint32_t>(i);
         }
-        radixSort(packed_, packedScratch_, ascending);
+        radixSort(ascending);
         order_.resize(size_);
         for (std::size_t i = 0; i < size_; ++i) order_[i] = packed_[i].position;
     } else {
@@ -406,9 +441,10 @@ void ResultTable::sortBy(int column, bool ascending) {
         // though the typed comparison is not a consistent order across mixed columns.
         order_.resize(size_);
         for (std::size_t i = 0; i < size_; ++i) order_[i] = i;
-        mergeSort(order_, scratch_, [&](std::size_t x, std::size_t y) {
-            return (ascending ? compareKeys(keys_[x], keys_[y]) : compareKeys(keys_[y], keys_[x])) < 0;
-        });
+        if (ascending)
+            mergeSort(order_, scratch_, [&](std::size_t x, std::size_t y) { return compare(keys_[x], keys_[y]) < 0; });
+        else
+            mergeSort(order_, scratch_, [&](std::size_t x, std::size_t y) { return compare(keys_[y], keys_[x]) < 0; });
     }
     // Position i takes the item at order_[i]; the items stay in their slots.
     bool moved = false;
@@ -421,17 +457,33 @@ void ResultTable::sortBy(int column, bool ascending) {
     if (moved) inRowOrder_ = false;
 }
 
-void ResultTable::radixSort(std::vector<Packed>& a, std::vector<Packed>& buffer, bool ascending) {
-    // Least significant digit first, one counting pass per byte that differs between the
-    // values (the constant bytes of "HH:MM" cost nothing); complemented digits order
-    // descending. Every pass is stable, so equal values keep their order.
+void ResultTable::radixSort(bool ascending) {
+    std::vector<Packed>& a = packed_;
+    std::vector<Packed>& buffer = packedScratch_;
     buffer.resize(a.size());
-    std::uint64_t majorDiff = 0;
+    std::uint64_t majorDiff = 0, low = a[0].major, high = a[0].major;
     std::uint32_t minorDiff = 0;
     for (const Packed& p : a) {
         majorDiff |= p.major ^ a[0].major;
         minorDiff |= p.minor ^ a[0].minor;
+        low = std::min(low, p.major);
+        high = std::max(high, p.major);
     }
+    // Values of a narrow range (times, distances, whole fares) take one counting pass over
+    // a counter per value, from the lowest (or, descending, the highest) up. Stable: equal
+    // values keep their order.
+    if (minorDiff == 0 && high - low < std::max<std::uint64_t>(256, 2 * a.size())) {
+        const auto slot = [&](const Packed& p) { return ascending ? p.major - low : high - p.major; };
+        counts_.assign(high - low + 2, 0);
+        for (const Packed& p : a) ++counts_[slot(p) + 1];
+        for (std::size_t d = 1; d < counts_.size(); ++d) counts_[d] += counts_[d - 1];
+        for (const Packed& p : a) buffer[counts_[slot(p)]++] = p;
+        a.swap(buffer);
+        return;
+    }
+    // Else least significant digit first, one counting pass per byte that differs between
+    // the values (the constant bytes of "HH:MM" cost nothing); complemented digits order
+    // descending. Every pass is stable, so equal values keep their order.
     const unsigned flip = ascending ? 0u : 0xFFu;
     auto pass = [&](auto digitOf) {
         std::array<std::size_t, 257> count{};

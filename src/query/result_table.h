@@ -6,6 +6,7 @@
 // displays it; the searches list their rows into it, and the view reads them back here.
 
 #include "query/row_groups.h"
+#include "query/sort_key.h"
 
 #include <cstdint>
 #include <span>
@@ -29,6 +30,10 @@ public:
     // ResultTable::pairKey of row `rowIndex`'s text of column 0; by default that text
     // written and hashed, a source may work it out without writing it.
     virtual std::uint64_t pairKeyOf(int rowIndex) const;
+    // The sort key of that text made from the row without writing the text, such that
+    // compareKeys on it answers as compareCells on the text; false where the row cannot
+    // give one (then the sort reads the text).
+    virtual bool cellKey(int /*rowIndex*/, int /*column*/, SortKey& /*key*/) const { return false; }
 
 protected:
     ~RowTexts() = default;
@@ -96,14 +101,8 @@ public:
 
     // compareCells with what it reads of a text worked out once, for the sort: for every
     // two texts, compareKeys(sortKeyOf(a), sortKeyOf(b)) == compareCells(a, b). A key
-    // holds a view of its text.
-    struct SortKey {
-        enum class Kind : std::uint8_t { Number, Date, Text } kind = Kind::Text;
-        long long number = 0; // the text read as an integer (compared when the first is a number)
-        long long date = 0;   // year, month, day read at the date's places, packed in that order
-        std::uint64_t prefix = 0; // the first eight bytes, big-endian, zero-padded
-        std::string_view text;
-    };
+    // read from a text holds a view of it.
+    using SortKey = query::SortKey;
     static SortKey sortKeyOf(std::string_view text);
     static int compareKeys(const SortKey& first, const SortKey& second);
 
@@ -206,6 +205,12 @@ private:
     bool inRowOrder_ = true;
     std::vector<std::size_t> order_, scratch_; // sort buffers, kept between sorts
     std::vector<SortKey> keys_;
+    // The positions whose keys are read from their texts, each with the end of its text
+    // in keyChars_.
+    struct TextKey {
+        std::size_t position, end;
+    };
+    std::vector<TextKey> textKeys_;
     std::vector<std::string_view> heldTexts_;
     struct Packed {
         std::uint64_t major;
@@ -213,7 +218,9 @@ private:
         std::uint32_t position;
     };
     std::vector<Packed> packed_, packedScratch_;
-    static void radixSort(std::vector<Packed>& values, std::vector<Packed>& buffer, bool ascending);
+    // Sorts packed_ (with packedScratch_ and counts_): stable, by major, then minor.
+    void radixSort(bool ascending);
+    std::vector<std::uint32_t> counts_;
     std::string keyChars_; // texts of the sorted column that live in no row
     // Slots 0..pairsIndexed_-1 by pairKey, for the duplicate test of every new row; the
     // items listed since are added when it next asks.

@@ -151,4 +151,9 @@ std::string_view QuerySession::ListedTexts::cellText(int rowIndex, int column, s
     return query::cellText(set->row(rowIndex), column, scratch);
 }
 
+bool QuerySession::ListedTexts::cellKey(int rowIndex, int column, SortKey& key) const {
+    if (rowIndex < 0 || rowIndex > set->lastRowIndex()) return false;
+    return query::cellKey(set->row(rowIndex), column, key);
+}
+
 } // namespace mocheng::query

@@ -8,8 +8,11 @@
 #include "query/row_text.h"
 #include "query/sort_key.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -63,13 +66,13 @@ inline bool ofNoFare(SortKey& key) {
     return true;
 }
 
-// "HH:MM" of two digits each; a time of other characters (damaged data) is left to its
-// text.
+// "HH:MM" of two digits each, the minutes below 60; a time of other characters (damaged
+// data) is left to its text.
 inline bool ofTime(const RowTime& t, SortKey& key) {
     const std::string_view h = t.hours(), m = t.minutes();
     if (h.size() != 2 || m.size() != 2) return false;
     const unsigned h0 = h[0] - '0', h1 = h[1] - '0', m0 = m[0] - '0', m1 = m[1] - '0';
-    if (h0 > 9 || h1 > 9 || m0 > 9 || m1 > 9) return false;
+    if (h0 > 9 || h1 > 9 || m0 > 5 || m1 > 9) return false;
     key = SortKey::ofClock(int(h0), int(h1), int(m0), int(m1));
     return true;
 }
@@ -130,34 +133,53 @@ inline bool ofTrainNumber(const ResultRow& r, SortKey& key) {
 
 } // namespace keys
 
+// Calls `use` with the function that makes the sort key of `column`'s text from a row,
+// bool(const ResultRow&, SortKey&) as cellKey below; false, without calling it, for a
+// column whose texts only the texts can say.
+template <class Use> bool withKeyMaker(int column, Use&& use) {
+    using R = const ResultRow&;
+    using K = SortKey&;
+    switch (column) {
+    case 0: return use([](R r, K k) { return keys::ofTrainNumber(r, k); });
+    case 1: return use([](R r, K k) { return r.listNumber && (k = SortKey::empty(), true); });
+    case 2: return use([](R r, K k) { return r.listNumber ? keys::ofWhole(*r.listNumber, k) : keys::ofView(r.className, k); });
+    case 3: return use([](R r, K k) { return keys::ofView(r.fromStation, k); });
+    case 4: return use([](R r, K k) { return keys::ofTime(r.departTime, k); });
+    case 5: return use([](R r, K k) { return keys::ofView(r.toStation, k); });
+    case 6: return use([](R r, K k) { return keys::ofTime(r.arriveTime, k); });
+    case 7: return use([](R r, K k) { return keys::ofWhole(r.distance, k); });
+    case 8: return use([](R r, K k) { return keys::ofDuration(r.durationMinutes, k); });
+    case 9: return use([](R r, K k) { return keys::ofFare(r.fares().hardSeat, k); });
+    case 10: return use([](R r, K k) { return keys::ofFare(r.fares().softSeat, k); });
+    case 11: return use([](R r, K k) { return keys::ofFare(r.fares().secondClass, k); });
+    case 12: return use([](R r, K k) { return keys::ofFare(r.fares().firstClass, k); });
+    case 13: return use([](R r, K k) { return keys::ofBerths(r.fares().hardSleeper, k); });
+    case 14: return use([](R r, K k) { return keys::ofBerths(r.fares().softSleeper, k); });
+    case 15: return use([](R r, K k) { return r.remark.kind == RowRemark::Kind::None && (k = SortKey::empty(), true); });
+    case 16: return use([](R r, K k) { return keys::ofTime(r.sortTime, k); });
+    case 17: return use([](R r, K k) { return keys::ofView(r.fullTrainNumber, k); });
+    default: return false;
+    }
+}
+
 // The sort key of cellText(r, column) made from the row, where the row's numbers give it
 // exactly (ResultTable::compareKeys on it answers as compareCells on the text); false where
 // only the text can say (a long or damaged text, a route, a remark, the berths).
 inline bool cellKey(const ResultRow& r, int column, SortKey& key) {
-    switch (column) {
-    case 0: return keys::ofTrainNumber(r, key);
-    case 1:
-    case 15:
-        if ((column == 1 && !r.listNumber) || (column == 15 && r.remark.kind != RowRemark::Kind::None)) return false;
-        key = SortKey::empty();
+    return withKeyMaker(column, [&](auto make) { return make(r, key); });
+}
+
+// cellKey of one column for many rows: made[i] = cellKey(*rowOf(rows[i]), column, keys[i]),
+// 0 where rowOf gives no row (nullptr) or the column has no key maker.
+template <class RowOf>
+void cellKeys(RowOf rowOf, std::span<const int> rows, int column, std::span<SortKey> keys,
+              std::span<std::uint8_t> made) {
+    std::fill(made.begin(), made.end(), std::uint8_t{0});
+    withKeyMaker(column, [&](auto make) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (const ResultRow* r = rowOf(rows[i])) made[i] = make(*r, keys[i]);
         return true;
-    case 2: return r.listNumber ? keys::ofWhole(*r.listNumber, key) : keys::ofView(r.className, key);
-    case 3: return keys::ofView(r.fromStation, key);
-    case 4: return keys::ofTime(r.departTime, key);
-    case 5: return keys::ofView(r.toStation, key);
-    case 6: return keys::ofTime(r.arriveTime, key);
-    case 7: return keys::ofWhole(r.distance, key);
-    case 8: return keys::ofDuration(r.durationMinutes, key);
-    case 9: return keys::ofFare(r.fares().hardSeat, key);
-    case 10: return keys::ofFare(r.fares().softSeat, key);
-    case 11: return keys::ofFare(r.fares().secondClass, key);
-    case 12: return keys::ofFare(r.fares().firstClass, key);
-    case 13: return keys::ofBerths(r.fares().hardSleeper, key);
-    case 14: return keys::ofBerths(r.fares().softSleeper, key);
-    case 16: return keys::ofTime(r.sortTime, key);
-    case 17: return keys::ofView(r.fullTrainNumber, key);
-    default: return false;
-    }
+    });
 }
 
 // Every column's text, each written into its own scratch where it is written at all.

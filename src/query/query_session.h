@@ -248,7 +248,8 @@ private:
         const ResultSet* set = nullptr;
         std::string_view cellText(int rowIndex, int column, std::string& scratch) const override;
         std::uint64_t pairKeyOf(int rowIndex) const override;
-        bool cellKey(int rowIndex, int column, SortKey& key) const override;
+        void cellKeys(std::span<const int> rows, int column, std::span<SortKey> keys,
+                      std::span<std::uint8_t> made) const override;
     };
     ListedTexts listedTexts_;
     // Before the timetable change writes into row `rowIndex`: its item, when listed, keeps

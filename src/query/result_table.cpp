@@ -320,9 +320,9 @@ SortKey textKeyOf(std::string_view s) {
     k.text = s;
     if (s.size() == 5 && s[2] == ':') {
         const unsigned h0 = s[0] - '0', h1 = s[1] - '0', m0 = s[3] - '0', m1 = s[4] - '0';
-        if (h0 < 10 && h1 < 10 && m0 < 10 && m1 < 10) {
+        if (h0 < 10 && h1 < 10 && m0 < 6 && m1 < 10) {
             k.ranked = true;
-            k.rank = ((h0 * 10 + h1) * 10 + m0) * 10 + m1;
+            k.rank = (h0 * 10 + h1) * 60 + m0 * 10 + m1;
         }
     }
     return k;
@@ -396,15 +396,22 @@ void ResultTable::sortBy(int column, bool ascending) {
         longTexts = longTexts || k.size > 8;
         ranked = ranked && k.ranked;
     };
+    keyMade_.assign(size_, 0);
+    if (source_) {
+        keyRows_.resize(size_);
+        for (std::size_t i = 0; i < size_; ++i) {
+            const Item& item = at(i);
+            keyRows_[i] = item.owned || item.heldColumn == column ? -1 : item.rowIndex;
+        }
+        source_->cellKeys(keyRows_, column, keys_, keyMade_);
+    }
     std::string& cell = cellScratch_[c];
     for (std::size_t i = 0; i < size_; ++i) {
-        const Item& item = at(i);
-        if (!item.owned && item.heldColumn != column && source_ &&
-            source_->cellKey(item.rowIndex, column, keys_[i])) {
+        if (keyMade_[i]) {
             note(keys_[i]);
             continue;
         }
-        keyChars_.append(itemText(item, c, cell));
+        keyChars_.append(itemText(at(i), c, cell));
         textKeys_.push_back({i, keyChars_.size()});
     }
     std::size_t from = 0;
@@ -434,24 +441,28 @@ void ResultTable::sortBy(int column, bool ascending) {
             packed_[i].position = static_cast<std::uint32_t>(i);
         }
         radixSort(ascending);
-        order_.resize(size_);
-        for (std::size_t i = 0; i < size_; ++i) order_[i] = packed_[i].position;
-    } else {
-        // Bottom-up merge sort of positions: stable, and it stays inside its buffers even
-        // though the typed comparison is not a consistent order across mixed columns.
-        order_.resize(size_);
-        for (std::size_t i = 0; i < size_; ++i) order_[i] = i;
-        if (ascending)
-            mergeSort(order_, scratch_, [&](std::size_t x, std::size_t y) { return compare(keys_[x], keys_[y]) < 0; });
-        else
-            mergeSort(order_, scratch_, [&](std::size_t x, std::size_t y) { return compare(keys_[y], keys_[x]) < 0; });
+        reorder([&](std::size_t i) { return packed_[i].position; });
+        return;
     }
-    // Position i takes the item at order_[i]; the items stay in their slots.
+    // Bottom-up merge sort of positions: stable, and it stays inside its buffers even
+    // though the typed comparison is not a consistent order across mixed columns.
+    order_.resize(size_);
+    for (std::size_t i = 0; i < size_; ++i) order_[i] = i;
+    if (ascending)
+        mergeSort(order_, scratch_, [&](std::size_t x, std::size_t y) { return compare(keys_[x], keys_[y]) < 0; });
+    else
+        mergeSort(order_, scratch_, [&](std::size_t x, std::size_t y) { return compare(keys_[y], keys_[x]) < 0; });
+    reorder([&](std::size_t i) { return order_[i]; });
+}
+
+template <class From> void ResultTable::reorder(From from) {
+    // Position i takes the item at position from(i); the items stay in their slots.
     bool moved = false;
     listScratch_.resize(size_);
     for (std::size_t i = 0; i < size_; ++i) {
-        listScratch_[i] = list_[order_[i]];
-        moved = moved || order_[i] != i;
+        const std::size_t f = from(i);
+        listScratch_[i] = list_[f];
+        moved = moved || f != i;
     }
     std::copy_n(listScratch_.begin(), size_, list_.begin());
     if (moved) inRowOrder_ = false;

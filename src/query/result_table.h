@@ -30,10 +30,12 @@ public:
     // ResultTable::pairKey of row `rowIndex`'s text of column 0; by default that text
     // written and hashed, a source may work it out without writing it.
     virtual std::uint64_t pairKeyOf(int rowIndex) const;
-    // The sort key of that text made from the row without writing the text, such that
-    // compareKeys on it answers as compareCells on the text; false where the row cannot
-    // give one (then the sort reads the text).
-    virtual bool cellKey(int /*rowIndex*/, int /*column*/, SortKey& /*key*/) const { return false; }
+    // The sort keys of the texts of `column` of rows rows[i] (-1: none), each into keys[i]
+    // and made from the row without writing the text, such that compareKeys on it answers
+    // as compareCells on the text; made[i] (all 0 on entry) set where the row gave one,
+    // the sort reading the text of any other.
+    virtual void cellKeys(std::span<const int> /*rows*/, int /*column*/, std::span<SortKey> /*keys*/,
+                          std::span<std::uint8_t> /*made*/) const {}
 
 protected:
     ~RowTexts() = default;
@@ -211,6 +213,8 @@ private:
         std::size_t position, end;
     };
     std::vector<TextKey> textKeys_;
+    std::vector<int> keyRows_; // the row of each position, -1 where the item holds the text
+    std::vector<std::uint8_t> keyMade_;
     std::vector<std::string_view> heldTexts_;
     struct Packed {
         std::uint64_t major;
@@ -218,6 +222,8 @@ private:
         std::uint32_t position;
     };
     std::vector<Packed> packed_, packedScratch_;
+    // The sorted order: position i shows the item shown at from(i) before.
+    template <class From> void reorder(From from);
     // Sorts packed_ (with packedScratch_ and counts_): stable, by major, then minor.
     void radixSort(bool ascending);
     std::vector<std::uint32_t> counts_;

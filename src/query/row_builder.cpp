@@ -151,9 +151,10 @@ std::string_view QuerySession::ListedTexts::cellText(int rowIndex, int column, s
     return query::cellText(set->row(rowIndex), column, scratch);
 }
 
-bool QuerySession::ListedTexts::cellKey(int rowIndex, int column, SortKey& key) const {
-    if (rowIndex < 0 || rowIndex > set->lastRowIndex()) return false;
-    return query::cellKey(set->row(rowIndex), column, key);
+void QuerySession::ListedTexts::cellKeys(std::span<const int> rows, int column, std::span<SortKey> keys,
+                                         std::span<std::uint8_t> made) const {
+    const auto rowOf = [this](int i) { return i >= 0 && i <= set->lastRowIndex() ? &set->row(i) : nullptr; };
+    query::cellKeys(rowOf, rows, column, keys, made);
 }
 
 } // namespace mocheng::query

@@ -12,8 +12,8 @@ namespace mocheng::query {
 struct SortKey {
     enum class Kind : std::uint8_t { Number, Date, Text };
     Kind kind = Kind::Text; // what the text is, so how it compares when it comes first
-    // Whether the text is two digits, ":" and two digits (a time, a duration): such texts
-    // compare as their bytes, which order as `rank`, the four digits read as one number.
+    // Whether the text is a clock's "HH:MM" (two digits, ":", minutes below 60: a time, a
+    // duration). Such texts compare as their bytes, which order as `rank`, HH * 60 + MM.
     bool ranked = false;
     std::uint32_t size = 0; // the text's length in bytes
     std::uint32_t rank = 0;
@@ -42,13 +42,13 @@ struct SortKey {
         k.prefix = prefixOf(s);
         return k;
     }
-    // The key of "HH:MM" from its four digits, each 0..9.
+    // The key of "HH:MM" from its four digits, each 0..9, the third below 6.
     static constexpr SortKey ofClock(int h0, int h1, int m0, int m1) {
         SortKey k;
         k.kind = Kind::Text;
         k.ranked = true;
         k.size = 5;
-        k.rank = static_cast<std::uint32_t>(((h0 * 10 + h1) * 10 + m0) * 10 + m1);
+        k.rank = static_cast<std::uint32_t>((h0 * 10 + h1) * 60 + m0 * 10 + m1);
         k.number = h0 * 10 + h1; // the text reads as its hours, up to the ":"
         k.prefix = std::uint64_t('0' + h0) << 56 | std::uint64_t('0' + h1) << 48 | std::uint64_t(':') << 40 |
                    std::uint64_t('0' + m0) << 32 | std::uint64_t('0' + m1) << 24;

@@ -47,7 +47,8 @@ struct Variants {
                                RowTime::ofMinutes(599), RowTime::ofMinutes(600),  RowTime::ofMinutes(1439),
                                RowTime::of("99", "99"), RowTime::of("8", "30"),   RowTime::of("08", "3"),
                                RowTime::of("", ""),     RowTime::of("0 ", "30"),  RowTime::of("1a", "00"),
-                               RowTime::of("-1", "00"), RowTime::ofRecord("12")};
+                               RowTime::of("-1", "00"), RowTime::ofRecord("12"),   RowTime::of("01", "60"),
+                               RowTime::of("01", "99"), RowTime::ofMinutes(120),  RowTime::ofMinutes(119)};
     std::vector<long long> durations{0, 1, 59, 60, 545, 5999, 6000, 6061, 100000, -1, -5, -61, -6000};
     std::vector<int> distances{0, 7, 95, 120, 2640, 99'999'999, 100'000'000, -3, -120};
     std::vector<Fare> fares{Fare{},
@@ -217,8 +218,10 @@ struct Rows final : RowTexts {
     std::string_view cellText(int row, int column, std::string& scratch) const override {
         return query::cellText(rows[static_cast<std::size_t>(row)], column, scratch);
     }
-    bool cellKey(int row, int column, SortKey& key) const override {
-        return query::cellKey(rows[static_cast<std::size_t>(row)], column, key);
+    void cellKeys(std::span<const int> which, int column, std::span<SortKey> keys,
+                  std::span<std::uint8_t> made) const override {
+        const auto rowOf = [this](int i) { return i >= 0 ? &rows[static_cast<std::size_t>(i)] : nullptr; };
+        query::cellKeys(rowOf, which, column, keys, made);
     }
 };
 

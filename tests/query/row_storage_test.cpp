@@ -155,6 +155,11 @@ TEST(ResultTableStorage, OneKindColumnsSortAsAStableSortByTheRule) {
         {"08:15", "08:05", "23:59", "00:00", "K1", "T7", "G10", "\xd2\xd2\xb3\xc7", std::string("a\0", 2), "a", "ab",
          "abcdefgh", "-5", "12:3"},
         {"08:15", "a much longer text", "a much longer texts", "\xd2\xd2\xb3\xc7\xd2\xd2\xb3\xc7\xd2", "K1"},
+        // Clock texts rank by their minutes of the day; "01:60" is no clock and sorts by bytes.
+        {"08:15", "08:05", "23:59", "00:00", "12:30", "12:03", "99:59", "00:59", "01:00"},
+        {"08:15", "08:05", "23:59", "00:00", "12:30", "01:60", "01:99", "02:00", "01:59"},
+        // Equal prefixes, told apart by their lengths alone.
+        {"a", std::string("a\0", 2), std::string("a\0\0", 3)},
     };
     std::mt19937 random(5);
     for (const auto& pool : pools) {

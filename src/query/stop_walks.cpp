@@ -4,7 +4,6 @@
 #include "data/records.h"
 #include "data/station_lookup.h"
 
-#include <algorithm>
 
 namespace mocheng::query {
 namespace {
@@ -18,10 +17,23 @@ std::uint64_t trainKey(std::string_view trainIndex) {
     std::uint64_t key = trainIndex.size();
     for (char ch : trainIndex.substr(0, 6)) {
         auto c = static_cast<unsigned char>(ch);
-        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        if (static_cast<unsigned>(c - 'A') < 26u) c |= 0x20;
         key = key << 8 | c;
     }
     return key;
+}
+
+// The slot of a key in a table of 2^bits slots: the key's top bits after a multiplication
+// that spreads the digits of a number over them.
+std::size_t slotOf(std::uint64_t key, int bits) { return (key * 0x9E3779B97F4A7C15ull) >> (64 - bits); }
+
+// Whether stop sequence text `a` comes before `b`, as compareNoCase orders them; two
+// digits each (every whole field) compare as bytes.
+bool seqBefore(std::string_view a, std::string_view b) {
+    if (a.size() == 2 && b.size() == 2 && base::isDigit(a[0]) && base::isDigit(a[1]) && base::isDigit(b[0]) &&
+        base::isDigit(b[1]))
+        return a < b;
+    return data::compareNoCase(a, b) < 0;
 }
 
 // The ends of a stop's train, read straight from its record: the walks need nothing else
@@ -60,30 +72,41 @@ std::optional<int> stopIndexOf(const data::TimetableDb& db, std::string_view sto
 
 void walkPairs(const data::TimetableDb& db, StopRange deps, StopRange arrs, PairWalkScratch& scratch,
                const PairSink& yield) {
-    // The arrival stops are indexed by train once, so that each departure stop visits
+    // The arrival stops are chained by train once, so that each departure stop visits
     // only the arrival stops of its own train, still in increasing index order: the pairs
     // come out exactly as from the plain double loop, without its |dep| x |arr| reads.
-    std::vector<Candidate>& byTrain = scratch.arrivalsByTrain;
-    byTrain.clear();
-    for (int a = arrs.first; a <= arrs.last; ++a) {
+    std::vector<Candidate>& arrivals = scratch.arrivals;
+    std::vector<int>& chains = scratch.chains;
+    arrivals.clear();
+    const int count = arrs.last >= arrs.first ? arrs.last - arrs.first + 1 : 0;
+    int bits = 4;
+    while ((std::size_t{1} << bits) < 2 * static_cast<std::size_t>(count)) ++bits;
+    const std::size_t mask = (std::size_t{1} << bits) - 1;
+    chains.assign(mask + 1, -1);
+    // Last stop first: each stop goes in front of its train's chain.
+    for (int a = arrs.last; a >= arrs.first; --a) {
         const std::string_view rec = db.readRecord(data::Table::Stops, a);
-        if (!rec.empty()) byTrain.push_back({trainKey(data::field(rec, S::trainIndex)), a});
+        if (rec.empty()) continue;
+        const std::uint64_t key = trainKey(data::field(rec, S::trainIndex));
+        std::size_t slot = slotOf(key, bits);
+        while (chains[slot] >= 0 && arrivals[static_cast<std::size_t>(chains[slot])].trainKey != key)
+            slot = (slot + 1) & mask;
+        arrivals.push_back({key, a, chains[slot]});
+        chains[slot] = static_cast<int>(arrivals.size() - 1);
     }
-    auto byTrainThenIndex = [](const Candidate& x, const Candidate& y) {
-        return x.trainKey != y.trainKey ? x.trainKey < y.trainKey : x.stopIndex < y.stopIndex;
-    };
-    std::sort(byTrain.begin(), byTrain.end(), byTrainThenIndex);
 
     for (int d = deps.first; d <= deps.last; ++d) {
         const std::string_view rec = db.readRecord(data::Table::Stops, d);
         if (rec.empty()) continue;
         const std::uint64_t key = trainKey(data::field(rec, S::trainIndex));
-        auto it = std::lower_bound(byTrain.begin(), byTrain.end(), Candidate{key, -1}, byTrainThenIndex);
+        std::size_t slot = slotOf(key, bits);
+        while (chains[slot] >= 0 && arrivals[static_cast<std::size_t>(chains[slot])].trainKey != key)
+            slot = (slot + 1) & mask;
         const std::string_view seq = data::field(rec, S::stopSeq);
-        for (; it != byTrain.end() && it->trainKey == key; ++it) {
-            const std::string_view arec = db.readRecord(data::Table::Stops, it->stopIndex);
-            if (data::compareNoCase(seq, data::field(arec, S::stopSeq)) >= 0) continue;
-            yield({d, it->stopIndex});
+        for (int c = chains[slot]; c >= 0; c = arrivals[static_cast<std::size_t>(c)].next) {
+            const int a = arrivals[static_cast<std::size_t>(c)].stopIndex;
+            if (!seqBefore(seq, data::field(db.readRecord(data::Table::Stops, a), S::stopSeq))) continue;
+            yield({d, a});
         }
     }
 }

@@ -32,13 +32,17 @@ StopRange clampedStops(const data::TimetableDb& db, int first, int last);
 // The Stops index of a train's originStop/terminalStop field, when it names a record.
 std::optional<int> stopIndexOf(const data::TimetableDb& db, std::string_view stopField);
 
-// The arrival stops indexed by train, kept between walks so that its room is reused.
+// The arrival stops indexed by train, kept between walks so that its room is reused: a
+// chain of stops per train key, in increasing index order, found through an open
+// addressing table of the chains' first stops.
 struct PairWalkScratch {
     struct Candidate {
         std::uint64_t trainKey;
         int stopIndex;
+        int next; // the train's next arrival stop in `arrivals`, -1 after the last
     };
-    std::vector<Candidate> arrivalsByTrain;
+    std::vector<Candidate> arrivals;
+    std::vector<int> chains; // index into `arrivals` of a chain's first stop, -1 for a free slot
 };
 
 // Both stations: every departure stop followed, in its train's stop order, by an arrival

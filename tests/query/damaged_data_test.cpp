@@ -89,6 +89,37 @@ TEST_F(DamagedData, StopOfAMissingTrainGivesNoRowWhereverItIsReached) {
     EXPECT_EQ(s().rows().count(), 1);
 }
 
+TEST_F(DamagedData, StopsPairByTheirTrainIndexTextWhateverItHolds) {
+    // K1's departure (stop 0) and arrival (stop 2) with damaged train index fields: they
+    // pair when the texts are equal but for the case of letters, whatever number they
+    // read as; the row is then K1's (the number both read as).
+    struct Case {
+        const char *departure, *arrival;
+        bool paired;
+    };
+    for (const Case c : {Case{"0000a", "0000A", true}, Case{"+0000", "+0000", true}, Case{"00x0 ", "00X0 ", true},
+                         Case{"00000", "0000 ", false}, Case{" 0000", "00000", false}, Case{"0000a", "0000b", false}}) {
+        SCOPED_TRACE(std::string(c.departure) + "/" + c.arrival);
+        std::string image = twoTrains().image();
+        patch(image, Table::Stops, 0, data::StopsLayout::trainIndex, c.departure);
+        patch(image, Table::Stops, 2, data::StopsLayout::trainIndex, c.arrival);
+        loadImage(image);
+        query("北京", "上海");
+        EXPECT_EQ(column(0), c.paired ? (std::vector<std::string>{" K1", " T3"}) : std::vector<std::string>{" T3"});
+    }
+}
+
+TEST_F(DamagedData, CutTrainIndexNeverPairsWithTheWholeFieldItReadsAs) {
+    // K1's departure record ends inside its train index: "00" reads as train 0 as "00000"
+    // does, and its missing stop number would come first, but the texts differ.
+    std::string image = twoTrains().image();
+    image[recordOffset(image, Table::Stops, 0) + data::StopsLayout::trainIndex.offset + 2] = '\0';
+    loadImage(image);
+    query("北京", "上海");
+    EXPECT_EQ(column(0), std::vector<std::string>{" T3"});
+    EXPECT_EQ(s().rows().count(), 1);
+}
+
 TEST_F(DamagedData, EmptyStopRecordIsSkipped) {
     std::string image = twoTrains().image();
     image[recordOffset(image, Table::Stops, 0)] = '\0';

@@ -18,6 +18,17 @@ constexpr std::string_view field(std::string_view record, Field f) {
 // The C library's lenient decimal reading: leading blanks skipped, an optional sign, then
 // digits up to the first non-digit; nothing gives 0. Saturates instead of overflowing.
 constexpr long long toNumber64(std::string_view s) {
+    // Digits only, too few to overflow, as nearly every number field holds: their value.
+    if (!s.empty() && s.size() <= 18) {
+        long long digits = 0;
+        std::size_t n = 0;
+        for (; n < s.size(); ++n) {
+            const unsigned d = static_cast<unsigned char>(s[n]) - unsigned{'0'};
+            if (d > 9) break;
+            digits = digits * 10 + d;
+        }
+        if (n == s.size()) return digits;
+    }
     std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
     bool negative = false;

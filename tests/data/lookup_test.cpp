@@ -119,6 +119,21 @@ TEST(RecordFields, NumbersAreReadLeniently) {
     EXPECT_EQ(toNumber("  7"), 7);
     EXPECT_EQ(toNumber("  "), 0);
     EXPECT_EQ(toNumber("12 4"), 12);
+    // Digits only and every other text, around the length where saturation can start.
+    const std::pair<std::string_view, long long> cases[] = {{"0", 0},
+                                                            {"", 0},
+                                                            {"-12", -12},
+                                                            {"+7", 7},
+                                                            {"12a", 12},
+                                                            {"a12", 0},
+                                                            {"\t9", 9},
+                                                            {"999999999999999999", 999999999999999999},
+                                                            {"9999999999999999999", 999999999999999999}, // stops growing
+                                                            {"1000000000000000000", 1000000000000000000},
+                                                            {"00000000000000000001", 1},
+                                                            {"99999999999999999999", 999999999999999999}};
+    for (const auto& [text, value] : cases) EXPECT_EQ(toNumber64(text), value) << text;
+    EXPECT_EQ(toNumber("9999999999"), INT_MAX);
     EXPECT_EQ(field("abc", {2, 5}), "c"); // a field past a short record is cut
     EXPECT_EQ(field("abc", {5, 2}), "");
 }

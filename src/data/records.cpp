@@ -27,7 +27,15 @@ void parseStop(const TimetableDb& db, std::string_view rec, StopInfo& s) {
 void parseTrain(const TimetableDb& db, std::string_view rec, TrainInfo& t) {
     namespace T = TrainsLayout;
     using S = TrainInfo::Slot;
-    t.slotTexts = {};
+    // The slots of categories 1..5 hold a view only when the train has extras.
+    for (int j = 1; j <= 5; ++j) {
+        t.slotTexts[S::TariffCode0 + j] = {};
+        t.slotTexts[S::AdjustPercent1_0 + j] = {};
+        t.slotTexts[S::AdjustPercent2_0 + j] = {};
+        t.slotTexts[S::LineCodeBase + j] = {};
+    }
+    t.slotTexts[S::LineCodeBase] = {};
+    t.slotTexts[S::CycleDays] = {};
     t.slotTexts[S::TrainNumbers] = field(rec, T::trainNumbers);
     t.slotTexts[S::ClassCode] = field(rec, T::classCode);
     t.slotTexts[S::ClassAvailability] = field(rec, T::classAvailability);

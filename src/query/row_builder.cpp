@@ -11,12 +11,26 @@
 #include "query/running_days.h"
 #include "query/train_class.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace mocheng::query {
 namespace {
 
 // As a signed char compares: letters and other ASCII above '9' count, the bytes of a
 // GB2312 character do not.
 bool aboveNine(char c) { return static_cast<signed char>(c) > '9'; }
+
+// Whether two station index fields hold the same text; four bytes each (every whole
+// field) compare as one word.
+bool sameStation(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() != 4) return a == b;
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, a.data(), 4);
+    std::memcpy(&y, b.data(), 4);
+    return x == y;
+}
 
 } // namespace
 
@@ -30,10 +44,15 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
 TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::StopInfo& arrival,
                    const TrainFacts& facts, const RowInputs& in) {
     const data::TrainInfo& train = facts.train;
-    // 2. Names and times.
-    r.fromStation = data::stationNameOf(in.db, departure.stationIndex);
+    // 2. Names and times. An end at the train's first or last station has the name read
+    // with the train.
+    r.fromStation = sameStation(departure.stationIndex, train.originStation())
+                        ? facts.originName
+                        : data::stationNameOf(in.db, departure.stationIndex);
     r.departTime = RowTime::ofRecord(departure.departTime);
-    r.toStation = data::stationNameOf(in.db, arrival.stationIndex);
+    r.toStation = sameStation(arrival.stationIndex, train.terminalStation())
+                      ? facts.terminalName
+                      : data::stationNameOf(in.db, arrival.stationIndex);
     r.arriveTime = RowTime::ofRecord(arrival.arriveTime);
 
     // 3. Day numbers.

@@ -150,6 +150,7 @@ TEST_F(DamagedData, MissingKilometreRecordAndStationNamesLeaveEmptyValues) {
     ASSERT_EQ(s().table().rowCount(), 2);
     EXPECT_EQ(rowOf(0).tariffKm, (std::array<int, 7>{}));
     EXPECT_EQ(u(rowString(rowOf(0), RowField::Route)), "-上海");
+    EXPECT_EQ(u(rowOf(0).fromStation), "北京"); // its own station's name, not the train's origin's
     EXPECT_EQ(rowOf(0).distance, 1463);
 }
 

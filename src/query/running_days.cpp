@@ -33,10 +33,28 @@ bool cycleDayMarked(int period, std::string_view pattern, long long r) {
 
 std::string_view weekdayName(int n) { return queryTexts().weekdays[static_cast<std::size_t>(((n % 7) + 7) % 7)]; }
 
+namespace {
+
+int eightDigitNumber(std::string_view s) { return s.size() == 8 && data::isAllDigits(s) ? data::toNumber(s) : -1; }
+
+// The yyyymmdd number of a date whose text compactDate writes with eight digits; -1 for
+// the others.
+int dateNumber(Day d) {
+    const std::chrono::year_month_day ymd{d};
+    const int y = int(ymd.year());
+    if (y < 0 || y > 9999) return -1;
+    return y * 10000 + static_cast<int>(unsigned(ymd.month())) * 100 + static_cast<int>(unsigned(ymd.day()));
+}
+
+} // namespace
+
 TrainDays trainDaysOf(const data::TrainInfo& train) {
     const int cycle = cycleLength(train.cycleDays);
     // A daily train's pattern is never read.
-    return {parseRuleDate(train.validFrom()), cycle, cycle == 1 ? 0 : data::toNumber64(train.dayPattern())};
+    TrainDays days{parseRuleDate(train.validFrom()), cycle, cycle == 1 ? 0 : data::toNumber64(train.dayPattern())};
+    days.validFromNumber = eightDigitNumber(train.validFrom());
+    days.validToNumber = eightDigitNumber(train.validTo());
+    return days;
 }
 
 void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, std::chrono::year_month_day travelDate) {
@@ -57,11 +75,20 @@ void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, const Tra
     if (!validFrom) return;
     const int fromDay = data::toNumber(row.fromDay);
     const Day originDate = Day{travelDate} - std::chrono::days{fromDay};
-    const DateText origin = compactDate(originDate);
+    // The origin day's text against the validity texts; as numbers when all three are
+    // eight digits, without writing the text.
+    int validity = 0; // -1 before validFrom, 0 within, 1 after validTo
+    const int origin = dateNumber(originDate);
+    if (origin >= 0 && days.validFromNumber >= 0 && days.validToNumber >= 0) {
+        validity = origin < days.validFromNumber ? -1 : origin > days.validToNumber ? 1 : 0;
+    } else {
+        const DateText text = compactDate(originDate);
+        validity = row.validFrom <= text.view() && text.view() <= row.validTo ? 0 : text.view() < row.validFrom ? -1 : 1;
+    }
 
-    if (row.validFrom <= origin.view() && origin.view() <= row.validTo) {
+    if (validity == 0) {
         row.runStatus = 1;
-    } else if (origin.view() < row.validFrom) {
+    } else if (validity < 0) {
         row.runStatus = 2;
         row.remark.kind = K::RunsFrom;
         row.remark.date = *validFrom + std::chrono::days{fromDay};

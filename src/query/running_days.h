@@ -46,6 +46,9 @@ struct TrainDays {
     std::optional<Day> validFrom; // none: validFrom is not a date and the train never runs
     int cycle = 1;                // cycleLength of the train's cycle
     long long pattern = 0;        // the dayPattern's number
+    // validFrom and validTo as the numbers yyyymmdd, for texts of eight digits (which order
+    // as those numbers do); -1 for any other text.
+    int validFromNumber = -1, validToNumber = -1;
     // Whether day r of the cycle is a running day, as cycleDayMarked.
     bool marked(long long r) const { return r >= 0 && r < cycle && r < 63 && pattern > 0 && ((pattern >> r) & 1); }
 };

@@ -162,7 +162,18 @@ INSTANTIATE_TEST_SUITE_P(
         Evaluation{"OtherCycleRunning", "20260612", "20261231", 3, "1", "0", kMon, 1, "非每日开行"},
         // A blank cycle counts as daily.
         Evaluation{"CycleZeroIsDaily", "20260101", "20261231", 0, "0", "0", kMon, 1, ""},
-        Evaluation{"ValidFromNotADate", "        ", "20261231", 1, "1", "0", kMon, 0, ""}),
+        Evaluation{"ValidFromNotADate", "        ", "20261231", 1, "1", "0", kMon, 0, ""},
+        // Validity ends that are no dates count by their text against the origin's.
+        Evaluation{"ValidToWithABlank", "20260101", "2026063 ", 1, "1", "0", kMon, 1, ""},
+        Evaluation{"ValidToWithALetter", "20260101", "2026061x", 1, "1", "0", kMon, 1, ""},
+        Evaluation{"ValidToLetterBeforeTheDigits", "20260101", "2026O615", 1, "1", "0", kMon, 1, ""},
+        Evaluation{"ValidToCutShort", "20260101", "2026061", 1, "1", "0", kMon, 0, ""},
+        Evaluation{"ValidToEmpty", "20260101", "", 1, "1", "0", kMon, 0, ""},
+        Evaluation{"ValidToBlankBeforeValidity", "20260620", "        ", 1, "1", "0", kMon, 2, "2026.06.20开行"},
+        Evaluation{"ValidToAllNines", "20260101", "99999999", 1, "1", "0", kMon, 1, ""},
+        // 31 February runs on into March, as a date; as a text it still orders before 0301.
+        Evaluation{"ValidFromPastTheMonthEnd", "20260231", "20261231", 1, "1", "0", year_month_day{year{2026} / 3 / 1},
+                   1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "data/records.h"
 #include "data/station_lookup.h"
 
+#include <cstring>
+
 
 namespace mocheng::query {
 namespace {
@@ -12,10 +14,23 @@ namespace S = data::StopsLayout;
 using Candidate = PairWalkScratch::Candidate;
 
 // A train index text folded for the case-insensitive equality of the pair test, packed
-// with its length so that a cut field never equals a whole one.
+// with its length so that a cut field never equals a whole one. A whole field (five
+// bytes) is folded in one word: the bytes 'A'..'Z' get 0x20 added.
 std::uint64_t trainKey(std::string_view trainIndex) {
+    constexpr std::size_t kWhole = S::trainIndex.width;
+    static_assert(kWhole < 8);
+    if (trainIndex.size() == kWhole) {
+        constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x80 * ones;
+        std::uint64_t x = 0;
+        std::memcpy(&x, trainIndex.data(), kWhole);
+        const std::uint64_t low7 = x & ~high;
+        const std::uint64_t atLeastA = low7 + (0x80 - 'A') * ones; // high bit: low7 >= 'A'
+        const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * ones; // high bit: low7 > 'Z'
+        const std::uint64_t upper = atLeastA & ~aboveZ & ~x & high;
+        return (x | upper >> 2) | std::uint64_t{kWhole} << 56;
+    }
     std::uint64_t key = trainIndex.size();
-    for (char ch : trainIndex.substr(0, 6)) {
+    for (char ch : trainIndex) {
         auto c = static_cast<unsigned char>(ch);
         if (static_cast<unsigned>(c - 'A') < 26u) c |= 0x20;
         key = key << 8 | c;

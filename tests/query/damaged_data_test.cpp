@@ -98,7 +98,10 @@ TEST_F(DamagedData, StopsPairByTheirTrainIndexTextWhateverItHolds) {
         bool paired;
     };
     for (const Case c : {Case{"0000a", "0000A", true}, Case{"+0000", "+0000", true}, Case{"00x0 ", "00X0 ", true},
-                         Case{"00000", "0000 ", false}, Case{" 0000", "00000", false}, Case{"0000a", "0000b", false}}) {
+                         Case{"00000", "0000 ", false}, Case{" 0000", "00000", false}, Case{"0000a", "0000b", false},
+                         // Only ASCII letters fold: not the characters next to them, nor bytes above 0x7F.
+                         Case{"Z000@", "z000@", true}, Case{"0000@", "0000`", false}, Case{"0000[", "0000{", false},
+                         Case{"0000\xC1", "0000\xE1", false}, Case{"000\xC1\xA1", "000\xC1\xA1", true}}) {
         SCOPED_TRACE(std::string(c.departure) + "/" + c.arrival);
         std::string image = twoTrains().image();
         patch(image, Table::Stops, 0, data::StopsLayout::trainIndex, c.departure);

@@ -78,6 +78,22 @@ std::string_view stationNameOf(const TimetableDb& db, std::string_view stationIn
     return stationNameOf(db, toNumber(stationIndexText));
 }
 
+std::string_view StationNames::of(const TimetableDb& db, std::string_view stationIndexText) {
+    static constexpr char kNoName[] = "";
+    if (db.imageId() != image_) {
+        image_ = db.imageId();
+        names_.assign(static_cast<std::size_t>(db.recordCount(Table::Stations)), {});
+    }
+    const int index = toNumber(stationIndexText);
+    if (index < 0 || index >= static_cast<int>(names_.size())) return stationNameOf(db, index);
+    std::string_view& name = names_[static_cast<std::size_t>(index)];
+    if (name.data() == nullptr) {
+        name = stationNameOf(db, index);
+        if (name.data() == nullptr) name = {kNoName, 0};
+    }
+    return name;
+}
+
 std::string_view trainNumbersOf(const TimetableDb& db, std::string_view trainIndexText) {
     return trimRight(field(db.readRecord(Table::Trains, toNumber(trainIndexText)), TrainsLayout::trainNumbers));
 }

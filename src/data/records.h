@@ -7,7 +7,9 @@
 #include "data/timetable_db.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace mocheng::data {
 
@@ -92,6 +94,18 @@ void parseTrain(const TimetableDb& db, std::string_view trainRecord, TrainInfo& 
 // full-width blank stays).
 std::string_view stationNameOf(const TimetableDb& db, std::string_view stationIndexText);
 std::string_view stationNameOf(const TimetableDb& db, int stationIndex);
+// The names of stationNameOf kept by station index once read, for the searches that name
+// the same stations row after row. They are those of the image last asked about: another
+// image (a reload) starts them afresh.
+class StationNames {
+public:
+    std::string_view of(const TimetableDb& db, std::string_view stationIndexText);
+
+private:
+    std::uint64_t image_ = 0;
+    std::vector<std::string_view> names_; // a null data() for a name not read yet
+};
+
 // Complete train number text of a train index text, trailing blanks removed.
 std::string_view trainNumbersOf(const TimetableDb& db, std::string_view trainIndexText);
 

@@ -46,13 +46,14 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     const data::TrainInfo& train = facts.train;
     // 2. Names and times. An end at the train's first or last station has the name read
     // with the train.
-    r.fromStation = sameStation(departure.stationIndex, train.originStation())
-                        ? facts.originName
-                        : data::stationNameOf(in.db, departure.stationIndex);
+    auto nameOf = [&in](std::string_view station) {
+        return in.names ? in.names->of(in.db, station) : data::stationNameOf(in.db, station);
+    };
+    r.fromStation =
+        sameStation(departure.stationIndex, train.originStation()) ? facts.originName : nameOf(departure.stationIndex);
     r.departTime = RowTime::ofRecord(departure.departTime);
-    r.toStation = sameStation(arrival.stationIndex, train.terminalStation())
-                      ? facts.terminalName
-                      : data::stationNameOf(in.db, arrival.stationIndex);
+    r.toStation =
+        sameStation(arrival.stationIndex, train.terminalStation()) ? facts.terminalName : nameOf(arrival.stationIndex);
     r.arriveTime = RowTime::ofRecord(arrival.arriveTime);
 
     // 3. Day numbers.
@@ -116,7 +117,7 @@ bool QuerySession::buildRow(const data::StopInfo& departure, const data::StopInf
     ResultRow& r = resultSet.row(index);
 
     // 2 to 14. The row's own fields.
-    fillRow(r, departure, arrival, train, {db, queryMode, travelDate});
+    fillRow(r, departure, arrival, train, {db, queryMode, travelDate, &stationNames_});
 
     // 15. Fares: priced when a reader first asks (their texts later still), from what the
     // two stops say now. Facts made from a parsed record alone name no record to parse
@@ -146,7 +147,7 @@ bool QuerySession::buildRow(const data::StopInfo& departure, const data::StopInf
 }
 
 bool QuerySession::buildRowOf(StopPair pair) {
-    LastTrainFacts trains;
+    LastTrainFacts trains(&stationNames_);
     return buildRowOf(pair, trains);
 }
 

@@ -17,6 +17,7 @@ struct RowInputs {
     const data::TimetableDb& db;
     QueryMode mode;
     std::chrono::year_month_day travelDate;
+    data::StationNames* names = nullptr; // the names once read, when the caller keeps them
 };
 
 // Names, times, day numbers, duration, distance and kilometres per category, running

@@ -32,11 +32,14 @@ TrainFacts trainFactsOf(const data::TimetableDb& db, const data::TrainInfo& trai
 // it was read from stays loaded.
 class LastTrainFacts {
 public:
+    // With `names`, the end stations' names come from it.
+    explicit LastTrainFacts(data::StationNames* names = nullptr) : names_(names) {}
     // Null when there is no such train.
     const TrainFacts* of(const data::TimetableDb& db, int trainIndex);
 
 private:
     std::optional<TrainFacts> facts_;
+    data::StationNames* names_;
 };
 
 } // namespace mocheng::query

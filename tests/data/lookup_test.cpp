@@ -83,6 +83,21 @@ TEST_F(SmallNetwork, StopsTakeTheirTariffKilometresOrTheirKm) {
     EXPECT_EQ(stationNameOf(db, s.stationIndex), gb("乌鲁木齐南"));
 }
 
+TEST_F(SmallNetwork, KeptStationNamesAreThoseReadAndFollowAReload) {
+    StationNames names;
+    const char* const texts[] = {"0000", "0003", "0001", "0000", "0042", "00x1", " 001", "-001", "", "0003"};
+    for (int round = 0; round < 2; ++round) { // the second round reads what the first kept
+        for (const char* text : texts) EXPECT_EQ(names.of(db, text), stationNameOf(db, text)) << text;
+    }
+    EXPECT_EQ(names.of(db, "0000"), "ABC");
+    // The same store loaded with another image: the names are read from it.
+    auto renamed = testing::smallNetwork();
+    renamed.patch(Table::Stations, 0, StationsLayout::stationName.offset, "XYZ       ");
+    ASSERT_FALSE(db.loadBytes(renamed.bytes()));
+    EXPECT_EQ(names.of(db, "0000"), "XYZ");
+    EXPECT_EQ(names.of(db, "0001"), gb("北京西"));
+}
+
 TEST_F(SmallNetwork, BerthFeeExemptKeysAreSearchedWithoutCaseAfterTrailingBlanks) {
     EXPECT_TRUE(isBerthFeeExempt(db, "145", gb("北京西")));
     EXPECT_TRUE(isBerthFeeExempt(db, "150", "abc"));

@@ -35,7 +35,16 @@ std::string_view weekdayName(int n) { return queryTexts().weekdays[static_cast<s
 
 namespace {
 
-int eightDigitNumber(std::string_view s) { return s.size() == 8 && data::isAllDigits(s) ? data::toNumber(s) : -1; }
+int eightDigitNumber(std::string_view s) {
+    if (s.size() != 8) return -1;
+    int value = 0;
+    for (const char c : s) {
+        const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (d > 9) return -1;
+        value = value * 10 + static_cast<int>(d);
+    }
+    return value;
+}
 
 // The yyyymmdd number of a date whose text compactDate writes with eight digits; -1 for
 // the others.

@@ -49,6 +49,19 @@ constexpr int toNumber(std::string_view s) {
 
 constexpr int numberField(std::string_view record, Field f) { return toNumber(field(record, f)); }
 
+// The readers of one record's fields: a record of its table's whole width (no NUL inside)
+// holds every field of the table's layout whole, so its views need no cutting; a shorter
+// one is read as `field` cuts it.
+struct FieldReader {
+    std::string_view record;
+    bool whole;
+    constexpr FieldReader(std::string_view rec, Table t) : record(rec), whole(rec.size() == static_cast<std::size_t>(recordSize(t))) {}
+    constexpr std::string_view operator()(Field f) const {
+        return whole ? std::string_view(record.data() + f.offset, f.width) : field(record, f);
+    }
+    constexpr int number(Field f) const { return toNumber((*this)(f)); }
+};
+
 using base::isAllDigits;
 using base::isAsciiSpace;
 using base::trimLeft;

@@ -4,21 +4,34 @@
 
 namespace mocheng::data {
 
+namespace {
+
+// Every field read below lies inside its table's record width.
+constexpr bool fitsIn(Table t, Field f) { return f.offset + f.width <= static_cast<std::size_t>(recordSize(t)); }
+static_assert(fitsIn(Table::Stops, StopsLayout::tariffKmIndex) && fitsIn(Table::Stops, StopsLayout::stopTrainNumber));
+static_assert(fitsIn(Table::StopTariffKm, StopTariffKmLayout::tariffKm(StopTariffKmLayout::kCategoryCount - 1)));
+static_assert(fitsIn(Table::Trains, TrainsLayout::fareRuleLast) && fitsIn(Table::Trains, TrainsLayout::trainNumbers));
+static_assert(fitsIn(Table::TrainExtras, TrainExtrasLayout::lineCode(5)) &&
+              fitsIn(Table::TrainExtras, TrainExtrasLayout::adjustPercent2(5)));
+
+} // namespace
+
 void parseStop(const TimetableDb& db, std::string_view rec, StopInfo& s) {
     namespace S = StopsLayout;
-    s.stationIndex = field(rec, S::stationIndex);
-    s.trainIndex = field(rec, S::trainIndex);
-    s.stopSeq = field(rec, S::stopSeq);
-    s.km = numberField(rec, S::km);
-    s.arriveTime = field(rec, S::arriveTime);
-    s.departTime = field(rec, S::departTime);
-    s.dayOffset = field(rec, S::dayOffset);
-    s.stopTrainNumber = trimLeft(field(rec, S::stopTrainNumber));
-    s.tariffKmIndex = field(rec, S::tariffKmIndex);
+    const FieldReader f(rec, Table::Stops);
+    s.stationIndex = f(S::stationIndex);
+    s.trainIndex = f(S::trainIndex);
+    s.stopSeq = f(S::stopSeq);
+    s.km = f.number(S::km);
+    s.arriveTime = f(S::arriveTime);
+    s.departTime = f(S::departTime);
+    s.dayOffset = f(S::dayOffset);
+    s.stopTrainNumber = trimLeft(f(S::stopTrainNumber));
+    s.tariffKmIndex = f(S::tariffKmIndex);
     if (s.tariffKmIndex != kNone5) {
-        const std::string_view km = db.readRecord(Table::StopTariffKm, toNumber(s.tariffKmIndex));
+        const FieldReader km(db.readRecord(Table::StopTariffKm, toNumber(s.tariffKmIndex)), Table::StopTariffKm);
         for (int c = 0; c < StopTariffKmLayout::kCategoryCount; ++c)
-            s.tariffKm[c] = numberField(km, StopTariffKmLayout::tariffKm(c));
+            s.tariffKm[c] = km.number(StopTariffKmLayout::tariffKm(c));
     } else {
         s.tariffKm = {s.km, 0, 0, 0, 0, 0, 0};
     }
@@ -27,6 +40,7 @@ void parseStop(const TimetableDb& db, std::string_view rec, StopInfo& s) {
 void parseTrain(const TimetableDb& db, std::string_view rec, TrainInfo& t) {
     namespace T = TrainsLayout;
     using S = TrainInfo::Slot;
+    const FieldReader f(rec, Table::Trains);
     // The slots of categories 1..5 hold a view only when the train has extras.
     for (int j = 1; j <= 5; ++j) {
         t.slotTexts[S::TariffCode0 + j] = {};
@@ -36,36 +50,36 @@ void parseTrain(const TimetableDb& db, std::string_view rec, TrainInfo& t) {
     }
     t.slotTexts[S::LineCodeBase] = {};
     t.slotTexts[S::CycleDays] = {};
-    t.slotTexts[S::TrainNumbers] = field(rec, T::trainNumbers);
-    t.slotTexts[S::ClassCode] = field(rec, T::classCode);
-    t.slotTexts[S::ClassAvailability] = field(rec, T::classAvailability);
-    t.slotTexts[S::AirConditioned] = field(rec, T::airConditioned);
-    t.slotTexts[S::OriginStation] = field(rec, T::originStation);
-    t.slotTexts[S::TerminalStation] = field(rec, T::terminalStation);
-    t.slotTexts[S::TariffCode0] = field(rec, T::tariffCode);
-    t.slotTexts[S::AdjustPercent1_0] = field(rec, T::adjustPercent1);
-    t.slotTexts[S::AdjustPercent2_0] = field(rec, T::adjustPercent2);
-    t.slotTexts[S::RouteFirst] = field(rec, T::routeFirst);
-    t.slotTexts[S::RouteLast] = field(rec, T::routeLast);
-    t.slotTexts[S::OriginStop] = field(rec, T::originStop);
-    t.slotTexts[S::TerminalStop] = field(rec, T::terminalStop);
-    t.cycleDays = numberField(rec, T::cycleDays);
-    t.slotTexts[S::DayPattern] = field(rec, T::dayPattern);
-    t.slotTexts[S::ValidFrom] = field(rec, T::validFrom);
-    t.slotTexts[S::ValidTo] = field(rec, T::validTo);
-    t.slotTexts[S::DayRuleFirst] = field(rec, T::dayRuleFirst);
-    t.slotTexts[S::DayRuleLast] = field(rec, T::dayRuleLast);
-    t.slotTexts[S::FareRuleFirst] = field(rec, T::fareRuleFirst);
-    t.slotTexts[S::FareRuleLast] = field(rec, T::fareRuleLast);
+    t.slotTexts[S::TrainNumbers] = f(T::trainNumbers);
+    t.slotTexts[S::ClassCode] = f(T::classCode);
+    t.slotTexts[S::ClassAvailability] = f(T::classAvailability);
+    t.slotTexts[S::AirConditioned] = f(T::airConditioned);
+    t.slotTexts[S::OriginStation] = f(T::originStation);
+    t.slotTexts[S::TerminalStation] = f(T::terminalStation);
+    t.slotTexts[S::TariffCode0] = f(T::tariffCode);
+    t.slotTexts[S::AdjustPercent1_0] = f(T::adjustPercent1);
+    t.slotTexts[S::AdjustPercent2_0] = f(T::adjustPercent2);
+    t.slotTexts[S::RouteFirst] = f(T::routeFirst);
+    t.slotTexts[S::RouteLast] = f(T::routeLast);
+    t.slotTexts[S::OriginStop] = f(T::originStop);
+    t.slotTexts[S::TerminalStop] = f(T::terminalStop);
+    t.cycleDays = f.number(T::cycleDays);
+    t.slotTexts[S::DayPattern] = f(T::dayPattern);
+    t.slotTexts[S::ValidFrom] = f(T::validFrom);
+    t.slotTexts[S::ValidTo] = f(T::validTo);
+    t.slotTexts[S::DayRuleFirst] = f(T::dayRuleFirst);
+    t.slotTexts[S::DayRuleLast] = f(T::dayRuleLast);
+    t.slotTexts[S::FareRuleFirst] = f(T::fareRuleFirst);
+    t.slotTexts[S::FareRuleLast] = f(T::fareRuleLast);
 
     if (t.slotTexts[S::TariffCode0] == std::string_view(&T::kExtrasMarker, 1)) {
         namespace X = TrainExtrasLayout;
-        const std::string_view extras = db.readRecord(Table::TrainExtras, numberField(rec, T::extrasIndex));
+        const FieldReader extras(db.readRecord(Table::TrainExtras, f.number(T::extrasIndex)), Table::TrainExtras);
         for (int j = 0; j <= 5; ++j) {
-            t.slotTexts[S::TariffCode0 + j] = field(extras, X::tariffCode(j));
-            t.slotTexts[S::AdjustPercent1_0 + j] = field(extras, X::adjustPercent1(j));
-            t.slotTexts[S::AdjustPercent2_0 + j] = field(extras, X::adjustPercent2(j));
-            if (j >= 1) t.slotTexts[S::LineCodeBase + j] = field(extras, X::lineCode(j));
+            t.slotTexts[S::TariffCode0 + j] = extras(X::tariffCode(j));
+            t.slotTexts[S::AdjustPercent1_0 + j] = extras(X::adjustPercent1(j));
+            t.slotTexts[S::AdjustPercent2_0 + j] = extras(X::adjustPercent2(j));
+            if (j >= 1) t.slotTexts[S::LineCodeBase + j] = extras(X::lineCode(j));
         }
     }
 }

@@ -98,6 +98,42 @@ TEST_F(SmallNetwork, KeptStationNamesAreThoseReadAndFollowAReload) {
     EXPECT_EQ(names.of(db, "0001"), gb("北京西"));
 }
 
+TEST(CutRecords, FieldsPastTheCutAreCutOrEmpty) {
+    // Stop 1 (北京西, G1, tariff kilometres 00000) and train 1 (K123) end early at a NUL
+    // byte: every field reads as `field` cuts it from the shorter text.
+    for (const std::size_t cut : {0u, 4u, 12u, 21u, 33u}) {
+        SCOPED_TRACE(cut);
+        auto image = testing::smallNetwork();
+        image.patch(Table::Stops, 1, cut, std::string(1, '\0'));
+        image.patch(Table::Trains, 1, cut * 3, std::string(1, '\0'));
+        TimetableDb db;
+        ASSERT_FALSE(db.loadBytes(image.bytes()));
+        const std::string_view stop = db.readRecord(Table::Stops, 1);
+        ASSERT_EQ(stop.size(), cut);
+        StopInfo s;
+        parseStop(db, stop, s);
+        EXPECT_EQ(s.stationIndex, field(stop, StopsLayout::stationIndex));
+        EXPECT_EQ(s.trainIndex, field(stop, StopsLayout::trainIndex));
+        EXPECT_EQ(s.km, numberField(stop, StopsLayout::km));
+        EXPECT_EQ(s.departTime, field(stop, StopsLayout::departTime));
+        EXPECT_EQ(s.stopTrainNumber, trimLeft(field(stop, StopsLayout::stopTrainNumber)));
+        // A cut or missing tariff kilometre link is no "99999": it reads as record 0.
+        EXPECT_EQ(s.tariffKmIndex, field(stop, StopsLayout::tariffKmIndex));
+        const std::string_view km0 = db.readRecord(Table::StopTariffKm, 0);
+        for (int c = 0; c < StopTariffKmLayout::kCategoryCount; ++c)
+            EXPECT_EQ(s.tariffKm[c], numberField(km0, StopTariffKmLayout::tariffKm(c))) << c;
+        const std::string_view train = db.readRecord(Table::Trains, 1);
+        ASSERT_EQ(train.size(), cut * 3);
+        TrainInfo t;
+        parseTrain(db, train, t);
+        EXPECT_EQ(t.trainNumbers(), field(train, TrainsLayout::trainNumbers));
+        EXPECT_EQ(t.validFrom(), field(train, TrainsLayout::validFrom));
+        EXPECT_EQ(t.terminalStop(), field(train, TrainsLayout::terminalStop));
+        EXPECT_EQ(t.cycleDays, numberField(train, TrainsLayout::cycleDays));
+        EXPECT_EQ(t.fareRuleLast(), field(train, TrainsLayout::fareRuleLast));
+    }
+}
+
 TEST_F(SmallNetwork, BerthFeeExemptKeysAreSearchedWithoutCaseAfterTrailingBlanks) {
     EXPECT_TRUE(isBerthFeeExempt(db, "145", gb("北京西")));
     EXPECT_TRUE(isBerthFeeExempt(db, "150", "abc"));

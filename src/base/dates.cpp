@@ -40,7 +40,11 @@ std::optional<Day> parseIsoDate(std::string_view s) {
 
 std::optional<Day> parseRuleDate(std::string_view s) {
     if (s.size() < 8 || !isAllDigits(s.substr(0, 8))) return std::nullopt;
-    const int y = digitsValue(s.substr(0, 4)), m = digitsValue(s.substr(4, 2)), d = digitsValue(s.substr(6, 2));
+    return ruleDateOf(digitsValue(s.substr(0, 8)));
+}
+
+std::optional<Day> ruleDateOf(int yyyymmdd) {
+    const int y = yyyymmdd / 10000, m = yyyymmdd / 100 % 100, d = yyyymmdd % 100;
     if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
     return sys_days{year{y} / month{unsigned(m)} / 1} + days{d - 1};
 }

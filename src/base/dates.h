@@ -23,6 +23,8 @@ std::optional<Day> parseIsoDate(std::string_view text);
 // digits, the month 1..12 and the day 1..31; a day past the end of its month runs on
 // into the next one (20270231 is 3 March 2027), as the day arithmetic of the rules does.
 std::optional<Day> parseRuleDate(std::string_view yyyymmdd);
+// The same for the number yyyymmdd of eight digits already read (0 to 99999999).
+std::optional<Day> ruleDateOf(int yyyymmdd);
 
 // A date written without allocating.
 class DateText {

@@ -18,6 +18,18 @@ constexpr bool isAllDigits(std::string_view s) {
     return true;
 }
 
+// The value of a text of one to nine ASCII digits; -1 for any other text.
+constexpr int digitsNumber(std::string_view s) {
+    if (s.empty() || s.size() > 9) return -1;
+    int value = 0;
+    for (const char c : s) {
+        const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (d > 9) return -1;
+        value = value * 10 + static_cast<int>(d);
+    }
+    return value;
+}
+
 constexpr bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 constexpr std::string_view trimRight(std::string_view s) {

@@ -35,16 +35,7 @@ std::string_view weekdayName(int n) { return queryTexts().weekdays[static_cast<s
 
 namespace {
 
-int eightDigitNumber(std::string_view s) {
-    if (s.size() != 8) return -1;
-    int value = 0;
-    for (const char c : s) {
-        const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
-        if (d > 9) return -1;
-        value = value * 10 + static_cast<int>(d);
-    }
-    return value;
-}
+int eightDigitNumber(std::string_view s) { return s.size() == 8 ? base::digitsNumber(s) : -1; }
 
 // The yyyymmdd number of a date whose text compactDate writes with eight digits; -1 for
 // the others.
@@ -60,8 +51,12 @@ int dateNumber(Day d) {
 TrainDays trainDaysOf(const data::TrainInfo& train) {
     const int cycle = cycleLength(train.cycleDays);
     // A daily train's pattern is never read.
-    TrainDays days{parseRuleDate(train.validFrom()), cycle, cycle == 1 ? 0 : data::toNumber64(train.dayPattern())};
-    days.validFromNumber = eightDigitNumber(train.validFrom());
+    // The first day is that of validFrom's first eight characters, read once as a number.
+    const std::string_view validFrom = train.validFrom();
+    const int from = eightDigitNumber(validFrom.substr(0, 8));
+    TrainDays days{from >= 0 ? base::ruleDateOf(from) : std::nullopt, cycle,
+                   cycle == 1 ? 0 : data::toNumber64(train.dayPattern())};
+    days.validFromNumber = validFrom.size() == 8 ? from : -1;
     days.validToNumber = eightDigitNumber(train.validTo());
     return days;
 }

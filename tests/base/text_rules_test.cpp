@@ -36,6 +36,11 @@ TEST(TextRules, DigitsAreAsciiDigits) {
     EXPECT_FALSE(isDigit('/'));
     EXPECT_FALSE(isDigit(':'));
     EXPECT_FALSE(isDigit('\xB0'));
+    const std::pair<std::string_view, int> numbers[] = {{"000123", 123},    {"0", 0},     {"999999999", 999999999},
+                                                        {"1234567890", -1}, {"", -1},     {" 12", -1},
+                                                        {"12 ", -1},        {"1/2", -1},  {"\xA3\xB1", -1},
+                                                        {"-1", -1},         {"12:", -1}};
+    for (const auto& [text, value] : numbers) EXPECT_EQ(digitsNumber(text), value) << text;
 }
 
 } // namespace

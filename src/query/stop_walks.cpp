@@ -78,8 +78,12 @@ StopRange clampedStops(const data::TimetableDb& db, int first, int last) {
 
 std::optional<int> stopIndexOf(const data::TimetableDb& db, std::string_view stopField) {
     const std::string_view digits = data::trimRight(data::trimLeft(stopField));
-    if (digits.empty() || !data::isAllDigits(digits)) return std::nullopt;
-    const int index = data::toNumber(digits);
+    // Up to nine digits are read in one pass; longer runs may still name a record.
+    int index = base::digitsNumber(digits);
+    if (index < 0) {
+        if (digits.size() <= 9 || !data::isAllDigits(digits)) return std::nullopt;
+        index = data::toNumber(digits);
+    }
     if (index == data::kNoneNumber6 || index >= db.recordCount(data::Table::Stops)) return std::nullopt;
     if (db.readRecord(data::Table::Stops, index).empty()) return std::nullopt;
     return index;

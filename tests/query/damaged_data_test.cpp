@@ -77,6 +77,14 @@ TEST_F(DamagedData, TrainWithoutAUsableEndStopIsSkippedByTheOneSidedWalks) {
     }
 }
 
+TEST_F(DamagedData, EndLinksWithBlanksAroundTheirDigitsStillNameTheirStops) {
+    for (const char* link : {" 00002", "00002 ", "  2   "}) {
+        SCOPED_TRACE(link);
+        loadImage(twoTrains(link, std::string(link) == "  2   " ? "  0   " : " 00000").image());
+        EXPECT_EQ(allSearches(), (std::vector<std::vector<std::string>>(3, {" K1", " T3"})));
+    }
+}
+
 TEST_F(DamagedData, StopOfAMissingTrainGivesNoRowWhereverItIsReached) {
     std::string image = twoTrains().image();
     patch(image, Table::Stops, 0, data::StopsLayout::trainIndex, "54321");

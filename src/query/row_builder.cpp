@@ -63,7 +63,7 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     // 4. Duration. A stop reached before midnight and left after it carries the day of
     // the departure, so a journey ending there is one day shorter.
     long long days = data::toNumber(arrival.dayOffset) - data::toNumber(departure.dayOffset);
-    if (arrival.departTime != "    " && data::compareNoCase(arrival.arriveTime, arrival.departTime) > 0) --days;
+    if (arrival.departTime != "    " && data::compareFields(arrival.arriveTime, arrival.departTime) > 0) --days;
     const std::string_view dep = departure.departTime, arr = arrival.arriveTime;
     r.durationMinutes = static_cast<int>(journeyMinutes(days, data::field(dep, {0, 2}), data::field(dep, {2, 2}),
                                                         data::field(arr, {0, 2}), data::field(arr, {2, 2})));

@@ -42,15 +42,6 @@ std::uint64_t trainKey(std::string_view trainIndex) {
 // that spreads the digits of a number over them.
 std::size_t slotOf(std::uint64_t key, int bits) { return (key * 0x9E3779B97F4A7C15ull) >> (64 - bits); }
 
-// Whether stop sequence text `a` comes before `b`, as compareNoCase orders them; two
-// digits each (every whole field) compare as bytes.
-bool seqBefore(std::string_view a, std::string_view b) {
-    if (a.size() == 2 && b.size() == 2 && base::isDigit(a[0]) && base::isDigit(a[1]) && base::isDigit(b[0]) &&
-        base::isDigit(b[1]))
-        return a < b;
-    return data::compareNoCase(a, b) < 0;
-}
-
 // The ends of a stop's train, read straight from its record: the walks need nothing else
 // of it, so they do not parse the whole record (its tariff part may even sit in another
 // table). nullopt when the stop names no train.
@@ -124,7 +115,7 @@ void walkPairs(const data::TimetableDb& db, StopRange deps, StopRange arrs, Pair
         const std::string_view seq = data::field(rec, S::stopSeq);
         for (int c = chains[slot]; c >= 0; c = arrivals[static_cast<std::size_t>(c)].next) {
             const int a = arrivals[static_cast<std::size_t>(c)].stopIndex;
-            if (!seqBefore(seq, data::field(db.readRecord(data::Table::Stops, a), S::stopSeq))) continue;
+            if (data::compareFields(seq, data::field(db.readRecord(data::Table::Stops, a), S::stopSeq)) >= 0) continue;
             yield({d, a});
         }
     }

@@ -98,6 +98,14 @@ TEST_F(SmallNetwork, KeptStationNamesAreThoseReadAndFollowAReload) {
     EXPECT_EQ(names.of(db, "0001"), gb("北京西"));
 }
 
+TEST(RecordFields, FieldOrderIsTheNameOrderOfEveryText) {
+    const char* const texts[] = {"", "0", "01", "05", "10", "0800", "0805", "1", "0a", "0A", "0b", "a0", "  ",
+                                 "0 ", " 0", "\xB1\xB1", "0\xB1\xB1", "0\x81" "A", "0\x81" "a", "99", "990", "9:"};
+    for (const char* a : texts) {
+        for (const char* b : texts) EXPECT_EQ(compareFields(a, b), compareNoCase(a, b)) << a << " / " << b;
+    }
+}
+
 TEST(CutRecords, FieldsPastTheCutAreCutOrEmpty) {
     // Stop 1 (北京西, G1, tariff kilometres 00000) and train 1 (K123) end early at a NUL
     // byte: every field reads as `field` cuts it from the shorter text.

@@ -78,6 +78,10 @@ enum class Listing {
 
 // The listings are steps of the page: they write its rows as its own searches do.
 struct AllFaresListing {
+    // The name of a stop's station, read without parsing the rest of the stop.
+    static std::string_view stationOf(QuerySession& s, std::string_view stop) {
+        return s.stationNames_.of(s.db, data::field(stop, data::StopsLayout::stationIndex));
+    }
     static bool listFromStops(QuerySession& s, const TrainFacts& train, const std::vector<std::string_view>& stops,
                               bool between, std::string_view arrivalPrefix);
     static bool listToStops(QuerySession& s, const TrainFacts& train, const std::vector<std::string_view>& stops);
@@ -95,23 +99,20 @@ bool AllFaresListing::listFromStops(QuerySession& s, const TrainFacts& train,
     // An empty departure text stands for the train's first station, that station only.
     std::string typed = s.departureText;
     const bool defaultFirst = typed.empty();
-    if (defaultFirst) {
-        data::parseStop(s.db, stops.front(), departure);
-        typed.assign(data::stationNameOf(s.db, departure.stationIndex));
-    }
+    if (defaultFirst) typed.assign(stationOf(s, stops.front()));
     bool matched = false;
     for (std::size_t i = 0; i < stops.size(); ++i) {
-        data::parseStop(s.db, stops[i], departure);
-        const std::string_view name = data::stationNameOf(s.db, departure.stationIndex);
+        const std::string_view name = stationOf(s, stops[i]);
         if (defaultFirst ? name != typed : !name.starts_with(typed)) continue;
         matched = true;
+        data::parseStop(s.db, stops[i], departure);
         // The all-fares filter compares each row's departure with the page's text: it is
         // the matching station's full name while its rows are built.
         s.departureText.assign(name);
         for (std::size_t k = i + 1; k < stops.size(); ++k) {
             data::parseStop(s.db, stops[k], arrival);
             s.buildRow(departure, arrival, train);
-            if (between && data::stationNameOf(s.db, arrival.stationIndex).starts_with(arrivalPrefix)) break;
+            if (between && s.stationNames_.of(s.db, arrival.stationIndex).starts_with(arrivalPrefix)) break;
         }
     }
     s.departureText = std::move(typed);
@@ -125,10 +126,10 @@ bool AllFaresListing::listToStops(QuerySession& s, const TrainFacts& train,
     const std::string typed = s.arrivalText;
     bool matched = false;
     for (std::size_t i = 0; i < stops.size(); ++i) {
-        data::parseStop(s.db, stops[i], arrival);
-        const std::string_view name = data::stationNameOf(s.db, arrival.stationIndex);
+        const std::string_view name = stationOf(s, stops[i]);
         if (!name.starts_with(typed)) continue;
         matched = true;
+        data::parseStop(s.db, stops[i], arrival);
         s.arrivalText.assign(data::withoutFullWidthBlank(name)); // as the row's toStation
         for (std::size_t k = 0; k < i; ++k) {
             data::parseStop(s.db, stops[k], departure);

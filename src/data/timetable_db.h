@@ -85,6 +85,27 @@ public:
         if (!s.hasNul) return {p, static_cast<std::size_t>(kRecordSize[t])};
         return textOf(p, static_cast<std::size_t>(kRecordSize[t]));
     }
+    // Whether every record of [first, last] of a table can be read by readReadyRecord: the
+    // run lies inside the table and, in a file sealed by blocks, in blocks already checked
+    // and passed, so that readRecord would have nothing left to check for any of them.
+    bool recordsReady(Table table, long long first, long long last) const {
+        const auto t = static_cast<int>(table);
+        if (t < 0 || t >= kTableCount) return false;
+        const TableSlice& s = tables_[t];
+        if (first < 0 || last < first || last >= s.count) return false;
+        const std::size_t at = s.offset + static_cast<std::size_t>(first) * kRecordSize[t];
+        const std::size_t width = static_cast<std::size_t>(last - first + 1) * kRecordSize[t];
+        return !blocks_ || blocks_->checkedRange(at, width);
+    }
+    // A record of a run that recordsReady approved: the same text as readRecord, without
+    // its checks.
+    std::string_view readReadyRecord(Table table, long long index) const {
+        const auto t = static_cast<int>(table);
+        const TableSlice& s = tables_[t];
+        const char* p = base_ + s.offset + static_cast<std::size_t>(index) * kRecordSize[t];
+        if (!s.hasNul) return {p, static_cast<std::size_t>(kRecordSize[t])};
+        return textOf(p, static_cast<std::size_t>(kRecordSize[t]));
+    }
     std::string_view readRecord(int table, long long index) const {
         if (table < 0 || table >= kTableCount) return {};
         return readRecord(static_cast<Table>(table), index);
@@ -149,6 +170,12 @@ private:
         BlockCheck(std::size_t end, std::size_t sealOffset, std::uint32_t shift, std::uint32_t count);
         bool checked(std::size_t at, std::size_t width) const {
             return bit(passed_, at >> shift_) && bit(passed_, (at + width - 1) >> shift_);
+        }
+        // Every block of bytes [at, at + width) was checked and passed.
+        bool checkedRange(std::size_t at, std::size_t width) const {
+            for (std::size_t b = at >> shift_; b <= (at + width - 1) >> shift_; ++b)
+                if (b >= count_ || !bit(passed_, b)) return false;
+            return true;
         }
         // Checks the blocks of bytes [at, at + width); false when one does not match.
         bool check(const char* base, std::size_t at, std::size_t width, int table);

@@ -153,6 +153,41 @@ TEST_F(OpenFile, ABlockSealThatDoesNotMatchIsRefusedAtOpenOrAtTheFirstRead) {
     EXPECT_FALSE(db.checkAllBlocks());
 }
 
+// A run of records read without readRecord's checks: only a run inside its table, and in a
+// file sealed by blocks only once its blocks were checked and passed; the texts are
+// readRecord's, a record cut at a NUL included.
+TEST(RecordRun, IsReadyOnlyInsideItsTableAndInPassedBlocks) {
+    auto image = testing::smallNetwork();
+    image.patch(Table::Stops, 2, 20, std::string(1, '\0'));
+    const std::string plain = image.bytes();
+    TimetableDb db;
+    ASSERT_FALSE(db.loadBytes(plain));
+    const int count = db.recordCount(Table::Stops);
+    ASSERT_GT(count, 2);
+    struct Run {
+        long long first, last;
+        bool ready;
+    };
+    const Run runs[] = {{0, count - 1, true}, {2, 2, true},       {-1, 1, false},
+                        {0, count, false},    {3, 2, false},      {count, count, false}};
+    for (const Run& r : runs) EXPECT_EQ(db.recordsReady(Table::Stops, r.first, r.last), r.ready) << r.first << " " << r.last;
+    EXPECT_FALSE(db.recordsReady(static_cast<Table>(kTableCount), 0, 0));
+    for (int i = 0; i < count; ++i) EXPECT_EQ(db.readReadyRecord(Table::Stops, i), db.readRecord(Table::Stops, i)) << i;
+    EXPECT_EQ(db.readReadyRecord(Table::Stops, 2).size(), 20u);
+
+    const std::string good = sealed(plain);
+    ASSERT_FALSE(db.loadBytes(good));
+    EXPECT_FALSE(db.recordsReady(Table::Stops, 0, count - 1)); // no block checked yet
+    EXPECT_EQ(db.readRecord(Table::Stops, 0).size(), 34u);   // checks the one block
+    EXPECT_TRUE(db.recordsReady(Table::Stops, 0, count - 1));
+
+    std::string bad = good;
+    bad[kHeaderSize] = static_cast<char>(bad[kHeaderSize] ^ 0x01);
+    ASSERT_FALSE(db.loadBytes(bad));
+    EXPECT_EQ(db.readRecord(Table::Stops, 0), "");
+    EXPECT_FALSE(db.recordsReady(Table::Stops, 0, count - 1)); // a failed block stays unready
+}
+
 // A seal that is not where the header says the tables end means the header or the file's
 // length changed; a seal of a version we do not know, or one cut short, cannot be judged.
 TEST_F(OpenFile, ASealOutOfPlaceOrOfAnotherVersionIsRefused) {

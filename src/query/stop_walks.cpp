@@ -42,6 +42,22 @@ std::uint64_t trainKey(std::string_view trainIndex) {
 // that spreads the digits of a number over them.
 std::size_t slotOf(std::uint64_t key, int bits) { return (key * 0x9E3779B97F4A7C15ull) >> (64 - bits); }
 
+// The Stops records of a range, read straight when the whole range is inside the table and
+// already checked, else one at a time with readRecord's checks (the first query's walks
+// check the blocks they read).
+class RangeReader {
+public:
+    RangeReader(const data::TimetableDb& db, StopRange r)
+        : db_(db), ready_(db.recordsReady(data::Table::Stops, r.first, r.last)) {}
+    std::string_view operator()(int index) const {
+        return ready_ ? db_.readReadyRecord(data::Table::Stops, index) : db_.readRecord(data::Table::Stops, index);
+    }
+
+private:
+    const data::TimetableDb& db_;
+    bool ready_;
+};
+
 // The ends of a stop's train, read straight from its record: the walks need nothing else
 // of it, so they do not parse the whole record (its tariff part may even sit in another
 // table). nullopt when the stop names no train.
@@ -94,19 +110,21 @@ void walkPairs(const data::TimetableDb& db, StopRange deps, StopRange arrs, Pair
     const std::size_t mask = (std::size_t{1} << bits) - 1;
     chains.assign(mask + 1, -1);
     // Last stop first: each stop goes in front of its train's chain.
+    const RangeReader arrivalStop(db, arrs);
     for (int a = arrs.last; a >= arrs.first; --a) {
-        const std::string_view rec = db.readRecord(data::Table::Stops, a);
+        const std::string_view rec = arrivalStop(a);
         if (rec.empty()) continue;
         const std::uint64_t key = trainKey(data::field(rec, S::trainIndex));
         std::size_t slot = slotOf(key, bits);
         while (chains[slot] >= 0 && arrivals[static_cast<std::size_t>(chains[slot])].trainKey != key)
             slot = (slot + 1) & mask;
-        arrivals.push_back({key, a, chains[slot]});
+        arrivals.push_back({key, data::field(rec, S::stopSeq), a, chains[slot]});
         chains[slot] = static_cast<int>(arrivals.size() - 1);
     }
 
+    const RangeReader departureStop(db, deps);
     for (int d = deps.first; d <= deps.last; ++d) {
-        const std::string_view rec = db.readRecord(data::Table::Stops, d);
+        const std::string_view rec = departureStop(d);
         if (rec.empty()) continue;
         const std::uint64_t key = trainKey(data::field(rec, S::trainIndex));
         std::size_t slot = slotOf(key, bits);
@@ -114,16 +132,17 @@ void walkPairs(const data::TimetableDb& db, StopRange deps, StopRange arrs, Pair
             slot = (slot + 1) & mask;
         const std::string_view seq = data::field(rec, S::stopSeq);
         for (int c = chains[slot]; c >= 0; c = arrivals[static_cast<std::size_t>(c)].next) {
-            const int a = arrivals[static_cast<std::size_t>(c)].stopIndex;
-            if (data::compareFields(seq, data::field(db.readRecord(data::Table::Stops, a), S::stopSeq)) >= 0) continue;
-            yield({d, a});
+            const Candidate& arrival = arrivals[static_cast<std::size_t>(c)];
+            if (data::compareFields(seq, arrival.stopSeq) >= 0) continue;
+            yield({d, arrival.stopIndex});
         }
     }
 }
 
 void walkDepartures(const data::TimetableDb& db, StopRange deps, const PairSink& yield) {
+    const RangeReader stop(db, deps);
     for (int d = deps.first; d <= deps.last; ++d) {
-        const std::string_view rec = db.readRecord(data::Table::Stops, d);
+        const std::string_view rec = stop(d);
         if (rec.empty()) continue;
         const std::optional<TrainEnds> train = trainEndsOfStop(db, rec);
         if (!train) continue;
@@ -134,8 +153,9 @@ void walkDepartures(const data::TimetableDb& db, StopRange deps, const PairSink&
 }
 
 void walkArrivals(const data::TimetableDb& db, StopRange arrs, bool endingHereOnly, const PairSink& yield) {
+    const RangeReader stop(db, arrs);
     for (int a = arrs.first; a <= arrs.last; ++a) {
-        const std::string_view rec = db.readRecord(data::Table::Stops, a);
+        const std::string_view rec = stop(a);
         if (rec.empty()) continue;
         const std::optional<TrainEnds> train = trainEndsOfStop(db, rec);
         if (!train) continue;

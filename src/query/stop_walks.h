@@ -38,6 +38,7 @@ std::optional<int> stopIndexOf(const data::TimetableDb& db, std::string_view sto
 struct PairWalkScratch {
     struct Candidate {
         std::uint64_t trainKey;
+        std::string_view stopSeq; // the stop's stopSeq field, read with its train key
         int stopIndex;
         int next; // the train's next arrival stop in `arrivals`, -1 after the last
     };

@@ -147,7 +147,7 @@ bool QuerySession::buildRow(const data::StopInfo& departure, const data::StopInf
 }
 
 bool QuerySession::buildRowOf(StopPair pair) {
-    LastTrainFacts trains(&stationNames_);
+    LastTrainFacts trains(&stationNames_, &trainFacts_);
     return buildRowOf(pair, trains);
 }
 

@@ -66,18 +66,18 @@ Outcome QuerySession::searchStationToStation() {
 }
 
 void QuerySession::walkPairs() {
-    LastTrainFacts trains(&stationNames_);
+    LastTrainFacts trains(&stationNames_, &trainFacts_);
     query::walkPairs(db, clampedStops(depFirstStop, depLastStop), clampedStops(arrFirstStop, arrLastStop), pairScratch_,
                      [&](StopPair p) { buildRowOf(p, trains); });
 }
 
 void QuerySession::walkDepartures() {
-    LastTrainFacts trains(&stationNames_);
+    LastTrainFacts trains(&stationNames_, &trainFacts_);
     query::walkDepartures(db, clampedStops(depFirstStop, depLastStop), [&](StopPair p) { buildRowOf(p, trains); });
 }
 
 void QuerySession::walkArrivals(bool endingHereOnly) {
-    LastTrainFacts trains(&stationNames_);
+    LastTrainFacts trains(&stationNames_, &trainFacts_);
     query::walkArrivals(db, clampedStops(arrFirstStop, arrLastStop), endingHereOnly,
                         [&](StopPair p) { buildRowOf(p, trains); });
 }

@@ -2,6 +2,9 @@
 
 #include "data/record.h"
 
+#include <algorithm>
+#include <type_traits>
+
 namespace mocheng::query {
 namespace {
 
@@ -40,7 +43,36 @@ std::optional<TrainFacts> trainFactsOf(const data::TimetableDb& db, int trainInd
     return f;
 }
 
+// The room of KeptTrainFacts holds its facts from the allocation on (an aggregate of
+// views and numbers, made there by it) and is given back without running destructors;
+// readTrain writes every field, so a train's place is not cleared first.
+static_assert(std::is_aggregate_v<TrainFacts> && std::is_trivially_destructible_v<TrainFacts>);
+
+const TrainFacts* KeptTrainFacts::of(const data::TimetableDb& db, int trainIndex, data::StationNames* names) {
+    if (db.imageId() != image_ || !place_) {
+        image_ = db.imageId();
+        count_ = std::max(db.recordCount(data::Table::Trains), 0);
+        made_ = 0;
+        const auto room = static_cast<std::size_t>(count_);
+        facts_ = {room > 0 ? std::allocator<TrainFacts>().allocate(room) : nullptr, Release{room}};
+        place_ = std::make_unique_for_overwrite<std::int32_t[]>(room);
+        read_.assign((room + 63) / 64, 0);
+    }
+    if (trainIndex < 0 || trainIndex >= count_) return nullptr;
+    const auto i = static_cast<std::size_t>(trainIndex);
+    std::uint64_t& word = read_[i / 64];
+    const std::uint64_t bit = std::uint64_t(1) << (i % 64);
+    if (word & bit) return &facts_[static_cast<std::size_t>(place_[i])];
+    // A record that cannot be read is asked about again next time (its place is reused).
+    TrainFacts& f = facts_[static_cast<std::size_t>(made_)];
+    if (!readTrain(db, trainIndex, f, names)) return nullptr;
+    word |= bit;
+    place_[i] = made_++;
+    return &f;
+}
+
 const TrainFacts* LastTrainFacts::of(const data::TimetableDb& db, int trainIndex) {
+    if (kept_) return kept_->of(db, trainIndex, names_);
     if (facts_ && facts_->trainIndex == trainIndex) return &*facts_;
     // Read in place: a search that meets a new train at every row copies nothing.
     if (!facts_) facts_.emplace();

@@ -7,8 +7,11 @@
 #include "query/running_days.h"
 #include "query/train_class.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace mocheng::query {
 
@@ -27,19 +30,45 @@ std::optional<TrainFacts> trainFactsOf(const data::TimetableDb& db, int trainInd
 // The facts of a parsed Trains record.
 TrainFacts trainFactsOf(const data::TimetableDb& db, const data::TrainInfo& train);
 
-// The facts of the train whose rows are being built, read again only when the train
-// changes. It lives for the rows of one search: its views are good while the data file
-// it was read from stays loaded.
+// The facts of every train read so far, kept by Trains record index between searches:
+// they depend on the data file alone (not on the travel date or the inputs). They are
+// those of the image last asked about: another image (a reload) starts them afresh.
+class KeptTrainFacts {
+public:
+    // Null when there is no such train. The facts stay where they are until another
+    // image is asked about. With `names`, the end stations' names come from it.
+    const TrainFacts* of(const data::TimetableDb& db, int trainIndex, data::StationNames* names);
+
+private:
+    // The facts in the order they were first asked for, with room for every train, so
+    // they are never moved, and a train's place among them (good where read_ has its
+    // bit): a new table costs its allocations and no pass over its room.
+    struct Release {
+        std::size_t count;
+        void operator()(TrainFacts* p) const { std::allocator<TrainFacts>().deallocate(p, count); }
+    };
+    std::uint64_t image_ = 0;
+    int count_ = 0, made_ = 0;
+    std::unique_ptr<TrainFacts[], Release> facts_{nullptr, Release{0}};
+    std::unique_ptr<std::int32_t[]> place_;
+    std::vector<std::uint64_t> read_; // by record index
+};
+
+// The facts of the train whose rows are being built, for the rows of one search: read
+// again only when the train changes, or taken from the facts kept between searches.
+// Its views are good while the data file it was read from stays loaded.
 class LastTrainFacts {
 public:
-    // With `names`, the end stations' names come from it.
-    explicit LastTrainFacts(data::StationNames* names = nullptr) : names_(names) {}
+    // With `names`, the end stations' names come from it; with `kept`, the facts too.
+    explicit LastTrainFacts(data::StationNames* names = nullptr, KeptTrainFacts* kept = nullptr)
+        : names_(names), kept_(kept) {}
     // Null when there is no such train.
     const TrainFacts* of(const data::TimetableDb& db, int trainIndex);
 
 private:
     std::optional<TrainFacts> facts_;
     data::StationNames* names_;
+    KeptTrainFacts* kept_;
 };
 
 } // namespace mocheng::query

@@ -150,7 +150,7 @@ Outcome QuerySession::searchTrainNumber() {
     const DateText travel = compactDate(Day{travelDate});
     const Table searched = digitsIndex ? Table::TrainNumbersByDigits : Table::TrainNumbers;
 
-    LastTrainFacts trains(&stationNames_);
+    LastTrainFacts trains(&stationNames_, &trainFacts_);
     auto rowOfTrain = [&](std::string_view indexRecord) {
         if (indexRecord.empty()) return;
         // The train's facts serve its row as well, unless a damaged route starts the row

@@ -338,6 +338,37 @@ TEST_F(OneStationManyTrains, EachRowCarriesItsOwnTrainsRouteClassNumbersAndDays)
     EXPECT_EQ(rowOf(2).runStatus, 3);
 }
 
+// The session keeps each train's facts between searches: the running days still follow
+// the travel date, and a reload into the same store (other trains at the same record
+// indexes, fewer of them) reads them afresh.
+TEST_F(OneStationManyTrains, FactsKeptBetweenSearchesFollowTheDateAndAReload) {
+    const auto statuses = [this] {
+        std::vector<int> out;
+        for (int i = 0; i < s().table().rowCount(); ++i) out.push_back(rowOf(i).runStatus);
+        return out;
+    };
+    ASSERT_EQ(query("北京", ""), Outcome::Ran);
+    EXPECT_EQ(statuses(), (std::vector<int>{1, 1, 3}));
+    s().changeTravelDate(std::chrono::year{2026} / 6 / 16); // a Tuesday, 4411's running day
+    EXPECT_EQ(statuses(), (std::vector<int>{1, 3, 1}));
+    EXPECT_EQ(column(15), (std::vector<std::string>{"", "周一三五开行", "隔日开，今日开"}));
+
+    NetworkBuilder b;
+    TrainSpec d;
+    d.numbers = "D5/D6";
+    d.classCode = 'D';
+    d.validFrom = "20260617"; // not yet valid on the travel date
+    d.stops = {{"天津", "", "0630", 0, 0}, {"北京", "0800", "0810", 0, 137}, {"沈阳", "1400", "", 0, 700}};
+    b.add(d);
+    b.train("K3/K4", {{"北京", "", "0800", 0, 0}, {"太原", "1500", "", 0, 509}});
+    b.load(db);
+    ASSERT_EQ(query("北京", ""), Outcome::Ran);
+    EXPECT_EQ(column(17), (std::vector<std::string>{"D5/D6", "K3/K4"}));
+    EXPECT_EQ(column(1), (std::vector<std::string>{"天津-沈阳", "北京-太原"}));
+    EXPECT_EQ(column(2), (std::vector<std::string>{"动车组", "新空特快"}));
+    EXPECT_EQ(statuses(), (std::vector<int>{2, 1}));
+}
+
 TEST_F(StationSearch, DateChangeReRunsTheStationQuery) {
     ASSERT_EQ(query("北京", "济南"), Outcome::Ran);
     s().changeTravelDate(std::chrono::year{2028} / 1 / 5); // after every train's validity

@@ -152,9 +152,13 @@ bool QuerySession::buildRowOf(StopPair pair) {
 }
 
 bool QuerySession::buildRowOf(StopPair pair, LastTrainFacts& trains) {
+    // The walks hand over the records they read; the same texts readRecord gives.
+    const auto recordOf = [this](int index, std::string_view read) {
+        return read.empty() ? db.readRecord(data::Table::Stops, index) : read;
+    };
     data::StopInfo departure, arrival;
-    data::parseStop(db, db.readRecord(data::Table::Stops, pair.departure), departure);
-    data::parseStop(db, db.readRecord(data::Table::Stops, pair.arrival), arrival);
+    data::parseStop(db, recordOf(pair.departure, pair.departureRecord), departure);
+    data::parseStop(db, recordOf(pair.arrival, pair.arrivalRecord), arrival);
     return buildRowOfStops(departure, arrival, trains);
 }
 

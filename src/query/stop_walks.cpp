@@ -74,6 +74,27 @@ std::optional<TrainEnds> trainEndsOfStop(const data::TimetableDb& db, std::strin
                      data::field(train, T::originStop), data::field(train, T::terminalStop)};
 }
 
+
+// A stop named by an originStop/terminalStop field, with its record.
+struct NamedStop {
+    int index;
+    std::string_view record;
+};
+
+std::optional<NamedStop> namedStop(const data::TimetableDb& db, std::string_view stopField) {
+    const std::string_view digits = data::trimRight(data::trimLeft(stopField));
+    // Up to nine digits are read in one pass; longer runs may still name a record.
+    int index = base::digitsNumber(digits);
+    if (index < 0) {
+        if (digits.size() <= 9 || !data::isAllDigits(digits)) return std::nullopt;
+        index = data::toNumber(digits);
+    }
+    if (index == data::kNoneNumber6 || index >= db.recordCount(data::Table::Stops)) return std::nullopt;
+    const std::string_view record = db.readRecord(data::Table::Stops, index);
+    if (record.empty()) return std::nullopt;
+    return NamedStop{index, record};
+}
+
 } // namespace
 
 StopRange clampedStops(const data::TimetableDb& db, int first, int last) {
@@ -84,16 +105,8 @@ StopRange clampedStops(const data::TimetableDb& db, int first, int last) {
 }
 
 std::optional<int> stopIndexOf(const data::TimetableDb& db, std::string_view stopField) {
-    const std::string_view digits = data::trimRight(data::trimLeft(stopField));
-    // Up to nine digits are read in one pass; longer runs may still name a record.
-    int index = base::digitsNumber(digits);
-    if (index < 0) {
-        if (digits.size() <= 9 || !data::isAllDigits(digits)) return std::nullopt;
-        index = data::toNumber(digits);
-    }
-    if (index == data::kNoneNumber6 || index >= db.recordCount(data::Table::Stops)) return std::nullopt;
-    if (db.readRecord(data::Table::Stops, index).empty()) return std::nullopt;
-    return index;
+    const std::optional<NamedStop> stop = namedStop(db, stopField);
+    return stop ? std::optional<int>(stop->index) : std::nullopt;
 }
 
 void walkPairs(const data::TimetableDb& db, StopRange deps, StopRange arrs, PairWalkScratch& scratch,
@@ -118,7 +131,7 @@ void walkPairs(const data::TimetableDb& db, StopRange deps, StopRange arrs, Pair
         std::size_t slot = slotOf(key, bits);
         while (chains[slot] >= 0 && arrivals[static_cast<std::size_t>(chains[slot])].trainKey != key)
             slot = (slot + 1) & mask;
-        arrivals.push_back({key, data::field(rec, S::stopSeq), a, chains[slot]});
+        arrivals.push_back({key, rec, a, chains[slot]});
         chains[slot] = static_cast<int>(arrivals.size() - 1);
     }
 
@@ -133,8 +146,8 @@ void walkPairs(const data::TimetableDb& db, StopRange deps, StopRange arrs, Pair
         const std::string_view seq = data::field(rec, S::stopSeq);
         for (int c = chains[slot]; c >= 0; c = arrivals[static_cast<std::size_t>(c)].next) {
             const Candidate& arrival = arrivals[static_cast<std::size_t>(c)];
-            if (data::compareFields(seq, arrival.stopSeq) >= 0) continue;
-            yield({d, arrival.stopIndex});
+            if (data::compareFields(seq, data::field(arrival.record, S::stopSeq)) >= 0) continue;
+            yield({d, arrival.stopIndex, rec, arrival.record});
         }
     }
 }
@@ -146,9 +159,9 @@ void walkDepartures(const data::TimetableDb& db, StopRange deps, const PairSink&
         if (rec.empty()) continue;
         const std::optional<TrainEnds> train = trainEndsOfStop(db, rec);
         if (!train) continue;
-        const std::optional<int> terminal = stopIndexOf(db, train->terminalStop);
+        const std::optional<NamedStop> terminal = namedStop(db, train->terminalStop);
         if (!terminal || train->terminalStation == data::field(rec, S::stationIndex)) continue;
-        yield({d, *terminal});
+        yield({d, terminal->index, rec, terminal->record});
     }
 }
 
@@ -160,10 +173,10 @@ void walkArrivals(const data::TimetableDb& db, StopRange arrs, bool endingHereOn
         const std::optional<TrainEnds> train = trainEndsOfStop(db, rec);
         if (!train) continue;
         const std::string_view station = data::field(rec, S::stationIndex);
-        const std::optional<int> origin = stopIndexOf(db, train->originStop);
+        const std::optional<NamedStop> origin = namedStop(db, train->originStop);
         if (!origin || train->originStation == station) continue;
         if (endingHereOnly && train->terminalStation != station) continue;
-        yield({*origin, a});
+        yield({origin->index, a, origin->record, rec});
     }
 }
 

@@ -19,10 +19,13 @@ struct StopRange {
     int last = -1;
 };
 
-// A departure stop and a later arrival stop of the same train, as Stops indexes.
+// A departure stop and a later arrival stop of the same train, as Stops indexes; with the
+// two records as the walk read them, or empty views when it yields the indexes alone.
 struct StopPair {
     int departure;
     int arrival;
+    std::string_view departureRecord{};
+    std::string_view arrivalRecord{};
 };
 
 using PairSink = std::function<void(StopPair)>;
@@ -38,7 +41,7 @@ std::optional<int> stopIndexOf(const data::TimetableDb& db, std::string_view sto
 struct PairWalkScratch {
     struct Candidate {
         std::uint64_t trainKey;
-        std::string_view stopSeq; // the stop's stopSeq field, read with its train key
+        std::string_view record; // the stop's record, read with its train key
         int stopIndex;
         int next; // the train's next arrival stop in `arrivals`, -1 after the last
     };

@@ -35,9 +35,12 @@ protected:
         EXPECT_TRUE(hit) << name;
         return hit ? clampedStops(db, hit->firstStop, hit->lastStop) : StopRange{};
     }
-    // "K1 甲城0700-丙城0900" for each yielded pair.
+    // "K1 甲城0700-丙城0900" for each yielded pair; the records it carries are the ones
+    // its indexes name.
     PairSink into(std::vector<std::string>& out) const {
         return [this, &out](StopPair p) {
+            EXPECT_EQ(p.departureRecord, db.readRecord(data::Table::Stops, p.departure));
+            EXPECT_EQ(p.arrivalRecord, db.readRecord(data::Table::Stops, p.arrival));
             data::StopInfo from, to;
             data::parseStop(db, db.readRecord(data::Table::Stops, p.departure), from);
             data::parseStop(db, db.readRecord(data::Table::Stops, p.arrival), to);

@@ -70,8 +70,8 @@ std::optional<TrainEnds> trainEndsOfStop(const data::TimetableDb& db, std::strin
     const std::string_view train =
         db.readRecord(data::Table::Trains, data::toNumber(data::field(stopRecord, S::trainIndex)));
     if (train.empty()) return std::nullopt;
-    return TrainEnds{data::field(train, T::originStation), data::field(train, T::terminalStation),
-                     data::field(train, T::originStop), data::field(train, T::terminalStop)};
+    const data::FieldReader f(train, data::Table::Trains);
+    return TrainEnds{f(T::originStation), f(T::terminalStation), f(T::originStop), f(T::terminalStop)};
 }
 
 
@@ -82,12 +82,16 @@ struct NamedStop {
 };
 
 std::optional<NamedStop> namedStop(const data::TimetableDb& db, std::string_view stopField) {
-    const std::string_view digits = data::trimRight(data::trimLeft(stopField));
-    // Up to nine digits are read in one pass; longer runs may still name a record.
-    int index = base::digitsNumber(digits);
+    // Up to nine digits are read in one pass, first as the whole field (nearly every one),
+    // then between blanks; longer runs may still name a record.
+    int index = base::digitsNumber(stopField);
     if (index < 0) {
-        if (digits.size() <= 9 || !data::isAllDigits(digits)) return std::nullopt;
-        index = data::toNumber(digits);
+        const std::string_view digits = data::trimRight(data::trimLeft(stopField));
+        index = base::digitsNumber(digits);
+        if (index < 0) {
+            if (digits.size() <= 9 || !data::isAllDigits(digits)) return std::nullopt;
+            index = data::toNumber(digits);
+        }
     }
     if (index == data::kNoneNumber6 || index >= db.recordCount(data::Table::Stops)) return std::nullopt;
     const std::string_view record = db.readRecord(data::Table::Stops, index);

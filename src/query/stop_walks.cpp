@@ -23,6 +23,8 @@ std::uint64_t trainKey(std::string_view trainIndex) {
         constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x80 * ones;
         std::uint64_t x = 0;
         std::memcpy(&x, trainIndex.data(), kWhole);
+        // No byte with bit 0x40 (digits, blanks): no letter to fold, as in nearly every field.
+        if ((x & 0x40 * ones) == 0) return x | std::uint64_t{kWhole} << 56;
         const std::uint64_t low7 = x & ~high;
         const std::uint64_t atLeastA = low7 + (0x80 - 'A') * ones; // high bit: low7 >= 'A'
         const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * ones; // high bit: low7 > 'Z'

@@ -109,7 +109,9 @@ TEST_F(DamagedData, StopsPairByTheirTrainIndexTextWhateverItHolds) {
                          Case{"00000", "0000 ", false}, Case{" 0000", "00000", false}, Case{"0000a", "0000b", false},
                          // Only ASCII letters fold: not the characters next to them, nor bytes above 0x7F.
                          Case{"Z000@", "z000@", true}, Case{"0000@", "0000`", false}, Case{"0000[", "0000{", false},
-                         Case{"0000\xC1", "0000\xE1", false}, Case{"000\xC1\xA1", "000\xC1\xA1", true}}) {
+                         Case{"0000\xC1", "0000\xE1", false}, Case{"000\xC1\xA1", "000\xC1\xA1", true},
+                         // High bytes without the 0x40 bit, as digits are read: unfolded.
+                         Case{"00\xA1\xB0\x81", "00\xA1\xB0\x81", true}, Case{"0000\xA1", "0000\x81", false}}) {
         SCOPED_TRACE(std::string(c.departure) + "/" + c.arrival);
         std::string image = twoTrains().image();
         patch(image, Table::Stops, 0, data::StopsLayout::trainIndex, c.departure);

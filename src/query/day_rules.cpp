@@ -36,7 +36,7 @@ void recomputeDuration(ResultRow& row) {
 
 void applyDayRules(const data::TimetableDb& db, ResultRow& row, std::chrono::year_month_day travelDate,
                    QueryMode queryMode) {
-    if (row.dayRuleFirst == data::kNone5 || row.runStatus == 0 || row.runStatus == 2) return;
+    if (!hasDayRules(row) || row.runStatus == 0 || row.runStatus == 2) return;
     const int fromDay = data::toNumber(row.fromDay);
     const Day travel{travelDate};
     const Day originDate = travel - std::chrono::days{fromDay};

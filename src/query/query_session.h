@@ -238,11 +238,22 @@ private:
     bool buildRowOf(StopPair pair, LastTrainFacts& trains);
     bool buildRowOfStops(const data::StopInfo& departure, const data::StopInfo& arrival, LastTrainFacts& trains);
     void listRow(ResultRow& row, int rowIndex);
+    // The filter, giving the row's trainNumberKey in `numberKey` when the duplicate test
+    // worked it out, for the item the row is listed as.
+    bool filterRow(ResultRow& row, std::optional<std::uint64_t>* numberKey);
     // The filter's steps that write rows: the timetable change (false: it drops the row),
     // holding the listed row it remarks when `holdListed`, or the dated rules.
     bool runningDaySteps(ResultRow& row, bool holdListed);
+    // The stamp of the rows, travel date and mode the dated rules are applied for now: a
+    // row that holds it has them applied, with nothing written to it since, and applying
+    // them again would write what it holds (no rule's test reads what a rule writes).
+    std::uint32_t dayRulesStamp();
+    std::uint32_t dayRulesStamp_ = 0;
+    std::uint64_t stampedGeneration_ = ~std::uint64_t{0};
+    std::chrono::year_month_day stampedDate_{};
+    QueryMode stampedMode_ = QueryMode::StationToStation;
     // Whether an item of the list shows the row's 车次 and route (the duplicate test).
-    bool listsDuplicateOf(const ResultRow& row) const;
+    bool listsDuplicateOf(const ResultRow& row, std::uint64_t numberKey) const;
     // The list's texts: the rows of resultSet as their columns show them.
     struct ListedTexts final : RowTexts {
         const ResultSet* set = nullptr;

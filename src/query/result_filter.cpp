@@ -23,7 +23,9 @@ bool matchesTypedNumber(std::string_view n, std::string_view t) {
 
 } // namespace
 
-bool QuerySession::filterRow(ResultRow& row) {
+bool QuerySession::filterRow(ResultRow& row) { return filterRow(row, nullptr); }
+
+bool QuerySession::filterRow(ResultRow& row, std::optional<std::uint64_t>* numberKey) {
     // The tests read the row as it came in. The running-day steps write to the stored row
     // but touch only its status, remark, times and duration; of those, the tests below
     // read just the status, and that as it was on entry. The version pairing's change to
@@ -44,7 +46,11 @@ bool QuerySession::filterRow(ResultRow& row) {
 
     const FilterSettings& f = filters;
     if (f.runningOnly && entryStatus != 1) return false;
-    if (f.removeDuplicates && listsDuplicateOf(row)) return false;
+    if (f.removeDuplicates) {
+        const std::uint64_t key = trainNumberKey(row);
+        if (numberKey) *numberKey = key;
+        if (listsDuplicateOf(row, key)) return false;
+    }
     if (f.originOnly && row.fromStation != row.originStation) return false;
     if (f.terminalOnly && row.toStation != row.terminalStation) return false;
 
@@ -94,8 +100,9 @@ bool QuerySession::filterRow(ResultRow& row) {
 // refresh does read are the writes of the running-day steps, made in the order the rows
 // are built:
 // - the dated rules write the row's status, remark and times, and the refresh starts
-//   from that status (it applies the rules again, which write the same values: no rule's
-//   test reads what a rule writes);
+//   from that status (applying them again would write the same values, as no rule's test
+//   reads what a rule writes, so it skips a row stamped with the rows, date and mode they
+//   were applied for);
 // - the timetable change of a row of status 2 remarks the first row of its number with
 //   status 1, 3 or 4 among those built so far (statuses the rules have set by then), and
 //   the refresh, which looks at every row, may remark that one again or a later one.
@@ -107,9 +114,24 @@ void QuerySession::prepareRow(ResultRow& row) {
     runningDaySteps(row, false);
 }
 
+std::uint32_t QuerySession::dayRulesStamp() {
+    if (stampedGeneration_ != resultSet.generation() || stampedDate_ != travelDate || stampedMode_ != queryMode) {
+        ++dayRulesStamp_;
+        stampedGeneration_ = resultSet.generation();
+        stampedDate_ = travelDate;
+        stampedMode_ = queryMode;
+    }
+    return dayRulesStamp_;
+}
+
 bool QuerySession::runningDaySteps(ResultRow& row, bool holdListed) {
     if (row.runStatus != 2) {
+        if (!hasDayRules(row)) return true;
+        // Applied already (the search's pass, or an earlier refresh of the same rows).
+        const std::uint32_t stamp = dayRulesStamp();
+        if (row.dayRulesStamp == stamp) return true;
         applyDayRules(db, row, travelDate, queryMode);
+        row.dayRulesStamp = stamp;
         return true;
     }
     // It writes into a row exactly when it drops this one: the row of an earlier version,
@@ -119,10 +141,12 @@ bool QuerySession::runningDaySteps(ResultRow& row, bool holdListed) {
     if (remarked < 0) return true;
     if (holdListed) holdListedRow(remarked);
     resolveTimetableChange(resultSet, row, std::span<const int>(&remarked, 1));
+    // The rules may write another remark over this one.
+    resultSet.row(remarked).dayRulesStamp = 0;
     return false;
 }
 
-bool QuerySession::listsDuplicateOf(const ResultRow& row) const {
+bool QuerySession::listsDuplicateOf(const ResultRow& row, std::uint64_t numberKey) const {
     // The texts compared as the row's fields: sameTrainNumber and sameRoute answer as the
     // texts of columns 0 and 1 compare, trainNumberIs and routeIs as a row's texts compare
     // with given ones.
@@ -139,7 +163,7 @@ bool QuerySession::listsDuplicateOf(const ResultRow& row) const {
             return trainNumberIs(probe, column0) && routeIs(probe, column1);
         }
     };
-    return resultTable.hasItemMatching(trainNumberKey(row), Duplicate(resultSet, row));
+    return resultTable.hasItemMatching(numberKey, Duplicate(resultSet, row));
 }
 
 std::uint64_t QuerySession::ListedTexts::pairKeyOf(int rowIndex) const {
@@ -198,8 +222,9 @@ void QuerySession::refreshList() {
     resultTable.deleteAllRows();
     for (int i = 0; i <= resultSet.lastRowIndex(); ++i) {
         ResultRow& row = resultSet.row(i);
-        if (!filterRow(row)) continue;
-        listRow(row, i);
+        std::optional<std::uint64_t> numberKey;
+        if (!filterRow(row, &numberKey)) continue;
+        lastListIndex = numberKey ? resultTable.appendRowOf(i, *numberKey) : resultTable.appendRowOf(i);
         const RowColours c = rowColours(row);
         resultTable.setRowColours(lastListIndex, kColouredColumns, c.text, c.back);
     }

@@ -122,6 +122,9 @@ struct ResultRow : fare::FareRow {
     int highlight = 0;       // 1: drawn in blue
     int runStatus = 0;       // 0 not valid, 1 runs, 2 starts later, 3 not by cycle, 4 suspended
     RowRemark remark;        // 备注
+    // The session's stamp of the travel date, mode and rows the dated rules were last
+    // applied for, taken off when anything else writes what they write (0: none).
+    std::uint32_t dayRulesStamp = 0;
 };
 
 } // namespace mocheng::query

@@ -104,7 +104,11 @@ int ResultTable::appendRow(std::span<const std::string_view> texts, int rowIndex
     return static_cast<int>(size_++);
 }
 
-int ResultTable::appendRowOf(int rowIndex) {
+int ResultTable::appendRowOf(int rowIndex) { return appendLinked(rowIndex, nullptr); }
+
+int ResultTable::appendRowOf(int rowIndex, std::uint64_t pairKey) { return appendLinked(rowIndex, &pairKey); }
+
+int ResultTable::appendLinked(int rowIndex, const std::uint64_t* pairKey) {
     if (!source_ || rowIndex < 0) return -1;
     Item& item = nextSlot();
     item.owned = false;
@@ -113,7 +117,8 @@ int ResultTable::appendRowOf(int rowIndex) {
     item.ends.clear();
     if (size_ > 0 && rowIndex <= at(size_ - 1).rowIndex) inRowOrder_ = false;
     item.rowIndex = rowIndex;
-    item.keyed = false;
+    item.keyed = pairKey != nullptr;
+    if (pairKey) item.pairKey = *pairKey;
     return static_cast<int>(size_++);
 }
 

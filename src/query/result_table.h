@@ -65,6 +65,10 @@ public:
     // Appends an item for row `rowIndex` of the bound source, coloured with the current
     // defaults; -1 when no source is bound or rowIndex < 0.
     int appendRowOf(int rowIndex);
+    // The same for a caller that has worked out the key of the item's column 0 already
+    // (pairKey of that text, as the duplicate test asks for it), so that the test of the
+    // rows listed after it does not work it out again.
+    int appendRowOf(int rowIndex, std::uint64_t pairKey);
     // Turns an item into one owning these texts (exactly columnCount() of them): the row
     // behind it is about to change, and the list must go on showing what it listed.
     void keepTexts(int item, std::span<const std::string_view> texts);
@@ -180,6 +184,7 @@ private:
     std::string_view itemText(const Item& item, std::size_t column, std::string& scratch) const;
     std::uint64_t itemKey(const Item& item) const;
     Item& nextSlot();
+    int appendLinked(int rowIndex, const std::uint64_t* pairKey);
     void indexPairs() const;
     void rekey(Item& item);
     void forgetPairs();

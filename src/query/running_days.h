@@ -61,6 +61,9 @@ void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, const Tra
                          std::chrono::year_month_day travelDate);
 void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, std::chrono::year_month_day travelDate);
 
+// Whether the row's train has RunningDayRules for applyDayRules to apply.
+inline bool hasDayRules(const ResultRow& row) { return row.dayRuleFirst != data::kNone5; }
+
 // Filtering: applies the train's RunningDayRules to the stored row; may change runStatus,
 // remark, departTime, arriveTime and duration. Runs only when the row has rules and its
 // status is neither 0 nor 2. A rule whose dates are needed for counting days but are not

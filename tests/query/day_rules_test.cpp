@@ -508,5 +508,66 @@ TEST_F(SessionTest, VersionsWithOneFullNumberListTheVersionOfTheDay) {
     EXPECT_EQ(column(4), (std::vector<std::string>{"07:30"}));
 }
 
+// A refresh applies the rules for the travel date it runs with, also to a row they were
+// applied to for another date (the search's pass, or an earlier refresh).
+struct DateChangeCase {
+    const char* name;
+    year_month_day searched, refreshed;
+    int status;
+    const char* remark;
+};
+
+class DayRulesAfterDateChange : public SessionTest, public ::testing::WithParamInterface<DateChangeCase> {};
+
+TEST_P(DayRulesAfterDateChange, RefreshAppliesTheRulesOfTheNewDate) {
+    const DateChangeCase& c = GetParam();
+    load(lineWithRules({suspend("20260610", "20260620")}), c.searched);
+    ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
+    s().setTravelDate(c.refreshed);
+    s().setFilter(Filter::Up, s().filter(Filter::Up));
+    s().setFilter(Filter::Up, s().filter(Filter::Up)); // twice: the second finds the rules applied
+    const ResultRow& row = s().rows().row(0);
+    EXPECT_EQ(row.runStatus, c.status);
+    EXPECT_EQ(u(rowString(row, RowField::Remark)), c.remark);
+    ASSERT_EQ(s().table().rowCount(), 1);
+    EXPECT_EQ(u(s().table().text(0, kRemarkColumn)), c.remark);
+}
+
+constexpr year_month_day kJun5{year{2026} / 6 / 5};
+
+INSTANTIATE_TEST_SUITE_P(Dates, DayRulesAfterDateChange,
+                         ::testing::Values(DateChangeCase{"RunningThenSuspended", kJun5, kJun15, 4, "20260621开行"},
+                                           DateChangeCase{"SuspendedOnBoth", kJun15, kJun15, 4, "20260621开行"},
+                                           DateChangeCase{"RunningOnBoth", kJun5, kJun5, 1, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The earlier version of a train, suspended by its rules, is remarked by the later one,
+// which starts after the travel date. Each refresh applies the rules to it again (they
+// write their own remark over the change's) before it is listed and remarked once more, so
+// the list shows the rules' remark, whichever refresh it is.
+TEST_F(SessionTest, RefreshAppliesTheRulesAgainToARowTheTimetableChangeRemarked) {
+    TrainSpec before, after;
+    before.numbers = "K1";
+    before.validTo = "20260630";
+    before.stops = {{"北京", "", "0800", 0, 0}, {"上海", "1800", "", 0, 1463}};
+    before.rules = {suspend("20260610", "20260620")};
+    after = before;
+    after.rules.clear();
+    after.validFrom = "20260701";
+    after.validTo = "20271231";
+    NetworkBuilder b;
+    b.add(before).add(after);
+    load(b, kJun15);
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        if (refresh == 0)
+            ASSERT_EQ(query("北京", "上海"), Outcome::Ran);
+        else
+            s().setFilter(Filter::Up, s().filter(Filter::Up));
+        ASSERT_EQ(listed(), (std::vector<std::string>{"K1 北京-上海"})) << "refresh " << refresh;
+        EXPECT_EQ(column(kRemarkColumn), (std::vector<std::string>{"20260621开行"})) << "refresh " << refresh;
+        EXPECT_EQ(s().rows().row(0).remark.kind, RowRemark::Kind::TimetableChange) << "refresh " << refresh;
+    }
+}
+
 } // namespace
 } // namespace mocheng::query::testing

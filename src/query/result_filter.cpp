@@ -40,17 +40,12 @@ bool QuerySession::filterRow(ResultRow& row, std::optional<std::uint64_t>* numbe
     }
 
     if (!runningDaySteps(row, true)) return false;
-    // The pairing works on the copy: it may drop the row but never clears the stored
-    // row's remark.
-    if (!judgeVersions(resultSet, row, pairedRows(row)).kept) return false;
 
+    // The tests from here on write nothing, so their order changes no verdict: the
+    // checkboxes first, the version pairing and the duplicate test, which look at other
+    // rows, last.
     const FilterSettings& f = filters;
     if (f.runningOnly && entryStatus != 1) return false;
-    if (f.removeDuplicates) {
-        const std::uint64_t key = trainNumberKey(row);
-        if (numberKey) *numberKey = key;
-        if (listsDuplicateOf(row, key)) return false;
-    }
     if (f.originOnly && row.fromStation != row.originStation) return false;
     if (f.terminalOnly && row.toStation != row.terminalStation) return false;
 
@@ -92,6 +87,15 @@ bool QuerySession::filterRow(ResultRow& row, std::optional<std::uint64_t>* numbe
     const bool even = digit % 2 == 0;
     if (!f.up && even) return false;
     if (!f.down && !even) return false;
+
+    // The pairing works on the copy: it may drop the row but never clears the stored
+    // row's remark.
+    if (!judgeVersions(resultSet, row, pairedRows(row)).kept) return false;
+    if (f.removeDuplicates) {
+        const std::uint64_t key = trainNumberKey(row);
+        if (numberKey) *numberKey = key;
+        if (listsDuplicateOf(row, key)) return false;
+    }
     return true;
 }
 

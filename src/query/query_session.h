@@ -274,6 +274,7 @@ private:
     PairWalkScratch pairScratch_; // walkPairs' index, kept between queries
     data::StationNames stationNames_; // the rows' station names, kept between queries
     KeptTrainFacts trainFacts_;       // the rows' train facts, kept between queries
+    std::optional<TravelDay> travelDay_; // the running days' part of travelDate, made when it changes
 
     // Indexes over rows 0..count-1 of one generation of the set, grown when a step asks:
     // the rows next to a twin by their Trains record, for the version pairing (which looks

@@ -26,6 +26,13 @@ public:
     RowTime() = default;
     // A record's HHMM: its first two characters and its last two.
     static RowTime ofRecord(std::string_view hhmm) {
+        if (hhmm.size() == 4) { // a whole field
+            RowTime t;
+            t.hourCount_ = 2;
+            t.minuteCount_ = 2;
+            for (std::size_t i = 0; i < 4; ++i) t.chars_[i] = hhmm[i];
+            return t;
+        }
         return of(hhmm.substr(0, 2), hhmm.size() >= 2 ? hhmm.substr(hhmm.size() - 2) : hhmm);
     }
     // A rule's hours and minutes fields, each of up to two characters.

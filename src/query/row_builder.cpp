@@ -21,15 +21,26 @@ namespace {
 // GB2312 character do not.
 bool aboveNine(char c) { return static_cast<signed char>(c) > '9'; }
 
-// Whether two station index fields hold the same text; four bytes each (every whole
-// field) compare as one word.
-bool sameStation(std::string_view a, std::string_view b) {
+// Whether two fields hold the same text; four bytes each (every whole station index or
+// time field) compare as one word.
+bool sameField(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     if (a.size() != 4) return a == b;
     std::uint32_t x = 0, y = 0;
     std::memcpy(&x, a.data(), 4);
     std::memcpy(&y, b.data(), 4);
     return x == y;
+}
+
+// Minutes after midnight of an HHMM field of four digits; -1 for any other text.
+int clockMinutes(std::string_view hhmm) {
+    if (hhmm.size() != 4) return -1;
+    int digits[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        digits[i] = static_cast<unsigned char>(hhmm[i]) - '0';
+        if (digits[i] < 0 || digits[i] > 9) return -1;
+    }
+    return (digits[0] * 10 + digits[1]) * 60 + digits[2] * 10 + digits[3];
 }
 
 } // namespace
@@ -50,10 +61,10 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
         return in.names ? in.names->of(in.db, station) : data::stationNameOf(in.db, station);
     };
     r.fromStation =
-        sameStation(departure.stationIndex, train.originStation()) ? facts.originName : nameOf(departure.stationIndex);
+        sameField(departure.stationIndex, train.originStation()) ? facts.originName : nameOf(departure.stationIndex);
     r.departTime = RowTime::ofRecord(departure.departTime);
     r.toStation =
-        sameStation(arrival.stationIndex, train.terminalStation()) ? facts.terminalName : nameOf(arrival.stationIndex);
+        sameField(arrival.stationIndex, train.terminalStation()) ? facts.terminalName : nameOf(arrival.stationIndex);
     r.arriveTime = RowTime::ofRecord(arrival.arriveTime);
 
     // 3. Day numbers.
@@ -63,10 +74,16 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     // 4. Duration. A stop reached before midnight and left after it carries the day of
     // the departure, so a journey ending there is one day shorter.
     long long days = data::toNumber(arrival.dayOffset) - data::toNumber(departure.dayOffset);
-    if (arrival.departTime != "    " && data::compareFields(arrival.arriveTime, arrival.departTime) > 0) --days;
+    if (!sameField(arrival.departTime, "    ") && data::compareFields(arrival.arriveTime, arrival.departTime) > 0)
+        --days;
     const std::string_view dep = departure.departTime, arr = arrival.arriveTime;
-    r.durationMinutes = static_cast<int>(journeyMinutes(days, data::field(dep, {0, 2}), data::field(dep, {2, 2}),
-                                                        data::field(arr, {0, 2}), data::field(arr, {2, 2})));
+    // Two times of four digits as minutes of the day, as journeyMinutes reads them.
+    const int depClock = clockMinutes(dep), arrClock = clockMinutes(arr);
+    r.durationMinutes =
+        depClock >= 0 && arrClock >= 0
+            ? static_cast<int>(days * 1440 + arrClock - depClock)
+            : static_cast<int>(journeyMinutes(days, data::field(dep, {0, 2}), data::field(dep, {2, 2}),
+                                              data::field(arr, {0, 2}), data::field(arr, {2, 2})));
 
     // 5, 6. Distance and kilometres per distance category (category 6 is not summed).
     r.distance = arrival.km - departure.km;
@@ -77,7 +94,7 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     }
 
     // 8. The running days on the travel date (7, the train, is parsed by the caller).
-    evaluateRunningDays(r, train, facts.days, in.travelDate);
+    evaluateRunningDays(r, train, facts.days, in.travel);
 
     // 9. Route (its text drops the terminal's trailing "　"); the arrival name loses its
     // trailing "　" too (the departure name keeps it).
@@ -117,7 +134,8 @@ bool QuerySession::buildRow(const data::StopInfo& departure, const data::StopInf
     ResultRow& r = resultSet.row(index);
 
     // 2 to 14. The row's own fields.
-    fillRow(r, departure, arrival, train, {db, queryMode, travelDate, &stationNames_});
+    if (!travelDay_ || travelDay_->date != travelDate) travelDay_.emplace(travelDate);
+    fillRow(r, departure, arrival, train, {db, queryMode, *travelDay_, &stationNames_});
 
     // 15. Fares: priced when a reader first asks (their texts later still), from what the
     // two stops say now. Facts made from a parsed record alone name no record to parse

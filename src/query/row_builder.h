@@ -5,6 +5,7 @@
 #include "data/timetable_db.h"
 #include "query/query_mode.h"
 #include "query/result_row.h"
+#include "query/running_days.h"
 #include "query/train_class.h"
 #include "query/train_facts.h"
 
@@ -16,7 +17,7 @@ namespace mocheng::query {
 struct RowInputs {
     const data::TimetableDb& db;
     QueryMode mode;
-    std::chrono::year_month_day travelDate;
+    TravelDay travel;
     data::StationNames* names = nullptr; // the names once read, when the caller keeps them
 };
 

@@ -61,12 +61,17 @@ TrainDays trainDaysOf(const data::TrainInfo& train) {
     return days;
 }
 
+TravelDay::TravelDay(std::chrono::year_month_day travelDate) : date(travelDate), day(travelDate) {
+    for (std::size_t n = 0; n < originNumbers.size(); ++n)
+        originNumbers[n] = dateNumber(day - std::chrono::days{static_cast<int>(n)});
+}
+
 void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, std::chrono::year_month_day travelDate) {
-    evaluateRunningDays(row, train, trainDaysOf(train), travelDate);
+    evaluateRunningDays(row, train, trainDaysOf(train), TravelDay(travelDate));
 }
 
 void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, const TrainDays& days,
-                         std::chrono::year_month_day travelDate) {
+                         const TravelDay& travel) {
     using K = RowRemark::Kind;
     row.validFrom = train.validFrom();
     row.validTo = train.validTo();
@@ -78,11 +83,13 @@ void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, const Tra
     const std::optional<Day>& validFrom = days.validFrom;
     if (!validFrom) return;
     const int fromDay = data::toNumber(row.fromDay);
-    const Day originDate = Day{travelDate} - std::chrono::days{fromDay};
+    const Day originDate = travel.day - std::chrono::days{fromDay};
     // The origin day's text against the validity texts; as numbers when all three are
     // eight digits, without writing the text.
     int validity = 0; // -1 before validFrom, 0 within, 1 after validTo
-    const int origin = dateNumber(originDate);
+    const int origin = fromDay >= 0 && fromDay < static_cast<int>(travel.originNumbers.size())
+                           ? travel.originNumbers[static_cast<std::size_t>(fromDay)]
+                           : dateNumber(originDate);
     if (origin >= 0 && days.validFromNumber >= 0 && days.validToNumber >= 0) {
         validity = origin < days.validFromNumber ? -1 : origin > days.validToNumber ? 1 : 0;
     } else {

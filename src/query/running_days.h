@@ -11,6 +11,7 @@
 #include "query/result_set.h"
 #include "query/row_text.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -54,11 +55,21 @@ struct TrainDays {
 };
 TrainDays trainDaysOf(const data::TrainInfo& train);
 
+// The travel date's part of the running days, the same for every row of a search: its
+// day and the yyyymmdd numbers (-1 outside years 0..9999) of the origin days that the
+// departure's day numbers 0..9 give.
+struct TravelDay {
+    TravelDay(std::chrono::year_month_day travelDate);
+    std::chrono::year_month_day date;
+    Day day;
+    std::array<int, 10> originNumbers;
+};
+
 // Row building: sets validFrom, validTo, dayRuleFirst, dayRuleLast, runStatus and remark
 // from the train and the travel date (the row's fromDay must be set). A train whose
 // validFrom is not a date is never valid (status 0). `days` is trainDaysOf(train).
 void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, const TrainDays& days,
-                         std::chrono::year_month_day travelDate);
+                         const TravelDay& travel);
 void evaluateRunningDays(ResultRow& row, const data::TrainInfo& train, std::chrono::year_month_day travelDate);
 
 // Whether the row's train has RunningDayRules for applyDayRules to apply.

@@ -121,5 +121,39 @@ TEST_F(FillRow, LeavesNothingOfTheRowTheSlotHeld) {
     EXPECT_EQ(rowString(reused, RowField::TrainNumber), " T3");
 }
 
+// Times of four digits count as minutes of the day; any other text is read as the
+// lenient number of its first two and last two characters, day numbers as well.
+TEST(FillRowDuration, TimesThatAreNotFourDigitsAreReadLeniently) {
+    struct Case {
+        const char *depart, *arrive;
+        int toDay;
+        int minutes;
+    };
+    const Case cases[] = {
+        {"2200", "0130", 1, 210}, {"0000", "2359", 0, 1439}, {"2359", "0000", 3, 2881},
+        {" 800", "1000", 0, 120}, // " 8" reads as 8
+        {"0a00", "1000", 0, 600}, // "0a" reads as 0
+        {"0800", "10 5", 0, 125}, // " 5" reads as 5
+        {"08-1", "0900", 0, 61},  // "-1" reads as -1
+        {"0800", "9999", 0, 5559},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.depart) + " " + c.arrive);
+        NetworkBuilder b;
+        b.train("K1", {{"甲城", "", c.depart, 0, 0}, {"乙城", c.arrive, "", c.toDay, 300}});
+        data::TimetableDb db;
+        b.load(db);
+        data::StopInfo from, to;
+        data::TrainInfo train;
+        data::parseStop(db, db.readRecord(data::Table::Stops, 0), from);
+        data::parseStop(db, db.readRecord(data::Table::Stops, 1), to);
+        data::parseTrain(db, db.readRecord(data::Table::Trains, 0), train);
+        ResultRow r;
+        fillRow(r, from, to, train, {db, QueryMode::StationToStation, year{2026} / 6 / 15});
+        EXPECT_EQ(r.departTime.hours(), std::string_view(c.depart).substr(0, 2));
+        EXPECT_EQ(r.durationMinutes, c.minutes);
+    }
+}
+
 } // namespace
 } // namespace mocheng::query::testing

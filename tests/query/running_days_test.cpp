@@ -149,6 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The origin date is the day before the travel date, so the version has not
         // started; the first call at this stop is validFrom plus one day.
         Evaluation{"StartsLaterCountedFromTheOrigin", "20260615", "20261231", 1, "1", "1", kMon, 2, "2026.06.16开行"},
+        // Day numbers of the departure up to 9 and beyond, and a damaged negative one.
+        Evaluation{"OriginNineDaysBack", "20260606", "20260606", 1, "1", "9", kMon, 1, ""},
+        Evaluation{"OriginTwelveDaysBack", "20260603", "20260603", 1, "1", "12", kMon, 1, ""},
+        Evaluation{"OriginADayAhead", "20260616", "20260616", 1, "1", "-1", kMon, 1, ""},
+        Evaluation{"OriginNineDaysBackIsBefore", "20260607", "20261231", 1, "1", "9", kMon, 2, "2026.06.16开行"},
         Evaluation{"StartsAcrossMonthEnd", "20260630", "20261231", 1, "1", "2", kMon, 2, "2026.07.02开行"},
         Evaluation{"EveryOtherDayToday", "20260615", "20261231", 2, "1", "0", kMon, 1, "隔日开，今日开"},
         Evaluation{"EveryOtherDayNotToday", "20260615", "20261231", 2, "1", "0", kTue, 3, "隔日开，今日停"},

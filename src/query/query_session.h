@@ -127,7 +127,7 @@ public:
     bool buildRow(const data::StopInfo& departure, const data::StopInfo& arrival, const TrainFacts& train);
     // The row of a stop pair (a walk's, or a journey leg's): parses both stops and builds
     // the row of the departure's train.
-    bool buildRowOf(StopPair pair);
+    bool buildRowOf(const StopPair& pair);
 
     // The result filter (1 show, 0 hide); may change the stored row (running days).
     bool filterRow(ResultRow& row);
@@ -235,7 +235,7 @@ private:
     void buildServedRow(const data::TrainInfo& train, std::string_view travel, LastTrainFacts& trains);
     // The row of a stop pair, or of two parsed stops, of the departure's train, whose
     // facts `trains` keeps for the search's next rows.
-    bool buildRowOf(StopPair pair, LastTrainFacts& trains);
+    bool buildRowOf(const StopPair& pair, LastTrainFacts& trains);
     bool buildRowOfStops(const data::StopInfo& departure, const data::StopInfo& arrival, LastTrainFacts& trains);
     void listRow(ResultRow& row, int rowIndex);
     // The filter, giving the row's trainNumberKey in `numberKey` when the duplicate test

@@ -164,12 +164,12 @@ bool QuerySession::buildRow(const data::StopInfo& departure, const data::StopInf
     return true;
 }
 
-bool QuerySession::buildRowOf(StopPair pair) {
+bool QuerySession::buildRowOf(const StopPair& pair) {
     LastTrainFacts trains(&stationNames_, &trainFacts_);
     return buildRowOf(pair, trains);
 }
 
-bool QuerySession::buildRowOf(StopPair pair, LastTrainFacts& trains) {
+bool QuerySession::buildRowOf(const StopPair& pair, LastTrainFacts& trains) {
     // The walks hand over the records they read; the same texts readRecord gives.
     const auto recordOf = [this](int index, std::string_view read) {
         return read.empty() ? db.readRecord(data::Table::Stops, index) : read;

@@ -68,18 +68,18 @@ Outcome QuerySession::searchStationToStation() {
 void QuerySession::walkPairs() {
     LastTrainFacts trains(&stationNames_, &trainFacts_);
     query::walkPairs(db, clampedStops(depFirstStop, depLastStop), clampedStops(arrFirstStop, arrLastStop), pairScratch_,
-                     [&](StopPair p) { buildRowOf(p, trains); });
+                     [&](const StopPair& p) { buildRowOf(p, trains); });
 }
 
 void QuerySession::walkDepartures() {
     LastTrainFacts trains(&stationNames_, &trainFacts_);
-    query::walkDepartures(db, clampedStops(depFirstStop, depLastStop), [&](StopPair p) { buildRowOf(p, trains); });
+    query::walkDepartures(db, clampedStops(depFirstStop, depLastStop), [&](const StopPair& p) { buildRowOf(p, trains); });
 }
 
 void QuerySession::walkArrivals(bool endingHereOnly) {
     LastTrainFacts trains(&stationNames_, &trainFacts_);
     query::walkArrivals(db, clampedStops(arrFirstStop, arrLastStop), endingHereOnly,
-                        [&](StopPair p) { buildRowOf(p, trains); });
+                        [&](const StopPair& p) { buildRowOf(p, trains); });
 }
 
 } // namespace mocheng::query

@@ -28,7 +28,7 @@ struct StopPair {
     std::string_view arrivalRecord{};
 };
 
-using PairSink = std::function<void(StopPair)>;
+using PairSink = std::function<void(const StopPair&)>;
 
 // A station's stop range cut to the Stops table.
 StopRange clampedStops(const data::TimetableDb& db, int first, int last);

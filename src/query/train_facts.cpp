@@ -48,7 +48,7 @@ std::optional<TrainFacts> trainFactsOf(const data::TimetableDb& db, int trainInd
 // readTrain writes every field, so a train's place is not cleared first.
 static_assert(std::is_aggregate_v<TrainFacts> && std::is_trivially_destructible_v<TrainFacts>);
 
-const TrainFacts* KeptTrainFacts::of(const data::TimetableDb& db, int trainIndex, data::StationNames* names) {
+const TrainFacts* KeptTrainFacts::read(const data::TimetableDb& db, int trainIndex, data::StationNames* names) {
     if (db.imageId() != image_ || !place_) {
         image_ = db.imageId();
         count_ = std::max(db.recordCount(data::Table::Trains), 0);
@@ -71,8 +71,7 @@ const TrainFacts* KeptTrainFacts::of(const data::TimetableDb& db, int trainIndex
     return &f;
 }
 
-const TrainFacts* LastTrainFacts::of(const data::TimetableDb& db, int trainIndex) {
-    if (kept_) return kept_->of(db, trainIndex, names_);
+const TrainFacts* LastTrainFacts::readLast(const data::TimetableDb& db, int trainIndex) {
     if (facts_ && facts_->trainIndex == trainIndex) return &*facts_;
     // Read in place: a search that meets a new train at every row copies nothing.
     if (!facts_) facts_.emplace();

@@ -37,9 +37,18 @@ class KeptTrainFacts {
 public:
     // Null when there is no such train. The facts stay where they are until another
     // image is asked about. With `names`, the end stations' names come from it.
-    const TrainFacts* of(const data::TimetableDb& db, int trainIndex, data::StationNames* names);
+    const TrainFacts* of(const data::TimetableDb& db, int trainIndex, data::StationNames* names) {
+        if (db.imageId() == image_ && trainIndex >= 0 && trainIndex < count_) {
+            const auto i = static_cast<std::size_t>(trainIndex);
+            if ((read_[i / 64] >> (i % 64)) & 1) return &facts_[static_cast<std::size_t>(place_[i])];
+        }
+        return read(db, trainIndex, names);
+    }
 
 private:
+    // The facts of a train not read yet (or of another image).
+    const TrainFacts* read(const data::TimetableDb& db, int trainIndex, data::StationNames* names);
+
     // The facts in the order they were first asked for, with room for every train, so
     // they are never moved, and a train's place among them (good where read_ has its
     // bit): a new table costs its allocations and no pass over its room.
@@ -63,9 +72,13 @@ public:
     explicit LastTrainFacts(data::StationNames* names = nullptr, KeptTrainFacts* kept = nullptr)
         : names_(names), kept_(kept) {}
     // Null when there is no such train.
-    const TrainFacts* of(const data::TimetableDb& db, int trainIndex);
+    const TrainFacts* of(const data::TimetableDb& db, int trainIndex) {
+        return kept_ ? kept_->of(db, trainIndex, names_) : readLast(db, trainIndex);
+    }
 
 private:
+    const TrainFacts* readLast(const data::TimetableDb& db, int trainIndex);
+
     std::optional<TrainFacts> facts_;
     data::StationNames* names_;
     KeptTrainFacts* kept_;

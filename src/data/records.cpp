@@ -92,11 +92,12 @@ std::string_view stationNameOf(const TimetableDb& db, std::string_view stationIn
     return stationNameOf(db, toNumber(stationIndexText));
 }
 
-std::string_view StationNames::of(const TimetableDb& db, std::string_view stationIndexText) {
+std::string_view StationNames::read(const TimetableDb& db, std::string_view stationIndexText) {
     static constexpr char kNoName[] = "";
     if (db.imageId() != image_) {
         image_ = db.imageId();
         names_.assign(static_cast<std::size_t>(db.recordCount(Table::Stations)), {});
+        recent_ = {};
     }
     const int index = toNumber(stationIndexText);
     if (index < 0 || index >= static_cast<int>(names_.size())) return stationNameOf(db, index);
@@ -104,6 +105,10 @@ std::string_view StationNames::of(const TimetableDb& db, std::string_view statio
     if (name.data() == nullptr) {
         name = stationNameOf(db, index);
         if (name.data() == nullptr) name = {kNoName, 0};
+    }
+    if (stationIndexText.size() == kIndexWidth) {
+        recent_[nextRecent_] = {wordOf(stationIndexText), name};
+        nextRecent_ ^= 1;
     }
     return name;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -99,11 +100,34 @@ std::string_view stationNameOf(const TimetableDb& db, int stationIndex);
 // image (a reload) starts them afresh.
 class StationNames {
 public:
-    std::string_view of(const TimetableDb& db, std::string_view stationIndexText);
+    std::string_view of(const TimetableDb& db, std::string_view stationIndexText) {
+        // The rows of one search name the same one or two stations over and over: the last
+        // two whole index texts asked about are matched as words before any lookup.
+        if (stationIndexText.size() == kIndexWidth && db.imageId() == image_) {
+            const std::uint32_t key = wordOf(stationIndexText);
+            for (const Recent& r : recent_)
+                if (r.key == key && r.name.data() != nullptr) return r.name;
+        }
+        return read(db, stationIndexText);
+    }
 
 private:
+    static constexpr std::size_t kIndexWidth = 4;
+    static std::uint32_t wordOf(std::string_view text) {
+        std::uint32_t w = 0;
+        std::memcpy(&w, text.data(), kIndexWidth);
+        return w;
+    }
+    std::string_view read(const TimetableDb& db, std::string_view stationIndexText);
+
+    struct Recent {
+        std::uint32_t key = 0;
+        std::string_view name; // a null data() for an unused entry
+    };
     std::uint64_t image_ = 0;
     std::vector<std::string_view> names_; // a null data() for a name not read yet
+    std::array<Recent, 2> recent_{};
+    std::size_t nextRecent_ = 0;
 };
 
 // Complete train number text of a train index text, trailing blanks removed.

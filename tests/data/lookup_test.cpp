@@ -89,13 +89,19 @@ TEST_F(SmallNetwork, KeptStationNamesAreThoseReadAndFollowAReload) {
     for (int round = 0; round < 2; ++round) { // the second round reads what the first kept
         for (const char* text : texts) EXPECT_EQ(names.of(db, text), stationNameOf(db, text)) << text;
     }
+    // The last texts asked about (the search's own stations) answer as any other.
+    EXPECT_EQ(names.of(db, "0001"), gb("北京西"));
     EXPECT_EQ(names.of(db, "0000"), "ABC");
-    // The same store loaded with another image: the names are read from it.
+    EXPECT_EQ(names.of(db, "0001"), gb("北京西"));
+    EXPECT_EQ(names.of(db, "0000"), "ABC");
+    // The same store loaded with another image: the names are read from it, also the
+    // one asked about just before.
     auto renamed = testing::smallNetwork();
     renamed.patch(Table::Stations, 0, StationsLayout::stationName.offset, "XYZ       ");
     ASSERT_FALSE(db.loadBytes(renamed.bytes()));
     EXPECT_EQ(names.of(db, "0000"), "XYZ");
     EXPECT_EQ(names.of(db, "0001"), gb("北京西"));
+    EXPECT_EQ(names.of(db, "0000"), "XYZ");
 }
 
 TEST(RecordFields, FieldOrderIsTheNameOrderOfEveryText) {

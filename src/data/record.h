@@ -6,6 +6,8 @@
 #include "data/record_layout.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace mocheng::data {
@@ -66,6 +68,17 @@ using base::isAllDigits;
 using base::isAsciiSpace;
 using base::trimLeft;
 using base::trimRight;
+
+// Whether two fields hold the same text; four bytes each (every whole station index or
+// time field) compare as one word.
+inline bool sameField(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() != 4) return a == b;
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, a.data(), 4);
+    std::memcpy(&y, b.data(), 4);
+    return x == y;
+}
 
 // One trailing full-width blank removed, as the display of station names does.
 constexpr std::string_view withoutFullWidthBlank(std::string_view s) {

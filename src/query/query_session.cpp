@@ -35,7 +35,10 @@ bool endsWithFullWidthBlank(std::string_view s) {
 } // namespace
 
 RowColours rowColours(const ResultRow& row) {
-    const Colour text = row.highlight == 1 ? kBlue : row.fromStation == row.originStation ? kRed : kBlack;
+    // A departure at the train's first station names it with the very view of the route.
+    const std::string_view from = row.fromStation, origin = row.originStation;
+    const bool fromOrigin = (from.data() == origin.data() && from.size() == origin.size()) || from == origin;
+    const Colour text = row.highlight == 1 ? kBlue : fromOrigin ? kRed : kBlack;
     return {text, row.runStatus == 1 ? kWhite : kLightGrey};
 }
 

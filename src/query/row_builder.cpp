@@ -12,7 +12,6 @@
 #include "query/train_class.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace mocheng::query {
 namespace {
@@ -20,17 +19,6 @@ namespace {
 // As a signed char compares: letters and other ASCII above '9' count, the bytes of a
 // GB2312 character do not.
 bool aboveNine(char c) { return static_cast<signed char>(c) > '9'; }
-
-// Whether two fields hold the same text; four bytes each (every whole station index or
-// time field) compare as one word.
-bool sameField(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    if (a.size() != 4) return a == b;
-    std::uint32_t x = 0, y = 0;
-    std::memcpy(&x, a.data(), 4);
-    std::memcpy(&y, b.data(), 4);
-    return x == y;
-}
 
 // Minutes after midnight of an HHMM field of four digits; -1 for any other text.
 int clockMinutes(std::string_view hhmm) {
@@ -61,10 +49,10 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
         return in.names ? in.names->of(in.db, station) : data::stationNameOf(in.db, station);
     };
     r.fromStation =
-        sameField(departure.stationIndex, train.originStation()) ? facts.originName : nameOf(departure.stationIndex);
+        data::sameField(departure.stationIndex, train.originStation()) ? facts.originName : nameOf(departure.stationIndex);
     r.departTime = RowTime::ofRecord(departure.departTime);
     r.toStation =
-        sameField(arrival.stationIndex, train.terminalStation()) ? facts.terminalName : nameOf(arrival.stationIndex);
+        data::sameField(arrival.stationIndex, train.terminalStation()) ? facts.terminalName : nameOf(arrival.stationIndex);
     r.arriveTime = RowTime::ofRecord(arrival.arriveTime);
 
     // 3. Day numbers.
@@ -74,7 +62,7 @@ TrainClass fillRow(ResultRow& r, const data::StopInfo& departure, const data::St
     // 4. Duration. A stop reached before midnight and left after it carries the day of
     // the departure, so a journey ending there is one day shorter.
     long long days = data::toNumber(arrival.dayOffset) - data::toNumber(departure.dayOffset);
-    if (!sameField(arrival.departTime, "    ") && data::compareFields(arrival.arriveTime, arrival.departTime) > 0)
+    if (!data::sameField(arrival.departTime, "    ") && data::compareFields(arrival.arriveTime, arrival.departTime) > 0)
         --days;
     const std::string_view dep = departure.departTime, arr = arrival.arriveTime;
     // Two times of four digits as minutes of the day, as journeyMinutes reads them.

@@ -166,7 +166,7 @@ void walkDepartures(const data::TimetableDb& db, StopRange deps, const PairSink&
         const std::optional<TrainEnds> train = trainEndsOfStop(db, rec);
         if (!train) continue;
         const std::optional<NamedStop> terminal = namedStop(db, train->terminalStop);
-        if (!terminal || train->terminalStation == data::field(rec, S::stationIndex)) continue;
+        if (!terminal || data::sameField(train->terminalStation, data::field(rec, S::stationIndex))) continue;
         yield({d, terminal->index, rec, terminal->record});
     }
 }
@@ -180,8 +180,8 @@ void walkArrivals(const data::TimetableDb& db, StopRange arrs, bool endingHereOn
         if (!train) continue;
         const std::string_view station = data::field(rec, S::stationIndex);
         const std::optional<NamedStop> origin = namedStop(db, train->originStop);
-        if (!origin || train->originStation == station) continue;
-        if (endingHereOnly && train->terminalStation != station) continue;
+        if (!origin || data::sameField(train->originStation, station)) continue;
+        if (endingHereOnly && !data::sameField(train->terminalStation, station)) continue;
         yield({origin->index, a, origin->record, rec});
     }
 }

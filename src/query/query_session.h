@@ -275,6 +275,9 @@ private:
     data::StationNames stationNames_; // the rows' station names, kept between queries
     KeptTrainFacts trainFacts_;       // the rows' train facts, kept between queries
     std::optional<TravelDay> travelDay_; // the running days' part of travelDate, made when it changes
+    // The two stops of the pair buildRowOf turns into a row: parseStop writes every field,
+    // so they are parsed over the last pair's rather than cleared for each row.
+    data::StopInfo departureStop_, arrivalStop_;
 
     // Indexes over rows 0..count-1 of one generation of the set, grown when a step asks:
     // the rows next to a twin by their Trains record, for the version pairing (which looks

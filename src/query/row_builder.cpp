@@ -162,10 +162,9 @@ bool QuerySession::buildRowOf(const StopPair& pair, LastTrainFacts& trains) {
     const auto recordOf = [this](int index, std::string_view read) {
         return read.empty() ? db.readRecord(data::Table::Stops, index) : read;
     };
-    data::StopInfo departure, arrival;
-    data::parseStop(db, recordOf(pair.departure, pair.departureRecord), departure);
-    data::parseStop(db, recordOf(pair.arrival, pair.arrivalRecord), arrival);
-    return buildRowOfStops(departure, arrival, trains);
+    data::parseStop(db, recordOf(pair.departure, pair.departureRecord), departureStop_);
+    data::parseStop(db, recordOf(pair.arrival, pair.arrivalRecord), arrivalStop_);
+    return buildRowOfStops(departureStop_, arrivalStop_, trains);
 }
 
 bool QuerySession::buildRowOfStops(const data::StopInfo& departure, const data::StopInfo& arrival,

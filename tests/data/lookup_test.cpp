@@ -104,6 +104,27 @@ TEST_F(SmallNetwork, KeptStationNamesAreThoseReadAndFollowAReload) {
     EXPECT_EQ(names.of(db, "0000"), "XYZ");
 }
 
+TEST_F(SmallNetwork, AStopParsedOverAnotherKeepsNothingOfIt) {
+    // The row builder parses each pair over the last one's stops.
+    const auto same = [](const StopInfo& a, const StopInfo& b) {
+        return a.stationIndex == b.stationIndex && a.trainIndex == b.trainIndex && a.stopSeq == b.stopSeq &&
+               a.km == b.km && a.arriveTime == b.arriveTime && a.departTime == b.departTime &&
+               a.dayOffset == b.dayOffset && a.stopTrainNumber == b.stopTrainNumber &&
+               a.tariffKmIndex == b.tariffKmIndex && a.tariffKm == b.tariffKm;
+    };
+    const int stops = db.recordCount(Table::Stops);
+    ASSERT_GT(stops, 4);
+    for (int before = 0; before < stops; ++before) {
+        for (int stop = 0; stop < stops; ++stop) {
+            StopInfo fresh, over;
+            parseStop(db, db.readRecord(Table::Stops, stop), fresh);
+            parseStop(db, db.readRecord(Table::Stops, before), over);
+            parseStop(db, db.readRecord(Table::Stops, stop), over);
+            EXPECT_TRUE(same(over, fresh)) << "stop " << stop << " over stop " << before;
+        }
+    }
+}
+
 TEST(RecordFields, FieldOrderIsTheNameOrderOfEveryText) {
     const char* const texts[] = {"", "0", "01", "05", "10", "0800", "0805", "1", "0a", "0A", "0b", "a0", "  ",
                                  "0 ", " 0", "\xB1\xB1", "0\xB1\xB1", "0\x81" "A", "0\x81" "a", "99", "990", "9:"};

@@ -5,10 +5,10 @@
 #include "base/text_rules.h"
 #include "data/record.h"
 #include "query/query_texts.h"
+#include "query/train_route.h"
 #include "text/gb2312.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace mocheng::query {
@@ -55,13 +55,11 @@ int rangeBound(std::string_view record, data::Field f) {
 // the stops of two trains.
 std::vector<std::string_view> routeStops(const data::TimetableDb& db, const data::TrainInfo& train, int trainIndex) {
     std::vector<std::string_view> stops;
-    const int first = std::max(0, data::toNumber(train.routeFirst()));
-    const int last = std::min(data::toNumber(train.routeLast()), db.recordCount(Table::TrainRoutes) - 1);
-    for (int j = first; j <= last; ++j) {
-        const std::string_view entry = db.readRecord(Table::TrainRoutes, j);
-        const std::string_view stop =
-            db.readRecord(Table::Stops, data::numberField(entry, data::TrainRoutesLayout::stopIndex));
-        if (entry.empty() || stop.empty()) continue;
+    const RouteSpan route = routeOf(db, train);
+    if (route.last >= route.first) stops.reserve(static_cast<std::size_t>(route.last - route.first + 1));
+    for (int j = route.first; j <= route.last; ++j) {
+        const std::string_view stop = routeStop(db, j);
+        if (stop.empty()) continue;
         if (data::numberField(stop, data::StopsLayout::trainIndex) != trainIndex) continue;
         stops.push_back(stop);
     }
@@ -166,7 +164,7 @@ Outcome AllFaresListing::listFares(QuerySession& s, Listing listing, std::string
     s.resultTable.setRedraw(false);
     s.resultTable.deleteAllRows();
     // The count follows the list, also when the search stops before listing a row.
-    s.resultCountText = "0";
+    s.resultCountText.assign(1, '0');
     if (!s.lookupTrainNumber(digitsIndex)) {
         s.resultTable.setRedraw(true);
         s.prompter.inform(allFaresTexts().noSuchTrain);
@@ -181,7 +179,7 @@ Outcome AllFaresListing::listFares(QuerySession& s, Listing listing, std::string
         const std::string_view record = s.db.readRecord(index, i);
         if (record.empty()) continue;
         const int trainIndex = data::numberField(record, trainField);
-        const std::optional<TrainFacts> train = trainFactsOf(s.db, trainIndex);
+        const TrainFacts* train = s.trainFacts_.of(s.db, trainIndex, &s.stationNames_);
         if (!train) continue;
         const std::vector<std::string_view> stops = routeStops(s.db, train->train, trainIndex);
         const bool matched = listing == Listing::To

@@ -54,6 +54,37 @@ Span searchSpan(const data::TimetableDb& db, Table t, int first, int last) {
     return {std::max(first, 0), std::min(last, db.recordCount(t) - 1)};
 }
 
+// The records of an index around a search span: those inside the span read straight when
+// the whole span is inside the table and already checked, any other with readRecord's
+// checks (the widening of a match may step past the span).
+class SpanRecords {
+public:
+    SpanRecords(const data::TimetableDb& db, Table table, Span span)
+        : db_(db), table_(table), span_(span), ready_(db.recordsReady(table, span.lo, span.hi)) {}
+    std::string_view operator()(int i) const {
+        return ready_ && i >= span_.lo && i <= span_.hi ? db_.readReadyRecord(table_, i) : db_.readRecord(table_, i);
+    }
+
+private:
+    const data::TimetableDb& db_;
+    Table table_;
+    Span span_;
+    bool ready_;
+};
+
+// The order of two texts as std::string_view::compare gives its sign, in a loop over the
+// few bytes of an index key rather than a library call.
+int compareKeys(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
 // Whether the stop's station is served on the travel date by the train's own rules: the
 // first Q or R rule of its station whose dates cover the travel date decides.
 bool served(const data::TimetableDb& db, const data::TrainInfo& train, std::string_view stationIndex,
@@ -190,17 +221,20 @@ void QuerySession::buildServedRow(const data::TrainInfo& train, std::string_view
     // A train without a readable stop has no row.
     if (!anyStop) return;
 
-    // No served stop at all: the row ends where it starts, at the train's last stop.
+    // No served stop at all: the row ends where it starts, at the train's last stop. The
+    // last stop is parsed straight into the arrival; an earlier one only when served.
     bool lastStopSeen = false;
     data::StopInfo scratch;
     for (int j = last; j >= first; --j) {
         const std::string_view stop = routeStop(db, j);
         if (stop.empty()) continue;
-        data::parseStop(db, stop, scratch);
         if (!lastStopSeen) {
-            arrival = scratch;
+            data::parseStop(db, stop, arrival);
             lastStopSeen = true;
+            if (served(db, train, arrival.stationIndex, travel)) break;
+            continue;
         }
+        data::parseStop(db, stop, scratch);
         if (served(db, train, scratch.stationIndex, travel)) {
             arrival = scratch;
             break;
@@ -221,19 +255,20 @@ bool QuerySession::lookupTrainNumber(bool digitsIndex) {
     std::copy_n(searched.begin(), std::min<std::size_t>(searched.size(), 5), keyBytes);
     const std::string_view key(keyBytes, 5);
 
-    auto matches = [&](int i) {
-        return data::compareNoCase(key, data::field(db.readRecord(table, i), kNumberKey)) == 0;
-    };
     Span span = searchSpan(db, table, numberRangeFirst, numberRangeLast);
+    const SpanRecords records(db, table, span);
+    auto keyMatches = [&](std::string_view numberKey) { return data::compareNoCase(key, numberKey) == 0; };
+    auto matches = [&](int i) { return keyMatches(data::field(records(i), kNumberKey)); };
     int mid = -1;
     while (span.lo <= span.hi) {
         const int m = span.lo + (span.hi - span.lo) / 2;
-        if (matches(m)) {
+        // One read of the record serves both the match and the order.
+        const std::string_view rec = data::field(records(m), kNumberKey);
+        if (keyMatches(rec)) {
             mid = m;
             break;
         }
-        const std::string_view rec = data::field(db.readRecord(table, m), kNumberKey);
-        const int c = key.substr(p).compare(rec.substr(std::min(p, rec.size())));
+        const int c = compareKeys(key.substr(p), rec.substr(std::min(p, rec.size())));
         const bool keyGreater = c != 0 ? c > 0 : p == 1 && !rec.empty() && key.substr(0, 1) > rec.substr(0, 1);
         if (keyGreater)
             span.lo = m + 1;
@@ -262,9 +297,10 @@ bool QuerySession::lookupTrainDigits() {
     trainNumberText.resize(4);
     const std::string_view key = trainNumberText;
     const Table table = Table::TrainNumbersByDigits;
-    auto compareAt = [&](int i) { return key.compare(data::field(db.readRecord(table, i), kDigitPart)); };
-
     Span span = searchSpan(db, table, numberRangeFirst, numberRangeLast);
+    const SpanRecords records(db, table, span);
+    auto compareAt = [&](int i) { return compareKeys(key, data::field(records(i), kDigitPart)); };
+
     int mid = -1;
     while (span.lo <= span.hi) {
         const int m = span.lo + (span.hi - span.lo) / 2;

@@ -57,8 +57,11 @@ std::vector<std::string_view> routeStops(const data::TimetableDb& db, const data
     std::vector<std::string_view> stops;
     const RouteSpan route = routeOf(db, train);
     if (route.last >= route.first) stops.reserve(static_cast<std::size_t>(route.last - route.first + 1));
+    // The route's entries are one run of their table, read straight once it is checked.
+    const bool ready = db.recordsReady(Table::TrainRoutes, route.first, route.last);
     for (int j = route.first; j <= route.last; ++j) {
-        const std::string_view stop = routeStop(db, j);
+        const std::string_view stop = stopOfEntry(
+            db, ready ? db.readReadyRecord(Table::TrainRoutes, j) : db.readRecord(Table::TrainRoutes, j));
         if (stop.empty()) continue;
         if (data::numberField(stop, data::StopsLayout::trainIndex) != trainIndex) continue;
         stops.push_back(stop);

@@ -21,11 +21,15 @@ inline RouteSpan routeOf(const data::TimetableDb& db, const data::TrainInfo& tra
             std::min(data::toNumber(train.routeLast()), db.recordCount(data::Table::TrainRoutes) - 1)};
 }
 
-// The Stops record of route entry j; empty when there is none.
-inline std::string_view routeStop(const data::TimetableDb& db, int j) {
-    const std::string_view entry = db.readRecord(data::Table::TrainRoutes, j);
+// The Stops record a TrainRoutes entry names; empty when there is none.
+inline std::string_view stopOfEntry(const data::TimetableDb& db, std::string_view entry) {
     if (entry.empty()) return {};
     return db.readRecord(data::Table::Stops, data::numberField(entry, data::TrainRoutesLayout::stopIndex));
+}
+
+// The Stops record of route entry j; empty when there is none.
+inline std::string_view routeStop(const data::TimetableDb& db, int j) {
+    return stopOfEntry(db, db.readRecord(data::Table::TrainRoutes, j));
 }
 
 } // namespace mocheng::query

@@ -2,6 +2,7 @@
 #include "search_network.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace mocheng::query::testing {
 namespace {
@@ -277,6 +278,29 @@ TEST_F(TrainNumberQuery, DamagedNumberIndexesStayInsideTheirTables) {
     EXPECT_EQ(listed(), std::vector<std::string>{"T13 乙城-丙城"});
     EXPECT_EQ(train("K7"), Outcome::Refused);    // bucket 7 has no record
     EXPECT_EQ(train("Z9999"), Outcome::Refused); // likewise bucket 9
+}
+
+// A bucket whose digit range holds one record of a run of equal numbers: the match widens
+// past the range to the whole run, wherever in the run the range falls.
+TEST_F(TrainNumberQuery, AMatchWidensPastANarrowBucketRange) {
+    const std::string image = withSearchIndexes(network().image());
+    const std::vector<std::string> byDigits = tableRecords(image, data::Table::TrainNumbersByDigits);
+    const std::vector<std::string> ranges = tableRecords(image, data::Table::TrainNumberRanges);
+    std::vector<int> run;
+    for (std::size_t i = 0; i < byDigits.size(); ++i)
+        if (byDigits[i].substr(1, 4) == "1461") run.push_back(static_cast<int>(i));
+    ASSERT_EQ(run.size(), 4u);
+    for (const int at : run) {
+        std::vector<std::string> narrowed = ranges;
+        char bounds[11];
+        std::snprintf(bounds, sizeof bounds, "%05d%05d", at, at);
+        narrowed[1].replace(10, 10, bounds);
+        loadImage(withTable(image, data::Table::TrainNumberRanges, narrowed));
+        ASSERT_EQ(train("K1461"), Outcome::Ran) << at;
+        EXPECT_EQ(listed(), (std::vector<std::string>{"K1461 甲城-乙城", "K1461 丙城-丁城"})) << at;
+        ASSERT_EQ(train("1461"), Outcome::Ran) << at;
+        EXPECT_EQ(s().table().rowCount(), 4) << at;
+    }
 }
 
 } // namespace

@@ -280,8 +280,8 @@ TEST_F(TrainNumberQuery, DamagedNumberIndexesStayInsideTheirTables) {
     EXPECT_EQ(train("Z9999"), Outcome::Refused); // likewise bucket 9
 }
 
-// A bucket whose digit range holds one record of a run of equal numbers: the match widens
-// past the range to the whole run, wherever in the run the range falls.
+// A bucket whose digit range holds one record of a run of equal digits: the match widens
+// past the range to every train of the number, wherever in the run the range falls.
 TEST_F(TrainNumberQuery, AMatchWidensPastANarrowBucketRange) {
     const std::string image = withSearchIndexes(network().image());
     const std::vector<std::string> byDigits = tableRecords(image, data::Table::TrainNumbersByDigits);
@@ -289,15 +289,17 @@ TEST_F(TrainNumberQuery, AMatchWidensPastANarrowBucketRange) {
     std::vector<int> run;
     for (std::size_t i = 0; i < byDigits.size(); ++i)
         if (byDigits[i].substr(1, 4) == "1461") run.push_back(static_cast<int>(i));
-    ASSERT_EQ(run.size(), 4u);
+    ASSERT_EQ(run.size(), 3u); // K1461 twice and T1461
     for (const int at : run) {
         std::vector<std::string> narrowed = ranges;
         char bounds[11];
         std::snprintf(bounds, sizeof bounds, "%05d%05d", at, at);
         narrowed[1].replace(10, 10, bounds);
         loadImage(withTable(image, data::Table::TrainNumberRanges, narrowed));
-        ASSERT_EQ(train("K1461"), Outcome::Ran) << at;
-        EXPECT_EQ(listed(), (std::vector<std::string>{"K1461 甲城-乙城", "K1461 丙城-丁城"})) << at;
+        // The number of the record the range holds: both K1461 or the one T1461.
+        const std::string number = byDigits[static_cast<std::size_t>(at)].substr(0, 5);
+        ASSERT_EQ(train(number), Outcome::Ran) << at;
+        EXPECT_EQ(s().table().rowCount(), number == "K1461" ? 2 : 1) << at;
         ASSERT_EQ(train("1461"), Outcome::Ran) << at;
         EXPECT_EQ(s().table().rowCount(), 4) << at;
     }

@@ -237,6 +237,9 @@ private:
     // facts `trains` keeps for the search's next rows.
     bool buildRowOf(const StopPair& pair, LastTrainFacts& trains);
     bool buildRowOfStops(const data::StopInfo& departure, const data::StopInfo& arrival, LastTrainFacts& trains);
+    // The same with the departure's train index already read as a number.
+    bool buildRowOfTrain(const data::StopInfo& departure, const data::StopInfo& arrival, int trainIndex,
+                         LastTrainFacts& trains);
     void listRow(ResultRow& row, int rowIndex);
     // The filter, giving the row's trainNumberKey in `numberKey` when the duplicate test
     // worked it out, for the item the row is listed as.

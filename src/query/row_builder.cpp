@@ -164,12 +164,19 @@ bool QuerySession::buildRowOf(const StopPair& pair, LastTrainFacts& trains) {
     };
     data::parseStop(db, recordOf(pair.departure, pair.departureRecord), departureStop_);
     data::parseStop(db, recordOf(pair.arrival, pair.arrivalRecord), arrivalStop_);
-    return buildRowOfStops(departureStop_, arrivalStop_, trains);
+    const int train =
+        pair.trainIndex != StopPair::kTrainUnread ? pair.trainIndex : data::toNumber(departureStop_.trainIndex);
+    return buildRowOfTrain(departureStop_, arrivalStop_, train, trains);
 }
 
 bool QuerySession::buildRowOfStops(const data::StopInfo& departure, const data::StopInfo& arrival,
                                    LastTrainFacts& trains) {
-    const TrainFacts* train = trains.of(db, data::toNumber(departure.trainIndex));
+    return buildRowOfTrain(departure, arrival, data::toNumber(departure.trainIndex), trains);
+}
+
+bool QuerySession::buildRowOfTrain(const data::StopInfo& departure, const data::StopInfo& arrival, int trainIndex,
+                                   LastTrainFacts& trains) {
+    const TrainFacts* train = trains.of(db, trainIndex);
     return train && buildRow(departure, arrival, *train);
 }
 

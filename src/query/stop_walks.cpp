@@ -65,15 +65,16 @@ private:
 // table). nullopt when the stop names no train.
 struct TrainEnds {
     std::string_view originStation, terminalStation, originStop, terminalStop;
+    int trainIndex; // the stop's train index field as a number
 };
 
 std::optional<TrainEnds> trainEndsOfStop(const data::TimetableDb& db, std::string_view stopRecord) {
     namespace T = data::TrainsLayout;
-    const std::string_view train =
-        db.readRecord(data::Table::Trains, data::toNumber(data::field(stopRecord, S::trainIndex)));
+    const int trainIndex = data::toNumber(data::field(stopRecord, S::trainIndex));
+    const std::string_view train = db.readRecord(data::Table::Trains, trainIndex);
     if (train.empty()) return std::nullopt;
     const data::FieldReader f(train, data::Table::Trains);
-    return TrainEnds{f(T::originStation), f(T::terminalStation), f(T::originStop), f(T::terminalStop)};
+    return TrainEnds{f(T::originStation), f(T::terminalStation), f(T::originStop), f(T::terminalStop), trainIndex};
 }
 
 
@@ -167,7 +168,7 @@ void walkDepartures(const data::TimetableDb& db, StopRange deps, const PairSink&
         if (!train) continue;
         const std::optional<NamedStop> terminal = namedStop(db, train->terminalStop);
         if (!terminal || data::sameField(train->terminalStation, data::field(rec, S::stationIndex))) continue;
-        yield({d, terminal->index, rec, terminal->record});
+        yield({d, terminal->index, rec, terminal->record, train->trainIndex});
     }
 }
 
@@ -182,7 +183,10 @@ void walkArrivals(const data::TimetableDb& db, StopRange arrs, bool endingHereOn
         const std::optional<NamedStop> origin = namedStop(db, train->originStop);
         if (!origin || data::sameField(train->originStation, station)) continue;
         if (endingHereOnly && !data::sameField(train->terminalStation, station)) continue;
-        yield({origin->index, a, origin->record, rec});
+        // The origin stop's own train field names the row's train; mostly the same text.
+        const bool sameTrain =
+            data::sameField(data::field(origin->record, S::trainIndex), data::field(rec, S::trainIndex));
+        yield({origin->index, a, origin->record, rec, sameTrain ? train->trainIndex : StopPair::kTrainUnread});
     }
 }
 

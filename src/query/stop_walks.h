@@ -22,10 +22,14 @@ struct StopRange {
 // A departure stop and a later arrival stop of the same train, as Stops indexes; with the
 // two records as the walk read them, or empty views when it yields the indexes alone.
 struct StopPair {
+    static constexpr int kTrainUnread = -1;
     int departure;
     int arrival;
     std::string_view departureRecord{};
     std::string_view arrivalRecord{};
+    // The number of the departure record's train index field, when the walk read it (the
+    // builder reads it itself otherwise).
+    int trainIndex = kTrainUnread;
 };
 
 using PairSink = std::function<void(const StopPair&)>;

@@ -85,6 +85,16 @@ TEST_F(DamagedData, EndLinksWithBlanksAroundTheirDigitsStillNameTheirStops) {
     }
 }
 
+TEST_F(DamagedData, ARowIsOfTheTrainItsDepartureStopNamesWhateverLinkLedThere) {
+    // K1's origin link names T3's stop at 北京: from 上海 back to it the arrival walk reaches
+    // that stop, and the row takes T3, as the stop says, for its number and its train facts.
+    loadImage(twoTrains({}, "000001").image());
+    query("", "上海");
+    EXPECT_EQ(column(0), (std::vector<std::string>{" T3"}));
+    EXPECT_EQ(column(2), (std::vector<std::string>{"新空特快"}));
+    EXPECT_EQ(column(17), (std::vector<std::string>{"T3"}));
+}
+
 TEST_F(DamagedData, StopOfAMissingTrainGivesNoRowWhereverItIsReached) {
     std::string image = twoTrains().image();
     patch(image, Table::Stops, 0, data::StopsLayout::trainIndex, "54321");

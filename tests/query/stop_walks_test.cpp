@@ -45,6 +45,10 @@ protected:
             data::parseStop(db, db.readRecord(data::Table::Stops, p.departure), from);
             data::parseStop(db, db.readRecord(data::Table::Stops, p.arrival), to);
             EXPECT_EQ(from.trainIndex, to.trainIndex);
+            // A train index the walk passes on is the departure record's own.
+            if (p.trainIndex != StopPair::kTrainUnread) {
+                EXPECT_EQ(p.trainIndex, data::toNumber(from.trainIndex));
+            }
             out.push_back(u(from.stopTrainNumber) + " " + u(data::stationNameOf(db, from.stationIndex)) +
                           std::string(from.departTime) + "-" + u(data::stationNameOf(db, to.stationIndex)) +
                           std::string(to.arriveTime));

@@ -129,15 +129,20 @@ void walkPairs(const data::TimetableDb& db, StopRange deps, StopRange arrs, Pair
     while ((std::size_t{1} << bits) < 2 * static_cast<std::size_t>(count)) ++bits;
     const std::size_t mask = (std::size_t{1} << bits) - 1;
     chains.assign(mask + 1, -1);
+    // The slot of a train's chain: its own, or the empty one where it would go.
+    auto slotOfTrain = [&](std::uint64_t key) {
+        std::size_t slot = slotOf(key, bits);
+        while (chains[slot] >= 0 && arrivals[static_cast<std::size_t>(chains[slot])].trainKey != key)
+            slot = (slot + 1) & mask;
+        return slot;
+    };
     // Last stop first: each stop goes in front of its train's chain.
     const RangeReader arrivalStop(db, arrs);
     for (int a = arrs.last; a >= arrs.first; --a) {
         const std::string_view rec = arrivalStop(a);
         if (rec.empty()) continue;
         const std::uint64_t key = trainKey(data::field(rec, S::trainIndex));
-        std::size_t slot = slotOf(key, bits);
-        while (chains[slot] >= 0 && arrivals[static_cast<std::size_t>(chains[slot])].trainKey != key)
-            slot = (slot + 1) & mask;
+        const std::size_t slot = slotOfTrain(key);
         arrivals.push_back({key, rec, a, chains[slot]});
         chains[slot] = static_cast<int>(arrivals.size() - 1);
     }
@@ -147,9 +152,7 @@ void walkPairs(const data::TimetableDb& db, StopRange deps, StopRange arrs, Pair
         const std::string_view rec = departureStop(d);
         if (rec.empty()) continue;
         const std::uint64_t key = trainKey(data::field(rec, S::trainIndex));
-        std::size_t slot = slotOf(key, bits);
-        while (chains[slot] >= 0 && arrivals[static_cast<std::size_t>(chains[slot])].trainKey != key)
-            slot = (slot + 1) & mask;
+        const std::size_t slot = slotOfTrain(key);
         const std::string_view seq = data::field(rec, S::stopSeq);
         for (int c = chains[slot]; c >= 0; c = arrivals[static_cast<std::size_t>(c)].next) {
             const Candidate& arrival = arrivals[static_cast<std::size_t>(c)];

@@ -73,12 +73,12 @@ void QuerySession::walkPairs() {
 
 void QuerySession::walkDepartures() {
     LastTrainFacts trains(&stationNames_, &trainFacts_);
-    query::walkDepartures(db, clampedStops(depFirstStop, depLastStop), [&](const StopPair& p) { buildRowOf(p, trains); });
+    query::walkDepartures(db, clampedStops(depFirstStop, depLastStop), trains, [&](const StopPair& p) { buildRowOf(p, trains); });
 }
 
 void QuerySession::walkArrivals(bool endingHereOnly) {
     LastTrainFacts trains(&stationNames_, &trainFacts_);
-    query::walkArrivals(db, clampedStops(arrFirstStop, arrLastStop), endingHereOnly,
+    query::walkArrivals(db, clampedStops(arrFirstStop, arrLastStop), endingHereOnly, trains,
                         [&](const StopPair& p) { buildRowOf(p, trains); });
 }
 

@@ -60,48 +60,6 @@ private:
     bool ready_;
 };
 
-// The ends of a stop's train, read straight from its record: the walks need nothing else
-// of it, so they do not parse the whole record (its tariff part may even sit in another
-// table). nullopt when the stop names no train.
-struct TrainEnds {
-    std::string_view originStation, terminalStation, originStop, terminalStop;
-    int trainIndex; // the stop's train index field as a number
-};
-
-std::optional<TrainEnds> trainEndsOfStop(const data::TimetableDb& db, std::string_view stopRecord) {
-    namespace T = data::TrainsLayout;
-    const int trainIndex = data::toNumber(data::field(stopRecord, S::trainIndex));
-    const std::string_view train = db.readRecord(data::Table::Trains, trainIndex);
-    if (train.empty()) return std::nullopt;
-    const data::FieldReader f(train, data::Table::Trains);
-    return TrainEnds{f(T::originStation), f(T::terminalStation), f(T::originStop), f(T::terminalStop), trainIndex};
-}
-
-
-// A stop named by an originStop/terminalStop field, with its record.
-struct NamedStop {
-    int index;
-    std::string_view record;
-};
-
-std::optional<NamedStop> namedStop(const data::TimetableDb& db, std::string_view stopField) {
-    // Up to nine digits are read in one pass, first as the whole field (nearly every one),
-    // then between blanks; longer runs may still name a record.
-    int index = base::digitsNumber(stopField);
-    if (index < 0) {
-        const std::string_view digits = data::trimRight(data::trimLeft(stopField));
-        index = base::digitsNumber(digits);
-        if (index < 0) {
-            if (digits.size() <= 9 || !data::isAllDigits(digits)) return std::nullopt;
-            index = data::toNumber(digits);
-        }
-    }
-    if (index == data::kNoneNumber6 || index >= db.recordCount(data::Table::Stops)) return std::nullopt;
-    const std::string_view record = db.readRecord(data::Table::Stops, index);
-    if (record.empty()) return std::nullopt;
-    return NamedStop{index, record};
-}
-
 } // namespace
 
 StopRange clampedStops(const data::TimetableDb& db, int first, int last) {
@@ -112,8 +70,8 @@ StopRange clampedStops(const data::TimetableDb& db, int first, int last) {
 }
 
 std::optional<int> stopIndexOf(const data::TimetableDb& db, std::string_view stopField) {
-    const std::optional<NamedStop> stop = namedStop(db, stopField);
-    return stop ? std::optional<int>(stop->index) : std::nullopt;
+    const EndStop stop = endStopOf(db, stopField);
+    return stop.index >= 0 ? std::optional<int>(stop.index) : std::nullopt;
 }
 
 void walkPairs(const data::TimetableDb& db, StopRange deps, StopRange arrs, PairWalkScratch& scratch,
@@ -162,34 +120,38 @@ void walkPairs(const data::TimetableDb& db, StopRange deps, StopRange arrs, Pair
     }
 }
 
-void walkDepartures(const data::TimetableDb& db, StopRange deps, const PairSink& yield) {
+void walkDepartures(const data::TimetableDb& db, StopRange deps, LastTrainFacts& trains, const PairSink& yield) {
     const RangeReader stop(db, deps);
     for (int d = deps.first; d <= deps.last; ++d) {
         const std::string_view rec = stop(d);
         if (rec.empty()) continue;
-        const std::optional<TrainEnds> train = trainEndsOfStop(db, rec);
+        const int trainIndex = data::toNumber(data::field(rec, S::trainIndex));
+        const TrainFacts* train = trains.of(db, trainIndex);
         if (!train) continue;
-        const std::optional<NamedStop> terminal = namedStop(db, train->terminalStop);
-        if (!terminal || data::sameField(train->terminalStation, data::field(rec, S::stationIndex))) continue;
-        yield({d, terminal->index, rec, terminal->record, train->trainIndex});
+        const EndStop& terminal = train->terminalStop;
+        if (terminal.index < 0 || data::sameField(train->train.terminalStation(), data::field(rec, S::stationIndex)))
+            continue;
+        yield({d, terminal.index, rec, terminal.record, trainIndex});
     }
 }
 
-void walkArrivals(const data::TimetableDb& db, StopRange arrs, bool endingHereOnly, const PairSink& yield) {
+void walkArrivals(const data::TimetableDb& db, StopRange arrs, bool endingHereOnly, LastTrainFacts& trains,
+                  const PairSink& yield) {
     const RangeReader stop(db, arrs);
     for (int a = arrs.first; a <= arrs.last; ++a) {
         const std::string_view rec = stop(a);
         if (rec.empty()) continue;
-        const std::optional<TrainEnds> train = trainEndsOfStop(db, rec);
+        const int trainIndex = data::toNumber(data::field(rec, S::trainIndex));
+        const TrainFacts* train = trains.of(db, trainIndex);
         if (!train) continue;
         const std::string_view station = data::field(rec, S::stationIndex);
-        const std::optional<NamedStop> origin = namedStop(db, train->originStop);
-        if (!origin || data::sameField(train->originStation, station)) continue;
-        if (endingHereOnly && !data::sameField(train->terminalStation, station)) continue;
+        const EndStop& origin = train->originStop;
+        if (origin.index < 0 || data::sameField(train->train.originStation(), station)) continue;
+        if (endingHereOnly && !data::sameField(train->train.terminalStation(), station)) continue;
         // The origin stop's own train field names the row's train; mostly the same text.
         const bool sameTrain =
-            data::sameField(data::field(origin->record, S::trainIndex), data::field(rec, S::trainIndex));
-        yield({origin->index, a, origin->record, rec, sameTrain ? train->trainIndex : StopPair::kTrainUnread});
+            data::sameField(data::field(origin.record, S::trainIndex), data::field(rec, S::trainIndex));
+        yield({origin.index, a, origin.record, rec, sameTrain ? trainIndex : StopPair::kTrainUnread});
     }
 }
 

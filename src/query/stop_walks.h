@@ -1,9 +1,11 @@
 #pragma once
 // The walks of the searches over stop ranges. Each finds the pairs of stops that give a
 // row, in the order the rows are listed, and yields them one at a time; what becomes of a
-// pair (the row builder) is the caller's step. They read the Stops and Trains tables only.
+// pair (the row builder) is the caller's step. They read the Stops and Trains tables only;
+// the one-sided walks take a stop's train and its end stops from the train facts.
 
 #include "data/timetable_db.h"
+#include "query/train_facts.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,9 +60,12 @@ struct PairWalkScratch {
 void walkPairs(const data::TimetableDb& db, StopRange departures, StopRange arrivals, PairWalkScratch& scratch,
                const PairSink& yield);
 // One departure station: each stop to its train's terminal, unless the train ends there.
-void walkDepartures(const data::TimetableDb& db, StopRange departures, const PairSink& yield);
+// A stop's train and its terminal stop come from `trains`.
+void walkDepartures(const data::TimetableDb& db, StopRange departures, LastTrainFacts& trains, const PairSink& yield);
 // One arrival station: each stop from its train's origin, unless the train starts there;
-// with `endingHereOnly`, only trains that end there.
-void walkArrivals(const data::TimetableDb& db, StopRange arrivals, bool endingHereOnly, const PairSink& yield);
+// with `endingHereOnly`, only trains that end there. A stop's train and its origin stop
+// come from `trains`.
+void walkArrivals(const data::TimetableDb& db, StopRange arrivals, bool endingHereOnly, LastTrainFacts& trains,
+                  const PairSink& yield);
 
 } // namespace mocheng::query

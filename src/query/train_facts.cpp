@@ -1,11 +1,35 @@
 #include "query/train_facts.h"
 
+#include "base/text_rules.h"
 #include "data/record.h"
+#include "data/records.h"
 
 #include <algorithm>
 #include <type_traits>
 
 namespace mocheng::query {
+namespace {
+
+} // namespace
+
+EndStop endStopOf(const data::TimetableDb& db, std::string_view stopField) {
+    // Up to nine digits are read in one pass, first as the whole field (nearly every one),
+    // then between blanks; longer runs may still name a record.
+    int index = base::digitsNumber(stopField);
+    if (index < 0) {
+        const std::string_view digits = data::trimRight(data::trimLeft(stopField));
+        index = base::digitsNumber(digits);
+        if (index < 0) {
+            if (digits.size() <= 9 || !data::isAllDigits(digits)) return {};
+            index = data::toNumber(digits);
+        }
+    }
+    if (index == data::kNoneNumber6 || index >= db.recordCount(data::Table::Stops)) return {};
+    const std::string_view record = db.readRecord(data::Table::Stops, index);
+    if (record.empty()) return {};
+    return {index, record};
+}
+
 namespace {
 
 // Everything but the parsed record, from the parsed record.
@@ -16,6 +40,8 @@ void readFacts(const data::TimetableDb& db, TrainFacts& f, data::StationNames* n
     f.terminalName =
         names ? names->of(db, f.train.terminalStation()) : data::stationNameOf(db, f.train.terminalStation());
     f.trainNumbers = data::trimRight(f.train.trainNumbers());
+    f.originStop = endStopOf(db, f.train.originStop());
+    f.terminalStop = endStopOf(db, f.train.terminalStop());
 }
 
 // The facts of train `trainIndex` written over `f`; false when there is no such train.

@@ -15,6 +15,16 @@
 
 namespace mocheng::query {
 
+// A stop named by a train's originStop/terminalStop field, with its record; index -1 when
+// the field names no record that can be read.
+struct EndStop {
+    int index = -1;
+    std::string_view record;
+};
+
+// The stop an originStop/terminalStop field names.
+EndStop endStopOf(const data::TimetableDb& db, std::string_view stopField);
+
 struct TrainFacts {
     int trainIndex = -1;         // -1 when made from a parsed record alone
     data::TrainInfo train;       // the parsed Trains record (views into the data file)
@@ -23,6 +33,8 @@ struct TrainFacts {
     std::string_view originName; // names of its first and last station, as stationNameOf
     std::string_view terminalName;
     std::string_view trainNumbers; // the complete train number text, trailing blanks removed
+    EndStop originStop;            // the stops its end links name, as endStopOf
+    EndStop terminalStop;
 };
 
 // The facts of train `trainIndex`; none when the Trains table has no such record.

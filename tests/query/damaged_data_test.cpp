@@ -85,6 +85,28 @@ TEST_F(DamagedData, EndLinksWithBlanksAroundTheirDigitsStillNameTheirStops) {
     }
 }
 
+TEST_F(DamagedData, EndStopsKeptFromAnEarlierImageNeverStandForTheReloadedOnes) {
+    // K1's end links, good, damaged or naming T3's stops, one image after another: a
+    // session that kept the trains' facts of the images before lists what a fresh one does.
+    const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> links = {
+        {{}, {}}, {"999999", "      "}, {{}, {}}, {"000003", "000001"}, {"000002", "000000"}, {"      ", {}}, {{}, {}}};
+    std::vector<std::vector<std::vector<std::string>>> fresh;
+    for (const auto& [terminal, origin] : links) {
+        session.reset();
+        loadImage(twoTrains(terminal, origin).image());
+        fresh.push_back(allSearches());
+    }
+    session.reset();
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        SCOPED_TRACE(i);
+        loadImage(twoTrains(links[i].first, links[i].second).image());
+        EXPECT_EQ(allSearches(), fresh[i]);
+        EXPECT_EQ(allSearches(), fresh[i]); // and again from the facts kept by the first
+    }
+    // The damaged links drop K1 from the one-sided lists, so the images do differ.
+    EXPECT_NE(fresh[0], fresh[1]);
+}
+
 TEST_F(DamagedData, ARowIsOfTheTrainItsDepartureStopNamesWhateverLinkLedThere) {
     // K1's origin link names T3's stop at 北京: from 上海 back to it the arrival walk reaches
     // that stop, and the row takes T3, as the stop says, for its number and its train facts.

@@ -72,16 +72,22 @@ TEST_F(StopWalks, PairsFollowTheTrainsStopOrderOnly) {
 }
 
 TEST_F(StopWalks, DeparturesRunToTheTerminalAndArrivalsFromTheOrigin) {
-    std::vector<std::string> departures, arrivals, ending;
-    walkDepartures(db, range("乙城"), into(departures));
-    walkArrivals(db, range("乙城"), false, into(arrivals));
-    walkArrivals(db, range("乙城"), true, into(ending));
-    // K5 ends at 乙城, so it has no departure; K7 starts there, so it has no arrival.
-    EXPECT_EQ(departures,
-              (std::vector<std::string>{"K1 乙城0805-丙城0900", "K2 乙城1105-甲城1200", "K7 乙城1300-丁城1400"}));
-    EXPECT_EQ(arrivals,
-              (std::vector<std::string>{"K1 甲城0700-乙城0800", "K2 丙城1000-乙城1100", "K5 丁城0500-乙城0600"}));
-    EXPECT_EQ(ending, (std::vector<std::string>{"K5 丁城0500-乙城0600"}));
+    // Each train's facts read for its stop, or kept from an earlier walk: the same pairs.
+    KeptTrainFacts kept;
+    for (KeptTrainFacts* keptFacts : {static_cast<KeptTrainFacts*>(nullptr), &kept, &kept}) {
+        SCOPED_TRACE(keptFacts ? "kept" : "read");
+        LastTrainFacts trains(nullptr, keptFacts);
+        std::vector<std::string> departures, arrivals, ending;
+        walkDepartures(db, range("乙城"), trains, into(departures));
+        walkArrivals(db, range("乙城"), false, trains, into(arrivals));
+        walkArrivals(db, range("乙城"), true, trains, into(ending));
+        // K5 ends at 乙城, so it has no departure; K7 starts there, so it has no arrival.
+        EXPECT_EQ(departures,
+                  (std::vector<std::string>{"K1 乙城0805-丙城0900", "K2 乙城1105-甲城1200", "K7 乙城1300-丁城1400"}));
+        EXPECT_EQ(arrivals,
+                  (std::vector<std::string>{"K1 甲城0700-乙城0800", "K2 丙城1000-乙城1100", "K5 丁城0500-乙城0600"}));
+        EXPECT_EQ(ending, (std::vector<std::string>{"K5 丁城0500-乙城0600"}));
+    }
 }
 
 TEST_F(StopWalks, EmptyAndOutsideRangesYieldNothing) {
@@ -89,8 +95,9 @@ TEST_F(StopWalks, EmptyAndOutsideRangesYieldNothing) {
     PairWalkScratch scratch;
     const int count = db.recordCount(data::Table::Stops);
     walkPairs(db, clampedStops(db, 0, -1), range("丙城"), scratch, into(pairs));
-    walkDepartures(db, clampedStops(db, count, count + 5), into(pairs));
-    walkArrivals(db, clampedStops(db, -3, -1), false, into(pairs));
+    LastTrainFacts trains;
+    walkDepartures(db, clampedStops(db, count, count + 5), trains, into(pairs));
+    walkArrivals(db, clampedStops(db, -3, -1), false, trains, into(pairs));
     EXPECT_TRUE(pairs.empty());
     EXPECT_EQ(clampedStops(db, -3, count + 5).first, 0);
     EXPECT_EQ(clampedStops(db, -3, count + 5).last, count - 1);

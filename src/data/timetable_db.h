@@ -81,9 +81,7 @@ public:
         const std::size_t at = s.offset + static_cast<std::size_t>(index) * kRecordSize[t];
         if (blocks_ && !blocks_->checked(at, kRecordSize[t]) && !blocks_->check(base_, at, kRecordSize[t], t))
             return {};
-        const char* p = base_ + at;
-        if (!s.hasNul) return {p, static_cast<std::size_t>(kRecordSize[t])};
-        return textOf(p, static_cast<std::size_t>(kRecordSize[t]));
+        return readReadyRecord(table, index);
     }
     // Whether every record of [first, last] of a table can be read by readReadyRecord: the
     // run lies inside the table and, in a file sealed by blocks, in blocks already checked

@@ -5,7 +5,6 @@
 #include "data/records.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace mocheng::query {
 namespace {
@@ -69,18 +68,13 @@ std::optional<TrainFacts> trainFactsOf(const data::TimetableDb& db, int trainInd
     return f;
 }
 
-// The room of KeptTrainFacts holds its facts from the allocation on (an aggregate of
-// views and numbers, made there by it) and is given back without running destructors;
-// readTrain writes every field, so a train's place is not cleared first.
-static_assert(std::is_aggregate_v<TrainFacts> && std::is_trivially_destructible_v<TrainFacts>);
-
 const TrainFacts* KeptTrainFacts::read(const data::TimetableDb& db, int trainIndex, data::StationNames* names) {
     if (db.imageId() != image_ || !place_) {
         image_ = db.imageId();
         count_ = std::max(db.recordCount(data::Table::Trains), 0);
-        made_ = 0;
         const auto room = static_cast<std::size_t>(count_);
-        facts_ = {room > 0 ? std::allocator<TrainFacts>().allocate(room) : nullptr, Release{room}};
+        facts_.clear();
+        facts_.reserve(room);
         place_ = std::make_unique_for_overwrite<std::int32_t[]>(room);
         read_.assign((room + 63) / 64, 0);
     }
@@ -89,11 +83,14 @@ const TrainFacts* KeptTrainFacts::read(const data::TimetableDb& db, int trainInd
     std::uint64_t& word = read_[i / 64];
     const std::uint64_t bit = std::uint64_t(1) << (i % 64);
     if (word & bit) return &facts_[static_cast<std::size_t>(place_[i])];
-    // A record that cannot be read is asked about again next time (its place is reused).
-    TrainFacts& f = facts_[static_cast<std::size_t>(made_)];
-    if (!readTrain(db, trainIndex, f, names)) return nullptr;
+    // A record that cannot be read is asked about again next time (its place is given back).
+    TrainFacts& f = facts_.emplace_back();
+    if (!readTrain(db, trainIndex, f, names)) {
+        facts_.pop_back();
+        return nullptr;
+    }
     word |= bit;
-    place_[i] = made_++;
+    place_[i] = static_cast<std::int32_t>(facts_.size() - 1);
     return &f;
 }
 

@@ -61,16 +61,12 @@ private:
     // The facts of a train not read yet (or of another image).
     const TrainFacts* read(const data::TimetableDb& db, int trainIndex, data::StationNames* names);
 
-    // The facts in the order they were first asked for, with room for every train, so
-    // they are never moved, and a train's place among them (good where read_ has its
-    // bit): a new table costs its allocations and no pass over its room.
-    struct Release {
-        std::size_t count;
-        void operator()(TrainFacts* p) const { std::allocator<TrainFacts>().deallocate(p, count); }
-    };
+    // The facts in the order they were first asked for, with room reserved for every
+    // train, so they are never moved, and a train's place among them (good where read_
+    // has its bit): a new table costs its allocations and no pass over its room.
     std::uint64_t image_ = 0;
-    int count_ = 0, made_ = 0;
-    std::unique_ptr<TrainFacts[], Release> facts_{nullptr, Release{0}};
+    int count_ = 0;
+    std::vector<TrainFacts> facts_;
     std::unique_ptr<std::int32_t[]> place_;
     std::vector<std::uint64_t> read_; // by record index
 };
